@@ -1,0 +1,41 @@
+# Shared by run.sh and test.sh: install what is missing, then configure and build into build/.
+# Sourced, not executed.
+set -euo pipefail
+
+QF_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libqscintilla2-qt6-dev
+  libgtest-dev libgmock-dev
+  breeze-icon-theme adwaita-icon-theme fonts-dejavu-core
+  xdg-utils
+)
+# Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv.
+QF_TEST_PACKAGES=(libc-bin)
+
+qf_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+qf_install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    qf_sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive qf_sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+qf_build() {
+  local src; src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cd "$src"
+  if [ ! -f build/build.ninja ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build build --parallel "$(nproc)"
+}
