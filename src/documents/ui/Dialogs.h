@@ -1,0 +1,46 @@
+#pragma once
+// Every dialog the program shows goes through this interface, so the GUI tests can replace it with a
+// scripted fake (tests/support/FakeDialogs.h) and production uses the real Qt dialogs (QtDialogs).
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qf::docs {
+
+// What a file dialog starts with. `filter` uses the "Caption|*.a;*.b|Caption|*.*" form of our tables;
+// the real dialog translates it. `defaultExt` is appended (with its dot) to a typed name that has none.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;      // 1-based, as in the filter tables
+    QString initialDir;       // empty: the dialog's own choice
+    QString fileName;         // prefilled name, may be empty
+    QString defaultExt;       // ".html", or empty
+    bool mustExist = false;   // open dialogs: the chosen file must exist
+    bool confirmOverwrite = true;  // save dialogs: ask before overwriting
+};
+
+class Dialogs {
+public:
+    enum class Button { Ok, Abort, Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    // A modal information box with one OK button.
+    virtual void message(const QString &text) = 0;
+    // A modal question with Yes, No and Cancel; closing the box answers Cancel.
+    virtual Button question(const QString &text) = 0;
+    // The application's default error box for an error a command did not handle: OK or Abort.
+    // `message` is the raw error text; the box adds the full stop and the two explanatory lines.
+    virtual Button errorBox(const QString &message) = 0;
+    // Modal file dialogs; an empty result means the user cancelled.
+    virtual QString openFile(const FileDialogRequest &request) = 0;
+    virtual QString saveFile(const FileDialogRequest &request) = 0;
+    // Modal colour dialog; nullopt when cancelled. `customColours` fills the dialog's custom slots.
+    virtual std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) = 0;
+};
+
+}  // namespace qf::docs
