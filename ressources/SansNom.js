@@ -1,0 +1,6 @@
+'use strict';
+
+
+
+document.addEventListener('DOMContentLoaded', () => {
+});

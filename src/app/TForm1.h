@@ -1,0 +1,66 @@
+#pragma once
+// The main window: it builds its controls, owns the shared parts (highlighters, dialogs, the document
+// workspace, the command registry) and routes every control to the command registered under the control's
+// handler name. The commands themselves live in their modules.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QTabWidget;
+
+namespace qf::docs {
+class CommandRegistry;
+class Dialogs;
+class Workspace;
+}
+namespace qf::editor {
+class Highlighters;
+}
+
+namespace qf::app {
+
+inline constexpr const char *kApplicationTitle = "Quillforge 1.0.0.0";
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `dialogs` replaces the real Qt dialogs (tests pass a scripted fake); null uses the real ones.
+    explicit TForm1(docs::Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    docs::Workspace &workspace() const { return *m_workspace; }
+    docs::CommandRegistry &commands() const { return *m_commands; }
+    docs::Dialogs &dialogs() const { return *m_dialogs; }
+    editor::Highlighters &highlighters() const { return *m_highlighters; }
+    QTabWidget *pageControl2() const;
+
+    // Runs the command registered under a handler name, as a click on its control does.
+    bool runCommand(const QString &handlerName, QObject *sender = nullptr);
+
+signals:
+    // Files dropped on the window, in the order the desktop gave them.
+    void filesDropped(const QStringList &paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void buildLayout();
+    void registerCommands();
+
+    std::unique_ptr<docs::Dialogs> m_ownDialogs;
+    docs::Dialogs *m_dialogs;
+    editor::Highlighters *m_highlighters;
+    std::unique_ptr<docs::CommandRegistry> m_commands;
+    QTabWidget *m_pageControl2 = nullptr;
+    docs::Workspace *m_workspace = nullptr;
+};
+
+}  // namespace qf::app
+
+// Form1: the one main window, set while it exists.
+extern qf::app::TForm1 *Form1;

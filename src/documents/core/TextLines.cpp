@@ -1,0 +1,102 @@
+#include "TextLines.h"
+
+#include <cstring>
+
+namespace qf::docs {
+
+namespace {
+// Appends `text` to `out` with every CR LF and lone CR turned into LF, copying the runs between CRs whole.
+void appendWithLfBreaks(QByteArray &out, QByteArrayView text)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr) {
+            out.append(p, end - p);
+            return;
+        }
+        out.append(p, cr - p);
+        out.append('\n');
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+}  // namespace
+
+std::vector<QByteArrayView> splitFileLines(QByteArrayView bytes)
+{
+    std::vector<QByteArrayView> lines;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    const char *start = p;
+    while (p < end) {
+        if (*p == '\n' || *p == '\r') {
+            lines.emplace_back(start, p - start);
+            if (*p == '\r' && p + 1 < end && p[1] == '\n')
+                ++p;
+            ++p;
+            start = p;
+        } else {
+            ++p;
+        }
+    }
+    if (start < end)
+        lines.emplace_back(start, end - start);
+    return lines;
+}
+
+QByteArray editorTextFromFile(QByteArray bytes)
+{
+    const bool hasCr = std::memchr(bytes.constData(), '\r', size_t(bytes.size())) != nullptr;
+    if (!hasCr) {
+        // LF only: just drop the final break, which ends the last line rather than starting a new one.
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        return bytes;
+    }
+    QByteArray out;
+    out.reserve(bytes.size());
+    appendWithLfBreaks(out, bytes);
+    bytes = QByteArray();
+    if (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+QByteArrayView withoutUtf8Bom(QByteArrayView bytes)
+{
+    return bytes.startsWith(kUtf8Bom) ? bytes.sliced(kUtf8Bom.size()) : bytes;
+}
+
+qsizetype editorLineCount(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return 0;
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++breaks;
+        } else if (c == '\r') {
+            ++breaks;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        }
+    }
+    return breaks + 1;
+}
+
+QByteArray fileBytesFromEditorText(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return {};
+    QByteArray out;
+    out.reserve(text.size() + 1);
+    appendWithLfBreaks(out, text);
+    out.append('\n');
+    return out;
+}
+
+}  // namespace qf::docs

@@ -1,0 +1,32 @@
+#pragma once
+// Line handling shared by loading and saving. Files are split into lines at CR LF, a lone LF and a lone CR;
+// inside an editor the lines are joined by LF; a saved file has every line followed by LF.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <vector>
+
+namespace qf::docs {
+
+inline constexpr QByteArrayView kUtf8Bom{"\xEF\xBB\xBF", 3};
+
+// The lines of a file's bytes, without their breaks. A break at the very end makes no extra empty line;
+// an empty file has no lines. Views point into `bytes`.
+std::vector<QByteArrayView> splitFileLines(QByteArrayView bytes);
+
+// The text an editor shows for a file's bytes: its lines joined by LF, with no final break.
+// Returns the input itself (shared, no copy) when it already has that form, which is the common case.
+QByteArray editorTextFromFile(QByteArray bytes);
+
+// `bytes` without a leading UTF-8 byte-order mark, if it has one.
+QByteArrayView withoutUtf8Bom(QByteArrayView bytes);
+
+// Number of lines an editor text holds, as a file written from it would have: the empty text has none,
+// otherwise one more than the number of breaks (CR LF, LF or CR each counting once).
+qsizetype editorLineCount(QByteArrayView editorText);
+
+// The bytes to write for an editor text: every line followed by LF, the last one too; the empty text
+// writes nothing. Any CR or CR LF left in the text becomes LF.
+QByteArray fileBytesFromEditorText(QByteArrayView editorText);
+
+}  // namespace qf::docs

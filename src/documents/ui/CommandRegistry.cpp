@@ -1,0 +1,39 @@
+#include "CommandRegistry.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+
+namespace qf::docs {
+
+CommandRegistry::CommandRegistry(Dialogs &dialogs, std::function<void()> abortProgram)
+    : m_dialogs(dialogs), m_abort(std::move(abortProgram))
+{
+}
+
+void CommandRegistry::add(const QString &name, Handler handler)
+{
+    m_handlers.insert(name, std::move(handler));
+}
+
+bool CommandRegistry::run(const QString &name, QObject *sender)
+{
+    const auto it = m_handlers.constFind(name);
+    if (it == m_handlers.constEnd())
+        return false;
+    try {
+        it.value()(sender);
+    } catch (const CommandError &e) {
+        reportError(e.message());
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void CommandRegistry::reportError(const QString &message)
+{
+    if (m_dialogs.errorBox(message) == Dialogs::Button::Abort && m_abort)
+        m_abort();
+}
+
+}  // namespace qf::docs

@@ -1,0 +1,110 @@
+#include "QtDialogs.h"
+
+#include "Errors.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace qf::docs {
+
+QtDialogs::QtDialogs(QWidget *parent, QString title) : m_parent(parent), m_title(std::move(title)) {}
+
+void QtDialogs::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, m_title, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+Dialogs::Button QtDialogs::question(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    default:
+        return Button::Cancel;
+    }
+}
+
+Dialogs::Button QtDialogs::errorBox(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok | QMessageBox::Abort, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Abort ? Button::Abort : Button::Ok;
+}
+
+QStringList QtDialogs::qtNameFilters(const QString &filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        if (patterns == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out;
+}
+
+namespace {
+void configure(QFileDialog &dialog, const FileDialogRequest &r)
+{
+    if (!r.title.isEmpty())
+        dialog.setWindowTitle(r.title);
+    const QStringList filters = QtDialogs::qtNameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::max(r.filterIndex, 1) - 1, filters.first()));
+    }
+    if (!r.initialDir.isEmpty())
+        dialog.setDirectory(r.initialDir);
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (!r.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(r.defaultExt.startsWith(u'.') ? r.defaultExt.mid(1) : r.defaultExt);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setSizeGripEnabled(true);
+}
+}  // namespace
+
+QString QtDialogs::openFile(const FileDialogRequest &request)
+{
+    QFileDialog dialog(m_parent);
+    configure(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtDialogs::saveFile(const FileDialogRequest &request)
+{
+    QFileDialog dialog(m_parent);
+    configure(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QList<QColor> &customColours)
+{
+    for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, customColours[i]);
+    QColorDialog dialog(initial, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+}  // namespace qf::docs

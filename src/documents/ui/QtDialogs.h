@@ -1,0 +1,30 @@
+#pragma once
+// The production dialogs: Qt's message boxes, file dialogs and colour dialog.
+
+#include "Dialogs.h"
+
+class QWidget;
+
+namespace qf::docs {
+
+class QtDialogs : public Dialogs {
+public:
+    // `parent` owns the boxes while they are shown; `title` is the application title shown on them.
+    QtDialogs(QWidget *parent, QString title);
+
+    void message(const QString &text) override;
+    Button question(const QString &text) override;
+    Button errorBox(const QString &message) override;
+    QString openFile(const FileDialogRequest &request) override;
+    QString saveFile(const FileDialogRequest &request) override;
+    std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) override;
+
+    // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML Files (*.html *.htm);;All Files (*)".
+    static QStringList qtNameFilters(const QString &filter);
+
+private:
+    QWidget *m_parent;
+    QString m_title;
+};
+
+}  // namespace qf::docs

@@ -1,0 +1,207 @@
+#include "DirectoryMap.h"
+#include "DocumentKind.h"
+#include "Errors.h"
+#include "FileIo.h"
+#include "NewDocuments.h"
+#include "TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qf::docs;
+
+namespace {
+
+std::vector<QByteArray> lines(QByteArrayView bytes)
+{
+    std::vector<QByteArray> out;
+    for (QByteArrayView v : splitFileLines(bytes))
+        out.push_back(v.toByteArray());
+    return out;
+}
+
+struct SplitCase {
+    const char *name;
+    QByteArray file;
+    std::vector<QByteArray> lines;
+    QByteArray editorText;
+};
+
+TEST(TextLines, SplitsAtEveryKindOfBreak)
+{
+    const std::vector<SplitCase> cases = {
+        {"empty file", "", {}, ""},
+        {"lf", "a\nb", {"a", "b"}, "a\nb"},
+        {"crlf", "a\r\nb\r\n", {"a", "b"}, "a\nb"},
+        {"cr only", "a\rb\r", {"a", "b"}, "a\nb"},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, "a\nb\nc\nd"},
+        {"final break makes no line", "a\n", {"a"}, "a"},
+        {"blank lines kept", "a\n\n\nb\n", {"a", "", "", "b"}, "a\n\n\nb"},
+        {"lf cr is two breaks", "a\n\rb", {"a", "", "b"}, "a\n\nb"},
+        {"lone break", "\n", {""}, ""},
+        {"bom stays", "\xEF\xBB\xBFx\ny", {"\xEF\xBB\xBFx", "y"}, "\xEF\xBB\xBFx\ny"},
+        {"not utf-8 kept", QByteArray("\xE9t\xE9\r\n\xFF\x00z", 8), {"\xE9t\xE9", QByteArray("\xFF\x00z", 3)},
+         QByteArray("\xE9t\xE9\n\xFF\x00z", 7)},
+    };
+    for (const SplitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lines(c.file), c.lines);
+        EXPECT_EQ(editorTextFromFile(c.file), c.editorText);
+    }
+}
+
+TEST(TextLines, SavedFilesEndEveryLineWithLf)
+{
+    struct Case {
+        QByteArray editorText;
+        QByteArray file;
+    } cases[] = {
+        {"", ""},
+        {"a", "a\n"},
+        {"a\nb", "a\nb\n"},
+        {"a\n", "a\n\n"},              // the empty last line the user sees is kept
+        {"a\r\nb\rc", "a\nb\nc\n"},    // stray CR from anywhere becomes LF
+        {QByteArray("\x00\xFE", 2), QByteArray("\x00\xFE\n", 3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.editorText.toStdString());
+        EXPECT_EQ(fileBytesFromEditorText(c.editorText), c.file);
+    }
+    EXPECT_EQ(editorLineCount(""), 0);
+    EXPECT_EQ(editorLineCount("a"), 1);
+    EXPECT_EQ(editorLineCount("a\r\nb\rc\n"), 4);
+}
+
+TEST(TextLines, CrLfFileRoundTripsToLf)
+{
+    const QByteArray file = "<p>\r\n\xC3\xA9\r\n</p>\r\n";
+    EXPECT_EQ(fileBytesFromEditorText(editorTextFromFile(file)), QByteArray("<p>\n\xC3\xA9\n</p>\n"));
+}
+
+TEST(TextLines, ByteOrderMark)
+{
+    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB\xBFhi"), QByteArrayView("hi"));
+    EXPECT_EQ(withoutUtf8Bom("hi"), QByteArrayView("hi"));
+    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB"), QByteArrayView("\xEF\xBB"));
+}
+
+TEST(DocumentKind, ExtensionTable)
+{
+    struct Case {
+        const char16_t *ext;
+        std::optional<DocumentKind> kind;
+    } cases[] = {
+        {u".html", DocumentKind::Html}, {u".HTML", DocumentKind::Html}, {u".xhtml", DocumentKind::Xhtml},
+        {u".XHTML", DocumentKind::Xhtml}, {u".Css", DocumentKind::Css}, {u".xml", DocumentKind::Xml},
+        {u".js", DocumentKind::JavaScript}, {u".htm", std::nullopt}, {u".txt", std::nullopt},
+        {u"", std::nullopt}, {u"html", std::nullopt}, {u".jsx", std::nullopt},
+        // Only ASCII letters fold: a dotless capital I is not "i".
+        {u".\u0130tml", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.ext).toStdString());
+        EXPECT_EQ(kindForExtension(QString::fromUtf16(c.ext)), c.kind);
+    }
+    EXPECT_EQ(highlightingFor(DocumentKind::Xhtml), Highlighting::Html);
+}
+
+TEST(DocumentKind, PathParts)
+{
+    EXPECT_EQ(extensionOf(u"/home/me/Page.HTML"), QStringLiteral(".HTML"));
+    EXPECT_EQ(extensionOf(u"/home/me.d/README"), QString());
+    EXPECT_EQ(extensionOf(u"archive.tar.gz"), QStringLiteral(".gz"));
+    EXPECT_EQ(fileNameOf(u"/home/me/index.html"), QStringLiteral("index.html"));
+    EXPECT_EQ(directoryOf(u"/home/me/index.html"), QStringLiteral("/home/me/"));
+    EXPECT_EQ(directoryOf(u"index.html"), QString());
+}
+
+TEST(DirectoryMap, NameValueRules)
+{
+    DirectoryMap map;
+    EXPECT_EQ(map.value("index.html"), QString());
+    map.setValue("index.html", "/a/");
+    map.setValue("INDEX.HTML", "/b/");  // same name, other case: overwrites
+    EXPECT_EQ(map.value("Index.Html"), QStringLiteral("/b/"));
+    EXPECT_EQ(map.entries().size(), 1);
+
+    // A caption holding "=" is stored but never found again; each set appends.
+    map.setValue("a=b.html", "/c/");
+    map.setValue("a=b.html", "/d/");
+    EXPECT_EQ(map.value("a=b.html"), QString());
+    EXPECT_EQ(map.entries().size(), 3);
+    // ... while its first part now answers as a name of its own.
+    EXPECT_EQ(map.value("a"), QStringLiteral("b.html=/c/"));
+}
+
+TEST(NewDocuments, CreationDateLines)
+{
+    const QDateTime afternoon(QDate(2025, 12, 14), QTime(16, 20, 5));
+    const QDateTime midnight(QDate(2025, 12, 14), QTime(0, 0, 0));
+    const QLocale fr(QLocale::French, QLocale::France);
+    EXPECT_EQ(creationDateText(afternoon, fr), QStringLiteral("14/12/2025 16:20:05"));
+    EXPECT_EQ(creationDateText(midnight, fr), QStringLiteral("14/12/2025"));
+    // One millisecond past midnight is not midnight.
+    EXPECT_EQ(creationDateText(midnight.addMSecs(1), fr), QStringLiteral("14/12/2025 00:00:00"));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(creationDateText(afternoon, us).left(8), QStringLiteral("12/14/25"));
+    EXPECT_FALSE(creationDateText(afternoon, us).contains(QStringLiteral("UTC")));
+
+    struct Case {
+        DocumentKind kind;
+        QByteArray line;
+        int menu, button;
+    } cases[] = {
+        {DocumentKind::Html, "<!-- Creation date : D -->", 1, 1},
+        {DocumentKind::Xhtml, "  <!-- Creation date : D -->", 2, 2},
+        {DocumentKind::Css, "/*Creation date : D*/", 2, 1},
+        {DocumentKind::Xml, "<!-- Creation date : D -->", 2, 1},
+        {DocumentKind::JavaScript, "<!-- Creation date : D -->", 1, 1},
+    };
+    for (const Case &c : cases) {
+        const NewDocumentSpec &spec = newDocumentSpec(c.kind);
+        EXPECT_EQ(creationDateLine(spec, "D"), c.line);
+        EXPECT_EQ(creationLineIndex(spec, NewTrigger::Menu), c.menu);
+        EXPECT_EQ(creationLineIndex(spec, NewTrigger::Button), c.button);
+    }
+    EXPECT_EQ(creationDateLine(newDocumentSpec(DocumentKind::Html), QString::fromUtf8("14.12.25 16:20 é")),
+              QByteArray("<!-- Creation date : 14.12.25 16:20 \xC3\xA9 -->"));
+}
+
+TEST(FileIo, ReadsWholeFilesAndReportsFailures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray bytes("a\0b\xFF", 4);
+    f.write(bytes);
+    f.close();
+    EXPECT_EQ(readWholeFile(path), bytes);
+
+    struct Case {
+        QString path;
+        const char *systemText;
+    } failures[] = {
+        {dir.filePath("missing.html"), "No such file or directory"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const Case &c : failures) {
+        try {
+            readWholeFile(c.path);
+            ADD_FAILURE() << "no error for " << c.path.toStdString();
+        } catch (const CommandError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to open file \"%1\": %2").arg(c.path, QString::fromLatin1(c.systemText)));
+        }
+    }
+}
+
+TEST(Errors, ErrorBoxText)
+{
+    const QString tail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+    EXPECT_EQ(errorBoxText("Invalid stringlist index 2"), "Invalid stringlist index 2." + tail);
+    EXPECT_EQ(errorBoxText("Done."), "Done." + tail);
+}
+
+}  // namespace

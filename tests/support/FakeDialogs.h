@@ -1,0 +1,64 @@
+#pragma once
+// A scripted stand-in for the real dialogs: every prompt is recorded, answers come from queues the test
+// fills, and anything unscripted is answered with Cancel (or OK for the error box, an empty name for file
+// dialogs, no colour for the colour dialog).
+
+#include "Dialogs.h"
+
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+struct FakeDialogs : qf::docs::Dialogs {
+    struct Shown {
+        QString kind;  // "message", "question", "error", "open", "save", "color"
+        QString text;  // the message, or the file dialog's title
+        qf::docs::FileDialogRequest request;
+        QColor initialColour;
+        QList<QColor> customColours;
+    };
+
+    QList<Shown> shown;
+    QQueue<Button> questionAnswers;
+    QQueue<Button> errorAnswers;
+    QQueue<QString> openAnswers;
+    QQueue<QString> saveAnswers;
+    QQueue<std::optional<QColor>> colourAnswers;
+
+    void message(const QString &text) override { shown.append({QStringLiteral("message"), text, {}, {}, {}}); }
+    Button question(const QString &text) override
+    {
+        shown.append({QStringLiteral("question"), text, {}, {}, {}});
+        return questionAnswers.isEmpty() ? Button::Cancel : questionAnswers.dequeue();
+    }
+    Button errorBox(const QString &message) override
+    {
+        shown.append({QStringLiteral("error"), message, {}, {}, {}});
+        return errorAnswers.isEmpty() ? Button::Ok : errorAnswers.dequeue();
+    }
+    QString openFile(const qf::docs::FileDialogRequest &r) override
+    {
+        shown.append({QStringLiteral("open"), r.title, r, {}, {}});
+        return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+    }
+    QString saveFile(const qf::docs::FileDialogRequest &r) override
+    {
+        shown.append({QStringLiteral("save"), r.title, r, {}, {}});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &custom) override
+    {
+        shown.append({QStringLiteral("color"), QString(), {}, initial, custom});
+        return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.dequeue();
+    }
+
+    // The kinds of everything shown so far, e.g. {"message"}.
+    QStringList kinds() const
+    {
+        QStringList k;
+        for (const Shown &s : shown)
+            k << s.kind;
+        return k;
+    }
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
+};
