@@ -30,7 +30,7 @@ struct CaretPlacement {
 // line break instead. Catalogue texts are static; a text built at run time must outlive the insertion.
 struct Snippet {
     std::string_view text;
-    CaretPlacement placement;
+    CaretPlacement placement = CaretPlacement::AtEnd();
     bool focusEditor = true;
 
     friend constexpr bool operator==(const Snippet &, const Snippet &) = default;
