@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("doubled") << "btnamp" << "&&" << "&";
         QTest::newRow("no caption") << "btnnbsp" << "" << "&nbsp;";
         QTest::newRow("quote") << "btnquot" << "\"" << "\"";
-        QTest::newRow("mended U circumflex") << "btnUcirc" << QString::fromUtf8("\xC3\x9B") << QString::fromUtf8("\xC3\x9B");
+        QTest::newRow("U circumflex") << "btnUcirc" << QString::fromUtf8("\xC3\x9B") << QString::fromUtf8("\xC3\x9B");
     }
 
     void captionsKeepTheirAmpersands() {

@@ -19,7 +19,7 @@ struct CatalogueEntry {
     Snippet snippet;
 };
 
-// The "Common", "Specialized", "Tables and lists" and "Form" tabs and the "Common" menu, in that order.
+// The "Common" tab, the "Common" menu, then the "Specialized", "Tables and lists" and "Form" tabs.
 std::span<const CatalogueEntry> HtmlCatalogue();
 // The "CSS" tab.
 std::span<const CatalogueEntry> CssCatalogue();
