@@ -1,0 +1,445 @@
+#include "snippets/core/Catalogue.h"
+
+#include "snippets/core/Palette.h"
+
+#include <array>
+
+namespace qf::snippets {
+namespace {
+
+// The texts stand exactly as users have always got them, odd spellings, legacy attributes and uneven
+// indentation included: pages and style sheets written with them rely on their class names and
+// placeholders.
+
+constexpr Snippet WithoutFocus(Snippet snippet) {
+    snippet.focusEditor = false;
+    return snippet;
+}
+
+// "Common" tab texts, shared by the "Common" menu.
+constexpr Snippet kHeading{R"~(<h1></h1>)~", CaretPlacement::BackOnLine(5)};
+constexpr Snippet kParagraph{R"~(<p></p>)~", CaretPlacement::BackOnLine(4)};
+constexpr Snippet kBold{R"~(<b></b>)~", CaretPlacement::BackOnLine(4)};
+constexpr Snippet kItalic{R"~(<i></i>)~", CaretPlacement::BackOnLine(4)};
+constexpr Snippet kUnderline{R"~(<u></u>)~", CaretPlacement::BackOnLine(4)};
+constexpr Snippet kLineBreak{R"~(<br>)~", CaretPlacement::AtEnd()};
+constexpr Snippet kAlignLeft{R"~(<div align="left"></div>)~", CaretPlacement::BackOnLine(6)};
+constexpr Snippet kAlignCenter{R"~(<div align="center"></div>)~", CaretPlacement::BackOnLine(6)};
+constexpr Snippet kAlignRight{R"~(<div align="right"></div>)~", CaretPlacement::BackOnLine(6)};
+constexpr Snippet kAlignJustify{R"~(<div style="text-align:justify;"></div>)~", CaretPlacement::BackOnLine(6)};
+constexpr Snippet kStrong{R"~(<strong></strong>)~", CaretPlacement::BackOnLine(9)};
+// Drop-down navigation menu.
+constexpr Snippet kNavigationMenu{
+    R"~(<form>)~" "\r\n"
+    R"~(        <select name="menu">)~" "\r\n"
+    R"~(                <option value="">DEFAULT TEXT APPEARING AT THE TOP OF THE DROP DOWN MENU...)~" "\r\n"
+    R"~(                        <option value="ADDRESS">PAGE NAME 1)~" "\r\n"
+    R"~(                        <option value="ADDRESS">PAGE NAME 2)~" "\r\n"
+    R"~(        </select>)~" "\r\n"
+    R"~(                <input type="button" onClick="location=this.form.menu.options[this.form.menu.selectedIndex].value;" value="TEXT TO INSERT ON THE BUTTON">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::UpAndShift(5, 26)};
+// Image on the left.
+constexpr Snippet kImageLeftHtml{
+    R"~(<div class="left">)~" "\r\n"
+    R"~(     <img src="" border="0" width="381" alt="l" style="margin:10px" />)~" "\r\n"
+    R"~(     <br>)~" "\r\n"
+    R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
+    R"~(</div>)~",
+    CaretPlacement::UpAndShift(3, 9)};
+// Image in the centre.
+constexpr Snippet kImageCentreHtml{
+    R"~(<div class="center">)~" "\r\n"
+    R"~(     <img src="" border="0" width="381" alt="" style="margin:10px" />)~" "\r\n"
+    R"~(     <br>)~" "\r\n"
+    R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
+    R"~(</div>)~",
+    CaretPlacement::UpAndShift(3, 9)};
+// Image on the right.
+constexpr Snippet kImageRightHtml{
+    R"~(<div class="right">)~" "\r\n"
+    R"~(     <img src="" border="0" width="381" alt="" style="margin:10px" />)~" "\r\n"
+    R"~(     <br>)~" "\r\n"
+    R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
+    R"~(</div>)~",
+    CaretPlacement::UpAndShift(3, 9)};
+// Header.
+constexpr Snippet kHeaderHtml{
+    R"~(<!-- header -->)~" "\r\n"
+    R"~(<img src="" alt="entete" class="titre" />)~" "\r\n"
+    R"~(<!-- /header -->)~",
+    CaretPlacement::UpAndShift(1, -6)};
+// Footer.
+constexpr Snippet kFooterHtml{
+    R"~(<!-- footer -->)~" "\r\n"
+    R"~(<!-- space for footer -->)~" "\r\n"
+    R"~(<br><br><br><br><br><br><br>)~" "\r\n"
+    R"~(<!-- /space for footer -->)~" "\r\n"
+    R"~(<footer>)~" "\r\n"
+    R"~(<div id="rightreserved">)~" "\r\n"
+    R"~(     <strong>)~" "\xC2\xAE" R"~(</strong>)~" "\r\n"
+    R"~(</div>)~" "\r\n"
+    R"~(<!-- btn home -->)~" "\r\n"
+    R"~(<div id="btn">)~" "\r\n"
+    R"~(     <a href="LINK">)~" "\r\n"
+    R"~(     <img src="" border="0" width="78%" title="accueil"  alt="" class="home">)~" "\r\n"
+    R"~(     </a>)~" "\r\n"
+    R"~(</div>)~" "\r\n"
+    R"~(<!-- btn home -->)~" "\r\n"
+    R"~(</footer>)~" "\r\n"
+    R"~(<!-- /footer -->)~",
+    CaretPlacement::UpAndShift(5, -1)};
+// Side menu.
+constexpr Snippet kSideMenuHtml{
+    R"~(<!-- side menu -->)~" "\r\n"
+    R"~(<nav>)~" "\r\n"
+    R"~(       <div class="som">)~" "\r\n"
+    R"~(            <ul type="disc">)~" "\r\n"
+    R"~(                <ul id="som" class="som" style="width: 100px; height: 27px;">)~" "\r\n"
+    R"~(                    <li class="topitem spaced_li"><div class="buttonbg gradient_button gradient27"><a href="">LINK</a></div></li>)~" "\r\n"
+    R"~(                </ul>)~" "\r\n"
+    R"~(            </ul>)~" "\r\n"
+    R"~(       </div>)~" "\r\n"
+    R"~(</nav>)~" "\r\n"
+    R"~(<!-- /side menul -->)~",
+    CaretPlacement::AtEnd()};
+// Drop cap.
+constexpr Snippet kDropCapHtml{
+    R"~(<!-- Initial letter -->)~" "\r\n"
+    R"~(<p class="let"></p>)~" "\r\n"
+    R"~(<!-- /Initial letter -->)~",
+    CaretPlacement::UpAndShift(1, -9)};
+// Table.
+constexpr Snippet kTable{
+    R"~(<table border="1" cellpadding="0" cellspacing="0" width="60%">)~" "\r\n"
+    R"~(       <tr>)~" "\r\n"
+    R"~(             <td width="5000"><div align="center">&nbsp;</div></td>)~" "\r\n"
+    R"~(             <td width="5000"><div align="center">&nbsp;</div></td>)~" "\r\n"
+    R"~(       </tr>)~" "\r\n"
+    R"~(       <tr>)~" "\r\n"
+    R"~(             <td width="5000"><div align="center">&nbsp;</div></td>)~" "\r\n"
+    R"~(             <td width="5000"><div align="center">&nbsp;</div></td>)~" "\r\n"
+    R"~(       </tr>)~" "\r\n"
+    R"~(</table>)~",
+    CaretPlacement::AtEnd()};
+// Unordered list.
+constexpr Snippet kUnorderedList{
+    R"~(<ul type=disc>)~" "\r\n"
+    R"~(    <li>LIST)~" "\r\n"
+    R"~(</ul>)~",
+    CaretPlacement::UpAndShift(1, 3)};
+// Ordered list.
+constexpr Snippet kOrderedList{
+    R"~(<ol>)~" "\r\n"
+    R"~(      <li>LIST)~" "\r\n"
+    R"~(</ol>)~",
+    CaretPlacement::UpAndShift(1, 5)};
+// Checkbox.
+constexpr Snippet kCheckboxForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="checkbox" name="Identifier" value="Value" checked>Value)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Radio buttons.
+constexpr Snippet kRadioForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="radio" name="Identifier" value="Value" checked>Value)~" "\r\n"
+    R"~(      <br>)~" "\r\n"
+    R"~(      <input type="radio" name="Identifier" value="Value">Value)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Multiple-selection box.
+constexpr Snippet kMultipleSelectForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <select name="Identifier" size=3 multiple>)~" "\r\n"
+    R"~(              <option value="Value 1"> <a href="LINK" target="_blank">VALUE1</A>)~" "\r\n"
+    R"~(              <option value="Value 2"> <a href="LINK" target="_blank">VALUE2</A>)~" "\r\n"
+    R"~(      </select>)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Drop-down list.
+constexpr Snippet kDropDownListForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <select name="Identifier">)~" "\r\n"
+    R"~(              <option value="Value 1"> VALUE1)~" "\r\n"
+    R"~(              <option value="Value 2"> VALUE2)~" "\r\n"
+    R"~(      </select>)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Text box.
+constexpr Snippet kTextBoxForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="text" name="IdentifierTextBox" size=40 maxlength=40 value="Value 1">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Password box.
+constexpr Snippet kPasswordForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="password" name="IdentifierPassword" size=40 maxlength=40 value="Valeur">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Text area.
+constexpr Snippet kTextAreaForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <textarea name="Idenficateurd" cols=40 rows=2>)~" "\r\n"
+    R"~(      TEXT ZONE.)~" "\r\n"
+    R"~(      </textarea>)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Button.
+constexpr Snippet kButtonForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="button" value="Button">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Reset button.
+constexpr Snippet kResetForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="reset" value="Restart">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// Submit button.
+constexpr Snippet kSubmitForm{
+    R"~(<form action="LIEN" method=post target="_blank">)~" "\r\n"
+    R"~(      <input type="submit" value="TEXT">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+// File selector.
+constexpr Snippet kFileForm{
+    R"~(<form action="LINK" method=post>)~" "\r\n"
+    R"~(      <input type="file" name="attachmentfileidentifier" accept="Attach">)~" "\r\n"
+    R"~(</form>)~",
+    CaretPlacement::AtEnd()};
+
+constexpr std::array kHtml = std::to_array<CatalogueEntry>({
+    {"btnH1", "btnH1Click", CommandGroup::CommonTab, kHeading},
+    {"btnTexte", "btnTexteClick", CommandGroup::CommonTab, kParagraph},
+    {"btnGras", "btnGrasClick", CommandGroup::CommonTab, kBold},
+    {"btnItalic", "btnItalicClick", CommandGroup::CommonTab, kItalic},
+    {"btnSurlign", "btnSurlignClick", CommandGroup::CommonTab, kUnderline},
+    {"btnBr", "btnBrClick", CommandGroup::CommonTab, kLineBreak},
+    {"BitBtn1", "BitBtn1Click", CommandGroup::CommonTab, kAlignLeft},
+    {"BitBtn2", "BitBtn2Click", CommandGroup::CommonTab, kAlignCenter},
+    {"BitBtn3", "BitBtn3Click", CommandGroup::CommonTab, kAlignRight},
+    {"BitBtn4", "BitBtn4Click", CommandGroup::CommonTab, kAlignJustify},
+    {"btnCom", "btnComClick", CommandGroup::CommonTab, {R"~(<!--  -->)~", CaretPlacement::BackOnLine(4)}},
+    {"btnStrong", "btnStrongClick", CommandGroup::CommonTab, kStrong},
+    {"Titreh1", "Titreh1Click", CommandGroup::CommonMenu, kHeading},
+    {"Textep", "TextepClick", CommandGroup::CommonMenu, kParagraph},
+    {"br", "brClick", CommandGroup::CommonMenu, WithoutFocus(kLineBreak)},
+    {"Gras", "GrasClick", CommandGroup::CommonMenu, kBold},
+    {"Italic", "ItalicClick", CommandGroup::CommonMenu, kItalic},
+    {"Souligner", "SoulignerClick", CommandGroup::CommonMenu, kUnderline},
+    {"Strong", "StrongClick", CommandGroup::CommonMenu, kStrong},
+    {"AlignG", "AlignGClick", CommandGroup::CommonMenu, kAlignLeft},
+    {"AlignC", "AlignCClick", CommandGroup::CommonMenu, kAlignCenter},
+    {"AlignD", "AlignDClick", CommandGroup::CommonMenu, kAlignRight},
+    {"AlignJ", "AlignJClick", CommandGroup::CommonMenu, kAlignJustify},
+    {"btnImage", "btnImageClick", CommandGroup::SpecializedTab, {R"~(<img src="" border=0 width=50% height=50% align="" style="margin:10px">)~", CaretPlacement::BackOnLine(61)}},
+    {"btnLien", "btnLienClick", CommandGroup::SpecializedTab, {R"~(<a href="" target="_blank"></a>)~", CaretPlacement::BackOnLine(4)}},
+    {"btnLigne", "btnLigneClick", CommandGroup::SpecializedTab, {R"~(<hr width=30% color="#000000" align="center">)~", CaretPlacement::AtEnd()}},
+    {"btnVideo", "btnVideoClick", CommandGroup::SpecializedTab, {R"~(<video width="320" height="240" controls><source src=""></video>)~", CaretPlacement::BackOnLine(10)}},
+    {"btnPrint", "btnPrintClick", CommandGroup::SpecializedTab, {R"~(<A href="javascript:window.print()"><IMG height=21 alt=Imprimer src="IMAGE" width=71 border=0></A>)~", CaretPlacement::AtEnd()}},
+    {"btnPopUp", "btnPopUpClick", CommandGroup::SpecializedTab, {R"~(<script language="javascript">alert("");</script>)~", CaretPlacement::BackOnLine(12)}},
+    {"btnMenuDeroulant", "btnMenuDeroulantClick", CommandGroup::SpecializedTab, kNavigationMenu},
+    {"btnGaucheHtml", "btnGaucheHtmlClick", CommandGroup::SpecializedTab, kImageLeftHtml},
+    {"btnCentreHtml", "btnCentreHtmlClick", CommandGroup::SpecializedTab, kImageCentreHtml},
+    {"btnDroitHtml", "btnDroitHtmlClick", CommandGroup::SpecializedTab, kImageRightHtml},
+    {"btnEnteteHTML", "btnEnteteHTMLClick", CommandGroup::SpecializedTab, kHeaderHtml},
+    {"btnFooterHTML", "btnFooterHTMLClick", CommandGroup::SpecializedTab, kFooterHtml},
+    {"btnLateralHTML", "btnLateralHTMLClick", CommandGroup::SpecializedTab, kSideMenuHtml},
+    {"btnLettrineHTML", "btnLettrineHTMLClick", CommandGroup::SpecializedTab, kDropCapHtml},
+    {"btnTableau", "btnTableauClick", CommandGroup::TablesAndListsTab, kTable},
+    {"btnList", "btnListClick", CommandGroup::TablesAndListsTab, kUnorderedList},
+    {"btnList2", "btnList2Click", CommandGroup::TablesAndListsTab, kOrderedList},
+    {"btnCheckbox", "btnCheckboxClick", CommandGroup::FormTab, kCheckboxForm},
+    {"btnRadio", "btnRadioClick", CommandGroup::FormTab, kRadioForm},
+    {"btnBox", "btnBoxClick", CommandGroup::FormTab, kMultipleSelectForm},
+    {"btnMenuDeroul", "btnMenuDeroulClick", CommandGroup::FormTab, kDropDownListForm},
+    {"btnBoiteTexte", "btnBoiteTexteClick", CommandGroup::FormTab, kTextBoxForm},
+    {"btnPassword", "btnPasswordClick", CommandGroup::FormTab, kPasswordForm},
+    {"btnTextArea", "btnTextAreaClick", CommandGroup::FormTab, kTextAreaForm},
+    {"btnBouton", "btnBoutonClick", CommandGroup::FormTab, kButtonForm},
+    {"btnRecommencer", "btnRecommencerClick", CommandGroup::FormTab, kResetForm},
+    {"btnSoumettre", "btnSoumettreClick", CommandGroup::FormTab, kSubmitForm},
+    {"btnFichier", "btnFichierClick", CommandGroup::FormTab, kFileForm},
+});
+
+// Title.
+constexpr Snippet kTitleCss{
+    R"~(/* Title */)~" "\r\n"
+    R"~(h1)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   font-family: Arial;)~" "\r\n"
+    R"~(   font-size: 45px;)~" "\r\n"
+    R"~(   color: #6C6C6C;)~" "\r\n"
+    R"~(   margin-top: 10%;)~" "\r\n"
+    R"~(   margin-left: 10%;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* Title */)~",
+    CaretPlacement::AtEnd()};
+// Text.
+constexpr Snippet kTextCss{
+    R"~(/* text */)~" "\r\n"
+    R"~(p)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   font-family: Arial;)~" "\r\n"
+    R"~(   font-size: 18px;)~" "\r\n"
+    R"~(   color: #3C3C3C;)~" "\r\n"
+    R"~(   text-align: justify;)~" "\r\n"
+    R"~(   position:relative;)~" "\r\n"
+    R"~(   margin-left: 20%;)~" "\r\n"
+    R"~(   margin-right: 10%;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* text */)~",
+    CaretPlacement::AtEnd()};
+// Header.
+constexpr Snippet kHeaderCss{
+    R"~(/* Header */)~" "\r\n"
+    R"~(.titre)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   height: 10%;)~" "\r\n"
+    R"~(   width:100%;)~" "\r\n"
+    R"~(   top:0;)~" "\r\n"
+    R"~(   position:fixed;)~" "\r\n"
+    R"~(   z-index:2;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* Header */)~",
+    CaretPlacement::AtEnd()};
+// Footer.
+constexpr Snippet kFooterCss{
+    R"~(/* Footer */)~" "\r\n"
+    R"~(#rightreserved)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(  text-align: center;)~" "\r\n"
+    R"~(  color: #3C3C3C;)~" "\r\n"
+    R"~(  position:fixed;)~" "\r\n"
+    R"~(  bottom:0;)~" "\r\n"
+    R"~(  width: 100%;)~" "\r\n"
+    R"~(  z-index:10;)~" "\r\n"
+    R"~(  background: url(""); background-attachment: fixed;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(#btn)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(  display: block;)~" "\r\n"
+    R"~(  text-align: center;)~" "\r\n"
+    R"~(  position:fixed;)~" "\r\n"
+    R"~(  bottom:0;)~" "\r\n"
+    R"~(  width: 100%;)~" "\r\n"
+    R"~(  height: 12%;)~" "\r\n"
+    R"~(  margin-left: auto;)~" "\r\n"
+    R"~(  margin-right: auto;)~" "\r\n"
+    R"~(  position:fixed;)~" "\r\n"
+    R"~(  z-index:15;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(body{margin:0px;})~" "\r\n"
+    R"~(/* Footer */)~",
+    CaretPlacement::AtEnd()};
+// Background.
+constexpr Snippet kBackgroundCss{
+    R"~(/* Background */)~" "\r\n"
+    R"~(body {)~" "\r\n"
+    R"~(     background-image: url("");)~" "\r\n"
+    R"~(     background-attachment: fixed;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(body{)~" "\r\n"
+    R"~(     margin:0px;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* Background */)~",
+    CaretPlacement::UpAndShift(6, 12)};
+// Side menu.
+constexpr Snippet kSideMenuCss{
+    R"~(/* Side Menu */)~" "\r\n"
+    R"~(.som)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   font-family: Arial;)~" "\r\n"
+    R"~(   text-align: left;)~" "\r\n"
+    R"~(   font-size: 18px;)~" "\r\n"
+    R"~(   margin-left: 1px;)~" "\r\n"
+    R"~(   margin-top: 100px;)~" "\r\n"
+    R"~(   position:fixed;)~" "\r\n"
+    R"~(   display:inline-block;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(   nav ul)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(list-style-type:none;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(nav a:hover)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   font-style : italic;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* Side Menu */)~",
+    CaretPlacement::AtEnd()};
+// Image on the left.
+constexpr Snippet kImageLeftCss{
+    R"~(.left)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   display: inline-block;)~" "\r\n"
+    R"~(   margin-left: 2%;)~" "\r\n"
+    R"~(   float:left;)~" "\r\n"
+    R"~(})~",
+    CaretPlacement::AtEnd()};
+// Image in the centre.
+constexpr Snippet kImageCentreCss{
+    R"~(.center)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   text-align: center;)~" "\r\n"
+    R"~(   margin-left: auto;)~" "\r\n"
+    R"~(   margin-right: auto;)~" "\r\n"
+    R"~(})~",
+    CaretPlacement::AtEnd()};
+// Image on the right.
+constexpr Snippet kImageRightCss{
+    R"~(.right)~" "\r\n"
+    R"~({)~" "\r\n"
+    R"~(   display: inline-block;)~" "\r\n"
+    R"~(   margin-right: 2%;)~" "\r\n"
+    R"~(   float:right;)~" "\r\n"
+    R"~(})~",
+    CaretPlacement::AtEnd()};
+// Drop cap.
+constexpr Snippet kDropCapCss{
+    R"~(/* Lettrine */)~" "\r\n"
+    R"~(p.let:first-letter {)~" "\r\n"
+    R"~(   font-size : 200%;)~" "\r\n"
+    R"~(})~" "\r\n"
+    R"~(/* Lettrine */)~",
+    CaretPlacement::AtEnd()};
+
+constexpr std::array kCss = std::to_array<CatalogueEntry>({
+    {"btnCSS", "btnCSSClick", CommandGroup::CssTab, {R"~(<link rel="stylesheet" href=".css" type="text/css" />)~", CaretPlacement::BackOnLine(24)}},
+    {"GrasCSS", "GrasCSSClick", CommandGroup::CssTab, {R"~(font-weight: bold;)~", CaretPlacement::AtEnd()}},
+    {"ItalicCSS", "ItalicCSSClick", CommandGroup::CssTab, {R"~(font-style: italic;)~", CaretPlacement::AtEnd()}},
+    {"SoulignCSS", "SoulignCSSClick", CommandGroup::CssTab, {R"~(text-decoration: underline;)~", CaretPlacement::AtEnd()}},
+    {"BarreCSS", "BarreCSSClick", CommandGroup::CssTab, {R"~(text-decoration: line-through;)~", CaretPlacement::AtEnd()}},
+    {"LignDessCSS", "LignDessCSSClick", CommandGroup::CssTab, {R"~(text-decoration: overline;)~", CaretPlacement::AtEnd()}},
+    {"btnComCss", "btnComCssClick", CommandGroup::CssTab, {R"~(/*  */)~", CaretPlacement::BackOnLine(3)}},
+    {"btnTitreCSS", "btnTitreCSSClick", CommandGroup::CssTab, kTitleCss},
+    {"btnTexteCSS", "btnTexteCSSClick", CommandGroup::CssTab, kTextCss},
+    {"btnEnteteCSS", "btnEnteteCSSClick", CommandGroup::CssTab, kHeaderCss},
+    {"btnFooterCSS", "btnFooterCSSClick", CommandGroup::CssTab, kFooterCss},
+    {"btnFondCss", "btnFondCssClick", CommandGroup::CssTab, kBackgroundCss},
+    {"btnLateralCss", "btnLateralCssClick", CommandGroup::CssTab, kSideMenuCss},
+    {"btnGaucheCss", "btnGaucheCssClick", CommandGroup::CssTab, kImageLeftCss},
+    {"btnCentreCss", "btnCentreCssClick", CommandGroup::CssTab, kImageCentreCss},
+    {"btnDroitCss", "btnDroitCssClick", CommandGroup::CssTab, kImageRightCss},
+    {"btnLettrineCSS", "btnLettrineCSSClick", CommandGroup::CssTab, kDropCapCss},
+});
+
+}  // namespace
+
+std::span<const CatalogueEntry> HtmlCatalogue() { return kHtml; }
+
+std::span<const CatalogueEntry> CssCatalogue() { return kCss; }
+
+std::optional<Snippet> SnippetForCommand(std::string_view name) {
+    for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
+        for (const CatalogueEntry &entry : table) {
+            if (entry.control == name || entry.handler == name) return entry.snippet;
+        }
+    }
+    if (const PaletteEntry *entry = FindPaletteEntry(name)) return PaletteSnippet(*entry);
+    return std::nullopt;
+}
+
+}  // namespace qf::snippets

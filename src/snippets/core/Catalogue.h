@@ -1,0 +1,31 @@
+#pragma once
+// The HTML and CSS insertion commands as constant tables: one row per control or menu item.
+
+#include "snippets/core/Snippet.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace qf::snippets {
+
+// Where the main window shows a command; the window lays the controls out, this only groups them.
+enum class CommandGroup { CommonTab, CommonMenu, SpecializedTab, TablesAndListsTab, FormTab, CssTab };
+
+struct CatalogueEntry {
+    std::string_view control;  // object name of the button or menu item
+    std::string_view handler;  // its click handler, by which the window routes the click
+    CommandGroup group;
+    Snippet snippet;
+};
+
+// The "Common" tab, the "Common" menu, then the "Specialized", "Tables and lists" and "Form" tabs.
+std::span<const CatalogueEntry> HtmlCatalogue();
+// The "CSS" tab.
+std::span<const CatalogueEntry> CssCatalogue();
+
+// The snippet that a control or handler name of the HTML, CSS or palette tables inserts; nullopt for any
+// other name (the colour button included: its text is built at run time).
+std::optional<Snippet> SnippetForCommand(std::string_view controlOrHandler);
+
+}  // namespace qf::snippets

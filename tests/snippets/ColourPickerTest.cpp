@@ -1,0 +1,124 @@
+#include "ScriptedDialogs.h"
+#include "snippets/ui/SnippetCommands.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace qf::snippets;
+
+class ColourPickerTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget window_;
+    QsciScintilla *editor_ = nullptr;
+    QLineEdit *elsewhere_ = nullptr;
+
+    // QsciScintilla::bytes() hands back a terminating NUL as well.
+    QByteArray range(long from, long to) const {
+        return editor_->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
+    }
+    QByteArray document() const {
+        return range(0, editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    }
+    void reset(const char *text = "") {
+        editor_->setText(text);
+        editor_->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        elsewhere_->setFocus();
+    }
+
+private slots:
+    void initTestCase() {
+        auto *layout = new QVBoxLayout(&window_);
+        elsewhere_ = new QLineEdit(&window_);
+        editor_ = new QsciScintilla(&window_);
+        layout->addWidget(elsewhere_);
+        layout->addWidget(editor_);
+        window_.show();
+        window_.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window_));
+    }
+
+    void insertsTheChosenColourRedFirst_data() {
+        QTest::addColumn<QColor>("chosen");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("every digit pair padded") << QColor(10, 11, 12) << QByteArray("#0A0B0C");
+        QTest::newRow("orange") << QColor(255, 128, 0) << QByteArray("#FF8000");
+        QTest::newRow("black") << QColor(Qt::black) << QByteArray("#000000");
+        QTest::newRow("white") << QColor(Qt::white) << QByteArray("#FFFFFF");
+        QTest::newRow("pure red") << QColor(255, 0, 0) << QByteArray("#FF0000");
+        QTest::newRow("pure blue") << QColor(0, 0, 255) << QByteArray("#0000FF");
+    }
+
+    void insertsTheChosenColourRedFirst() {
+        QFETCH(QColor, chosen);
+        QFETCH(QByteArray, inserted);
+        test::ScriptedDialogs dialogs;
+        SnippetCommands commands(dialogs);
+        reset("color: ;");
+        editor_->setCursorPosition(0, 7);
+        dialogs.answerColour(chosen);
+        QVERIFY(commands.run(std::string_view("btnColorClick"), editor_));
+        QCOMPARE(document(), "color: " + inserted + ";");
+        int line = -1;
+        int index = -1;
+        editor_->getCursorPosition(&line, &index);
+        QCOMPARE(index, 14);
+        QVERIFY(editor_->hasFocus());
+    }
+
+    void opensOnBlackThenOnTheLastConfirmedColour() {
+        test::ScriptedDialogs dialogs;
+        SnippetCommands commands(dialogs);
+        reset();
+        dialogs.answerColour(QColor(10, 11, 12));
+        dialogs.answerColour(std::nullopt);
+        dialogs.answerColour(QColor(255, 128, 0));
+        commands.run(std::string_view("btnColor"), editor_);
+        commands.run(std::string_view("btnColor"), editor_);
+        commands.run(std::string_view("btnColor"), editor_);
+        commands.run(std::string_view("btnColor"), editor_);  // unscripted: cancelled
+
+        QCOMPARE(dialogs.colourRequests.size(), 4);
+        QCOMPARE(dialogs.colourRequests[0].initial, QColor(Qt::black));
+        QCOMPARE(dialogs.colourRequests[1].initial, QColor(10, 11, 12));
+        QCOMPARE(dialogs.colourRequests[2].initial, QColor(10, 11, 12));  // a cancel keeps the colour
+        QCOMPARE(dialogs.colourRequests[3].initial, QColor(255, 128, 0));
+        QCOMPARE(document(), QByteArray("#0A0B0C#FF8000"));
+
+        const QList<QColor> slotsAtoP{
+            QColor(0, 0, 0),       QColor(128, 0, 0),   QColor(0, 128, 0),   QColor(128, 128, 0),
+            QColor(0, 0, 128),     QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 128, 128),
+            QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 255, 0),
+            QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 255),
+        };
+        for (const auto &request : dialogs.colourRequests) QCOMPARE(request.customColours, slotsAtoP);
+    }
+
+    void cancelInsertsNothingAndLeavesTheFocus() {
+        test::ScriptedDialogs dialogs;
+        SnippetCommands commands(dialogs);
+        reset("keep");
+        dialogs.answerColour(std::nullopt);
+        commands.run(std::string_view("btnColorClick"), editor_);
+        QCOMPARE(dialogs.colourRequests.size(), 1);
+        QCOMPARE(document(), QByteArray("keep"));
+        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+        QCOMPARE(commands.colourChoice().initial(), ColourValue{0});
+    }
+
+    void noDocumentOpensNoDialog() {
+        test::ScriptedDialogs dialogs;
+        SnippetCommands commands(dialogs);
+        dialogs.answerColour(QColor(Qt::red));
+        QVERIFY(commands.run(std::string_view("btnColorClick"), nullptr));
+        commands.chooseColour(nullptr);
+        QVERIFY(dialogs.prompts.isEmpty());
+    }
+};
+
+QTEST_MAIN(ColourPickerTest)
+#include "ColourPickerTest.moc"

@@ -1,0 +1,241 @@
+#include "ExpectedLandings.h"
+#include "ScriptedDialogs.h"
+#include "snippets/core/Catalogue.h"
+#include "snippets/core/Palette.h"
+#include "snippets/ui/InsertSnippet.h"
+#include "snippets/ui/SnippetCommands.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace qf::snippets;
+
+namespace {
+
+QByteArray Bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+struct Caret {
+    long line;
+    long column;
+};
+
+}  // namespace
+
+class InsertSnippetTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget window_;
+    QsciScintilla *editor_ = nullptr;
+    QLineEdit *elsewhere_ = nullptr;
+    test::ScriptedDialogs dialogs_;
+    SnippetCommands commands_{dialogs_};
+
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const {
+        return editor_->SendScintilla(message, wParam, lParam);
+    }
+
+    // A freshly loaded document: no undo history, caret at `caret`, keyboard focus elsewhere.
+    void load(const QByteArray &bytes, long caret, QsciScintilla::EolMode eol) {
+        editor_->setEolMode(eol);
+        send(QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
+        editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
+        send(QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
+        send(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+        send(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+        elsewhere_->setFocus();
+        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+    }
+
+    // QsciScintilla::bytes() hands back a terminating NUL as well.
+    QByteArray range(long from, long to) const {
+        return editor_->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
+    }
+    QByteArray document() const { return range(0, send(QsciScintilla::SCI_GETLENGTH)); }
+    long caretPos() const { return send(QsciScintilla::SCI_GETCURRENTPOS); }
+    Caret caretAt(long pos) const {
+        return {send(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)),
+                send(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(pos))};
+    }
+
+private slots:
+    void initTestCase() {
+        auto *layout = new QVBoxLayout(&window_);
+        elsewhere_ = new QLineEdit(&window_);
+        editor_ = new QsciScintilla(&window_);
+        layout->addWidget(elsewhere_);
+        layout->addWidget(editor_);
+        window_.resize(800, 600);
+        window_.show();
+        window_.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window_));
+    }
+
+    // Every HTML and CSS command, into an empty CR LF document and into the middle of an indented LF
+    // line: the right bytes land, the caret ends where the command says, the focus goes to the editor.
+    void everyCommandLandsWhereItSays_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("crlf");
+        for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
+            for (const CatalogueEntry &entry : table) {
+                const QString control = QString::fromUtf8(Bytes(entry.control));
+                QTest::addRow("%s empty", entry.control.data()) << control << QByteArray() << QByteArray() << true;
+                QTest::addRow("%s indented", entry.control.data())
+                    << control << QByteArray("<body>\n\t  <div>abc") << QByteArray("def</div>\n</body>") << false;
+            }
+        }
+    }
+
+    void everyCommandLandsWhereItSays() {
+        QFETCH(QString, control);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, crlf);
+        const std::string name = control.toStdString();
+        const Snippet snippet = SnippetForCommand(name).value();
+
+        load(before + after, before.size(), crlf ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
+        const Caret start = caretAt(before.size());
+        QVERIFY(commands_.run(control, editor_));
+
+        QByteArray inserted = Bytes(snippet.text);
+        if (!crlf) inserted.replace("\r\n", "\n");
+        QCOMPARE(document(), before + inserted + after);
+
+        const QList<QByteArray> lines = QByteArray(inserted).replace("\r\n", "\n").split('\n');
+        long line = 0;
+        long column = 0;
+        QByteArray precededBy;
+        QByteArray followedBy;
+        if (const auto landing = test::FindExpectedLanding(name)) {
+            line = landing->line - 1;
+            column = landing->column - 1;
+            precededBy = Bytes(landing->precededBy);
+            followedBy = Bytes(landing->followedBy);
+        } else {
+            line = lines.size() - 1;
+            column = QString::fromUtf8(lines.last()).size();
+            precededBy = lines.last().right(8);
+            followedBy = after.left(after.indexOf('\n'));
+        }
+        if (line == 0) column += start.column;
+        const Caret caret = caretAt(caretPos());
+        QCOMPARE(caret.line, start.line + line);
+        QCOMPARE(caret.column, column);
+
+        const long lineStart = send(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(caret.line));
+        const long lineEnd = send(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(caret.line));
+        QVERIFY2(range(lineStart, caretPos()).endsWith(precededBy), precededBy.constData());
+        QVERIFY2(range(caretPos(), lineEnd).startsWith(followedBy), followedBy.constData());
+
+        QCOMPARE(QApplication::focusWidget(), snippet.focusEditor ? static_cast<QWidget *>(editor_) : elsewhere_);
+    }
+
+    void oneUndoTakesBackTheWholeBlock() {
+        load("<body>\n</body>", 7, QsciScintilla::EolUnix);
+        QVERIFY(commands_.run(std::string_view("btnFooterHTMLClick"), editor_));
+        QCOMPARE(send(QsciScintilla::SCI_GETLINECOUNT), 18L);
+        editor_->undo();
+        QCOMPARE(document(), QByteArray("<body>\n</body>"));
+        QVERIFY(!editor_->isUndoAvailable());
+    }
+
+    // Each insertion is its own undo step: neither merged with the one before nor with the typing after.
+    void insertionsAndTypingUndoSeparately() {
+        load("", 0, QsciScintilla::EolUnix);
+        QVERIFY(commands_.run(std::string_view("btnBrClick"), editor_));
+        QVERIFY(commands_.run(std::string_view("btnBrClick"), editor_));
+        QTest::keyClicks(editor_, "ab");
+        QCOMPARE(document(), QByteArray("<br><br>ab"));
+        editor_->undo();
+        QCOMPARE(document(), QByteArray("<br><br>"));
+        editor_->undo();
+        QCOMPARE(document(), QByteArray("<br>"));
+        editor_->undo();
+        QCOMPARE(document(), QByteArray());
+    }
+
+    // The text goes in at the caret end of the selection; the selected text is neither replaced nor wrapped.
+    void selectionStaysInTheDocument_data() {
+        QTest::addColumn<long>("anchor");
+        QTest::addColumn<long>("caret");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<long>("caretAfter");
+        QTest::newRow("caret after the selection") << 6L << 11L << QByteArray("hello world<b></b>!") << 14L;
+        QTest::newRow("caret before the selection") << 11L << 6L << QByteArray("hello <b></b>world!") << 9L;
+    }
+
+    void selectionStaysInTheDocument() {
+        QFETCH(long, anchor);
+        QFETCH(long, caret);
+        QFETCH(QByteArray, expected);
+        QFETCH(long, caretAfter);
+        load("hello world!", 0, QsciScintilla::EolUnix);
+        send(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        QVERIFY(commands_.run(std::string_view("btnGras"), editor_));
+        QCOMPARE(document(), expected);
+        QCOMPARE(caretPos(), caretAfter);
+    }
+
+    void headingTwiceNests() {
+        load("", 0, QsciScintilla::EolUnix);
+        QVERIFY(commands_.run(std::string_view("btnH1Click"), editor_));
+        QVERIFY(commands_.run(std::string_view("Titreh1Click"), editor_));
+        QCOMPARE(document(), QByteArray("<h1><h1></h1></h1>"));
+        QCOMPARE(caretPos(), 8L);
+    }
+
+    void focusGoesToTheEditorButForTheBreakMenuItem_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("editorFocused");
+        QTest::newRow("br menu item") << "brClick" << false;
+        QTest::newRow("br button") << "btnBrClick" << true;
+        QTest::newRow("heading menu item") << "Titreh1Click" << true;
+        QTest::newRow("palette") << "btnnbspClick" << true;
+        QTest::newRow("css") << "GrasCSSClick" << true;
+    }
+
+    void focusGoesToTheEditorButForTheBreakMenuItem() {
+        QFETCH(QString, command);
+        QFETCH(bool, editorFocused);
+        load("x", 1, QsciScintilla::EolUnix);
+        QVERIFY(commands_.run(command, editor_));
+        QCOMPARE(editor_->hasFocus(), editorFocused);
+        QCOMPARE(elsewhere_->hasFocus(), !editorFocused);
+    }
+
+    void noDocumentNothingHappens() {
+        load("keep", 2, QsciScintilla::EolUnix);
+        QStringList names{"btnColor", "btnColorClick"};
+        for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
+            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(Bytes(entry.handler));
+        }
+        for (const PaletteEntry &entry : Palette()) names << QString::fromUtf8(Bytes(entry.control));
+        for (const QString &name : names) QVERIFY2(commands_.run(name, nullptr), qPrintable(name));
+        InsertSnippet(nullptr, Snippet{"<p></p>", CaretPlacement::BackOnLine(4)});
+
+        QCOMPARE(document(), QByteArray("keep"));
+        QCOMPARE(caretPos(), 2L);
+        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+        QVERIFY(dialogs_.prompts.isEmpty());
+    }
+
+    void unknownCommandIsRefused() {
+        load("keep", 2, QsciScintilla::EolUnix);
+        QVERIFY(!SnippetCommands::Handles("btnOuvrirClick"));
+        QVERIFY(SnippetCommands::Handles("btnColor"));
+        QVERIFY(SnippetCommands::Handles("btnmicro1Click"));
+        QVERIFY(!commands_.run(std::string_view("btnOuvrirClick"), editor_));
+        QVERIFY(!commands_.run(QStringLiteral(""), editor_));
+        QCOMPARE(document(), QByteArray("keep"));
+        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+    }
+};
+
+QTEST_MAIN(InsertSnippetTest)
+#include "InsertSnippetTest.moc"
