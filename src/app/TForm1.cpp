@@ -6,6 +6,9 @@
 #include "NewDocumentCommands.h"
 #include "QtDialogs.h"
 #include "Workspace.h"
+#include "snippets/core/Catalogue.h"
+#include "snippets/core/Palette.h"
+#include "snippets/ui/SnippetCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +33,8 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
       m_ownDialogs(dialogs ? nullptr : std::make_unique<docs::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
       m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
       m_highlighters(new editor::Highlighters(this)),
-      m_commands(std::make_unique<docs::CommandRegistry>(*m_dialogs, [] { std::_Exit(EXIT_FAILURE); }))
+      m_commands(std::make_unique<docs::CommandRegistry>(*m_dialogs, [] { std::_Exit(EXIT_FAILURE); })),
+      m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -77,6 +81,24 @@ void TForm1::registerCommands()
 {
     docs::registerNewDocumentCommands(*m_commands, *m_workspace, *m_dialogs, [] { return QDateTime::currentDateTime(); });
     m_commands->add(QStringLiteral("QuitterClick"), [this](QObject *) { close(); });
+    registerSnippetCommands();
+}
+
+void TForm1::registerSnippetCommands()
+{
+    // Every HTML and CSS button and menu item, every palette button and the colour picker insert through
+    // the one snippet entry point, into the active document's editor.
+    auto add = [this](std::string_view handler) {
+        const QString name = QString::fromLatin1(handler.data(), qsizetype(handler.size()));
+        m_commands->add(name, [this, name](QObject *) { m_snippets->run(QStringView(name), m_workspace->activeEditor()); });
+    };
+    for (const auto &entry : snippets::HtmlCatalogue())
+        add(entry.handler);
+    for (const auto &entry : snippets::CssCatalogue())
+        add(entry.handler);
+    for (const auto &entry : snippets::Palette())
+        add(entry.handler);
+    add("btnColorClick");
 }
 
 void TForm1::buildLayout()

@@ -17,6 +17,9 @@ class Workspace;
 namespace qf::editor {
 class Highlighters;
 }
+namespace qf::snippets {
+class SnippetCommands;
+}
 
 namespace qf::app {
 
@@ -51,11 +54,13 @@ private:
     void FormDestroy();
     void buildLayout();
     void registerCommands();
+    void registerSnippetCommands();
 
     std::unique_ptr<docs::Dialogs> m_ownDialogs;
     docs::Dialogs *m_dialogs;
     editor::Highlighters *m_highlighters;
     std::unique_ptr<docs::CommandRegistry> m_commands;
+    std::unique_ptr<snippets::SnippetCommands> m_snippets;
     QTabWidget *m_pageControl2 = nullptr;
     docs::Workspace *m_workspace = nullptr;
 };
