@@ -30,7 +30,7 @@ namespace qf::app {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
+QString translated(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
 
 // Hints are plain text, but several quote tags ("Text <p>") that a tooltip would take for HTML and
 // swallow. Showing them converted keeps every character visible while toolTip() stays the plain hint.
@@ -44,7 +44,7 @@ protected:
             auto *widget = static_cast<QWidget *>(watched);
             if (!widget->toolTip().isEmpty()) {
                 QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                                   Qt::convertFromPlainText(widget->toolTip(), Qt::WhiteSpaceNormal), widget,
+                                   Qt::convertFromPlainText(widget->toolTip(), Qt::WhiteSpaceNoWrap), widget,
                                    widget->rect());
                 return true;
             }
@@ -121,7 +121,7 @@ private:
             auto *layout = new DesignRowLayout(sheet, kTabButtonTop, kTabButtonHeight, 4);
             for (const ButtonSpec &spec : tab.buttons)
                 layout->addWidget(button(spec, sheet), spec.left, spec.width);
-            m_parts.PageControl1->addTab(sheet, tr(tab.caption));
+            m_parts.PageControl1->addTab(sheet, translated(tab.caption));
         }
         m_parts.PageControl1->setCurrentIndex(0);
         row->addWidget(m_parts.PageControl1, 1);
@@ -133,7 +133,7 @@ private:
         m_parts.imgHeure->setGeometry(kRegions.clockLeft, kRegions.clockTop, kRegions.clockSize,
                                       kRegions.clockSize);
         m_parts.imgHeure->setPixmap(picture(kRegions.clockPicture).pixmap(kRegions.clockSize));
-        m_parts.imgHeure->setAccessibleName(tr("Clock"));
+        m_parts.imgHeure->setAccessibleName(translated("Clock"));
         row->addWidget(m_parts.Panel6);
         return m_parts.Panel1;
     }
@@ -166,7 +166,7 @@ private:
         b->setObjectName(QString::fromLatin1(spec.name));
         b->setProperty("handler", QString::fromLatin1(spec.handler));
         b->setAutoDefault(false);
-        const QString caption = *spec.caption ? tr(spec.caption) : QString();
+        const QString caption = *spec.caption ? translated(spec.caption) : QString();
         b->setText(caption);
         if (spec.style != CaptionStyle::Normal) {
             QFont font = b->font();
@@ -179,9 +179,9 @@ private:
             b->setIcon(picture(spec.picture));
             b->setIconSize(QSize(16, 16));
         }
-        const QString hint = fullHint(spec, tr);
+        const QString hint = fullHint(spec, translated);
         b->setToolTip(hint);
-        b->setAccessibleName(caption.isEmpty() ? tr(spec.hint) : caption);
+        b->setAccessibleName(caption.isEmpty() ? translated(spec.hint) : caption);
         b->setAccessibleDescription(hint);
         b->installEventFilter(m_hints);
         connectDispatch(b, &QPushButton::clicked, spec.handler);
@@ -209,7 +209,7 @@ private:
         m_parts.MainMenu1 = new QMenuBar(&m_window);
         m_parts.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
         for (const MenuSpec &spec : menus()) {
-            QMenu *menu = m_parts.MainMenu1->addMenu(tr(spec.title));
+            QMenu *menu = m_parts.MainMenu1->addMenu(translated(spec.title));
             menu->setObjectName(QString::fromLatin1(spec.name));
             m_parts.menus.insert(menu->objectName(), menu);
             for (const MenuItemSpec &item : spec.items) {
@@ -217,7 +217,7 @@ private:
                     menu->addSeparator();
                     continue;
                 }
-                QAction *action = menu->addAction(tr(item.caption));
+                QAction *action = menu->addAction(translated(item.caption));
                 action->setObjectName(QString::fromLatin1(item.name));
                 action->setProperty("handler", QString::fromLatin1(item.handler));
                 if (*item.shortcut)

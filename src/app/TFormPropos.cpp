@@ -22,7 +22,7 @@ TFormPropos *FormPropos = nullptr;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
+QString translated(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
 
 QFrame *panel(const char *name, QWidget *parent) {
     auto *frame = new QFrame(parent);
@@ -71,7 +71,7 @@ TFormPropos::TFormPropos(docs::Dialogs &dialogs, QWidget *parent, const QString 
 
     Panel3 = panel("Panel3", outer);
     Panel3->setFixedHeight(50);
-    ButtonOKpropos = new QPushButton(tr("OK"), Panel3);
+    ButtonOKpropos = new QPushButton(translated("OK"), Panel3);
     ButtonOKpropos->setObjectName(QStringLiteral("ButtonOKpropos"));
     ButtonOKpropos->setDefault(true);
     auto *bottom = new QHBoxLayout(Panel3);

@@ -291,7 +291,8 @@ constexpr PictureSpec kPictures[] = {
     // No theme has a plain drop-down list picture: always the program's own.
     {30, "Drop-down list", "", "c 333333; r 1.5 4.5 13 7; p 9 7 13 7 11 9.5; f 3 7.5 4 1"},
     {31, "Text box", "text-field insert-text", "c 333333; r 1.5 4.5 13 7; f 4 6 1 4"},
-    {32, "Password", "dialog-password", "c 333333; r 1.5 4.5 13 7; O 3 7 2 2; O 6 7 2 2; O 9 7 2 2"},
+    // A password box drawn as such reads better than the themes' lock dialog shrunk to 16 pixels.
+    {32, "Password", "", "c 333333; r 1.5 4.5 13 7; O 3 7 2 2; O 6 7 2 2; O 9 7 2 2"},
     {33, "Text area", "insert-text-frame",
      "c 333333; r 1.5 1.5 13 13; c 999999; f 3 4 10 1; f 3 7 10 1; f 3 10 6 1"},
     {34, "Button", "insert-button", "c dddddd; f 1 4 14 8; c 333333; r 1.5 4.5 13 7; t 1 4 14 8 5 OK"},
