@@ -3,11 +3,12 @@
 set -euo pipefail
 
 QF_PACKAGES=(
+  # libqt6svg6: most theme pictures are SVG files, which Qt draws only with its SVG plug-ins.
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev
-  breeze-icon-theme adwaita-icon-theme fonts-dejavu-core
+  breeze-icon-theme adwaita-icon-theme libqt6svg6 fonts-dejavu-core
   xdg-utils
 )
 # Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv.

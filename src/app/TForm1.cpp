@@ -10,17 +10,24 @@
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
 
+#include "ClockHint.h"
+#include "DebugLog.h"
+#include "HelpPage.h"
+#include "KeyBindings.h"
+#include "TFormPropos.h"
+#include "snippets/ui/PaletteButtons.h"
+
 #include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QProcessEnvironment>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -39,10 +46,14 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setAcceptDrops(true);
-    resize(1028, 600);
     buildLayout();
     m_workspace = new docs::Workspace(m_pageControl2, *m_highlighters, QString::fromLatin1(kApplicationTitle), this);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, &QWidget::setWindowTitle);
+    // Menu shortcuts must reach the menus while an editor has the focus.
+    const QList<QKeySequence> shortcuts = menuShortcuts();
+    connect(m_workspace, &docs::Workspace::editorCreated, this, [shortcuts](editor::DocumentEditor *editor) {
+        editor::removeClashingKeyBindings(*editor, shortcuts);
+    });
     registerCommands();
     FormCreate();
     Form1 = this;
@@ -60,6 +71,8 @@ void TForm1::FormCreate()
     // Templates, help and translations lie beside the executable. A failure is silent: relative paths then
     // resolve against the starting directory and the commands report what they cannot find.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    m_log = std::make_unique<DebugLog>(DebugLog::chooseTarget(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment()));
+    m_clock = new ClockHint(*m_parts.imgHeure, *m_parts.ReshowTimeoutTrackBar, *m_log, &QTime::currentTime, this);
 }
 
 void TForm1::FormDestroy()
@@ -81,6 +94,8 @@ void TForm1::registerCommands()
 {
     docs::registerNewDocumentCommands(*m_commands, *m_workspace, *m_dialogs, [] { return QDateTime::currentDateTime(); });
     m_commands->add(QStringLiteral("QuitterClick"), [this](QObject *) { close(); });
+    m_commands->add(QStringLiteral("AideClick"), [](QObject *) { openHelpPage(); });
+    m_commands->add(QStringLiteral("AproposClick"), [this](QObject *) { showAboutBox(*m_dialogs, this); });
     registerSnippetCommands();
 }
 
@@ -103,72 +118,12 @@ void TForm1::registerSnippetCommands()
 
 void TForm1::buildLayout()
 {
-    struct Control {
-        const char *name;
-        const char *hint;
-        const char *handler;
-    };
-    static constexpr Control fileButtons[] = {
-        {"btnNouveauHtml", "New HTML file", "btnNouveauHtmlClick"},
-        {"btnNouveauXHtml", "New XHTML file", "btnNouveauXHtmlClick"},
-        {"btnNouveauCss", "New CSS file", "btnNouveauCssClick"},
-        {"btnNouveauXml", "New XML file", "btnNouveauXmlClick"},
-        {"btnJS", "New JavaScript file", "btnJSClick"},
-    };
-    struct MenuRow {
-        const char *name;
-        const char *caption;
-        const char *shortcut;
-        const char *handler;
-    };
-    static constexpr MenuRow fileMenu[] = {
-        {"NouveauHTML", "New HTML", "Ctrl+N", "NouveauHTMLClick"},
-        {"NouveauXHTML", "New XHTML", "Ctrl+Shift+X", "NouveauXHTMLClick"},
-        {"NouveauCSS", "New CSS", "Ctrl+Shift+N", "NouveauCSSClick"},
-        {"NouceauXML", "New XML", "Ctrl+Shift+M", "NouceauXMLClick"},
-        {"MenuItem2", "New JavaScript", "Ctrl+Shift+J", "MenuItem2Click"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"Quitter", "Close", "Ctrl+Shift+Alt+Q", "QuitterClick"},
-    };
-
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    auto *panel3 = new QWidget(central);
-    panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *row = new QHBoxLayout(panel3);
-    for (const Control &c : fileButtons) {
-        auto *b = new QToolButton(panel3);
-        b->setObjectName(QString::fromLatin1(c.name));
-        b->setToolTip(QString::fromLatin1(c.hint));
-        b->setText(QString::fromLatin1(c.hint));
-        b->setFixedSize(30, 30);
-        const QString handler = QString::fromLatin1(c.handler);
-        connect(b, &QToolButton::clicked, this, [this, handler, b] { runCommand(handler, b); });
-        row->addWidget(b);
-    }
-    row->addStretch();
-    column->addWidget(panel3);
-    m_pageControl2 = new QTabWidget(central);
-    m_pageControl2->setObjectName(QStringLiteral("PageControl2"));
-    column->addWidget(m_pageControl2, 1);
-    setCentralWidget(central);
-
-    auto *bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = bar->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("Fichier"));
-    for (const MenuRow &m : fileMenu) {
-        if (!m.name) {
-            file->addSeparator();
-            continue;
-        }
-        QAction *a = file->addAction(QString::fromUtf8(m.caption));
-        a->setObjectName(QString::fromLatin1(m.name));
-        a->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut)));
-        const QString handler = QString::fromLatin1(m.handler);
-        connect(a, &QAction::triggered, this, [this, handler, a] { runCommand(handler, a); });
-    }
-    setMenuBar(bar);
+    m_parts = buildMainWindow(*this, [this](const QString &handler, QObject *sender) { runCommand(handler, sender); });
+    m_pageControl2 = m_parts.PageControl2;
+    // The palette's buttons come from the palette table; their clicks go through the same registry.
+    snippets::BuildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
+        runCommand(QString::fromLatin1(entry.handler.data(), qsizetype(entry.handler.size())));
+    });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)

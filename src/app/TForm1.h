@@ -3,6 +3,9 @@
 // workspace, the command registry) and routes every control to the command registered under the control's
 // handler name. The commands themselves live in their modules.
 
+#include "MainWindowBuilder.h"
+#include "WindowTables.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -23,7 +26,8 @@ class SnippetCommands;
 
 namespace qf::app {
 
-inline constexpr const char *kApplicationTitle = "Quillforge 1.0.0.0";
+class ClockHint;
+class DebugLog;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -37,6 +41,8 @@ public:
     docs::Dialogs &dialogs() const { return *m_dialogs; }
     editor::Highlighters &highlighters() const { return *m_highlighters; }
     QTabWidget *pageControl2() const;
+    // The controls built from the window's tables, by name.
+    const WindowParts &parts() const { return m_parts; }
 
     // Runs the command registered under a handler name, as a click on its control does.
     bool runCommand(const QString &handlerName, QObject *sender = nullptr);
@@ -61,7 +67,10 @@ private:
     editor::Highlighters *m_highlighters;
     std::unique_ptr<docs::CommandRegistry> m_commands;
     std::unique_ptr<snippets::SnippetCommands> m_snippets;
+    std::unique_ptr<DebugLog> m_log;
+    WindowParts m_parts;
     QTabWidget *m_pageControl2 = nullptr;
+    ClockHint *m_clock = nullptr;
     docs::Workspace *m_workspace = nullptr;
 };
 

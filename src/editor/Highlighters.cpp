@@ -1,9 +1,6 @@
 #include "Highlighters.h"
 
-#include <Qsci/qscilexercss.h>
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qscilexerjavascript.h>
-#include <Qsci/qscilexerxml.h>
+#include "editor/Lexers.h"
 
 #include <QFontDatabase>
 
@@ -17,18 +14,26 @@ Lexer *makeLexer(QObject *owner, const char *name)
     lexer->setObjectName(QString::fromLatin1(name));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(std::max(font.pointSize(), 10));
+    // Documents are shown in the fixed-width font; each style keeps its own weight and slant.
     lexer->setDefaultFont(font);
-    lexer->setFont(font, -1);
+    for (int style = 0; style < 128; ++style) {
+        if (lexer->description(style).isEmpty())
+            continue;
+        QFont styled = font;
+        styled.setBold(lexer->font(style).bold());
+        styled.setItalic(lexer->font(style).italic());
+        lexer->setFont(styled, style);
+    }
     return lexer;
 }
 }  // namespace
 
 Highlighters::Highlighters(QObject *parent)
     : QObject(parent),
-      m_html(makeLexer<QsciLexerHTML>(this, "SynHTMLSyn1")),
-      m_css(makeLexer<QsciLexerCSS>(this, "SynCssSyn1")),
-      m_xml(makeLexer<QsciLexerXML>(this, "SynXMLSyn1")),
-      m_js(makeLexer<QsciLexerJavaScript>(this, "SynJScriptSyn1"))
+      m_html(makeLexer<HtmlLexer>(this, "SynHTMLSyn1")),
+      m_css(makeLexer<CssLexer>(this, "SynCssSyn1")),
+      m_xml(makeLexer<XmlLexer>(this, "SynXMLSyn1")),
+      m_js(makeLexer<JavaScriptLexer>(this, "SynJScriptSyn1"))
 {
 }
 

@@ -1,0 +1,215 @@
+// The About box (layout, text, read-only, missing file), the clock hint refreshed while the mouse rests
+// on the clock, and the help page handed to the desktop.
+
+#include "ClockHint.h"
+#include "HelpPage.h"
+#include "TFormPropos.h"
+
+#include "documents/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+using namespace qf::app;
+
+namespace {
+
+// Records the error boxes and answers OK; nothing else is expected from the About box.
+class RecordingDialogs : public qf::docs::Dialogs {
+public:
+    QStringList errors;
+
+    void message(const QString &) override { unexpected = true; }
+    Button question(const QString &) override { unexpected = true; return Button::Cancel; }
+    Button errorBox(const QString &text) override { errors << text; return Button::Ok; }
+    QString openFile(const qf::docs::FileDialogRequest &) override { unexpected = true; return {}; }
+    QString saveFile(const qf::docs::FileDialogRequest &) override { unexpected = true; return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override {
+        unexpected = true;
+        return std::nullopt;
+    }
+    bool unexpected = false;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class AboutClockHelpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aboutBoxShowsTheFileReadOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("aide/about");
+        QByteArray text = "\xef\xbb\xbfQuillforge \xc3\xa9" "diteur\r\n";
+        for (int i = 0; i < 60; ++i)
+            text += "line " + QByteArray::number(i) + "\r\n";
+        writeFile(path, text);
+        RecordingDialogs dialogs;
+        TFormPropos box(dialogs, nullptr, path);
+
+        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY(box.Memo1->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9" "diteur\nline 0\n")));
+        QVERIFY(!box.Memo1->toPlainText().contains(QChar(0xfeff)));
+        QVERIFY(box.Memo1->isReadOnly());
+        QCOMPARE(box.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box.LabelVersion->text(), QStringLiteral("Quillforge 1.0.0.0"));
+        QVERIFY(box.LabelVersion->alignment() & Qt::AlignHCenter);
+        QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
+        QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(box.isModal());
+        QCOMPARE(box.size(), QSize(430, 217));
+        QCOMPARE(box.windowTitle(), QStringLiteral("About Quillforge 1.0.0.0"));
+        QVERIFY(!box.windowIcon().isNull());
+
+        box.show();
+        QTRY_VERIFY(box.isVisible());
+        QCOMPARE(box.Panel1->height(), 34);
+        QCOMPARE(box.Panel3->height(), 50);
+        QCOMPARE(box.ButtonOKpropos->geometry().left(), 160);
+        QVERIFY(box.Memo1->verticalScrollBar()->maximum() > 0);  // a long text scrolls
+
+        // Typing changes nothing.
+        box.Memo1->setFocus();
+        QTest::keyClicks(box.Memo1, QStringLiteral("xyz"));
+        QVERIFY(!box.Memo1->toPlainText().contains(QStringLiteral("xyz")));
+
+        // OK ends the box's modal run.
+        QTimer::singleShot(0, box.ButtonOKpropos, &QPushButton::click);
+        QCOMPARE(box.exec(), int(QDialog::Accepted));
+        QVERIFY(!dialogs.unexpected);
+    }
+
+    void aboutBoxReadsUtf16WithItsMark() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("about");
+        const QString text = QString::fromUtf8("\xc3\x89t\xc3\xa9 2024");
+        QByteArray bytes("\xff\xfe");
+        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        writeFile(path, bytes);
+        RecordingDialogs dialogs;
+        TFormPropos box(dialogs, nullptr, path);
+        QCOMPARE(box.Memo1->toPlainText(), text);
+    }
+
+    void aboutBoxWithoutItsFileReportsAndOpensEmpty() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("aide/about");
+        RecordingDialogs dialogs;
+        TFormPropos box(dialogs, nullptr, path);
+        QCOMPARE(dialogs.errors, QStringList{"Unable to open file \"" + path + "\": No such file or directory"});
+        QVERIFY(box.Memo1->toPlainText().isEmpty());
+        QVERIFY(box.Memo1->isReadOnly());
+        QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
+
+        // Each opening reads the file afresh.
+        writeFile(path, "now it is there");
+        TFormPropos again(dialogs, nullptr, path);
+        QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("now it is there"));
+        QCOMPARE(dialogs.errors.size(), 1);
+    }
+
+    void showAboutBoxRunsModallyAndFreesTheBox() {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        writeFile(dir.filePath("aide/about"), "text");
+        RecordingDialogs dialogs;
+        QPointer<TFormPropos> seen;
+        QTimer::singleShot(0, [&] {
+            seen = FormPropos;
+            QVERIFY(seen && seen->isVisible());
+            QCOMPARE(seen->Memo1->toPlainText(), QStringLiteral("text"));
+            seen->ButtonOKpropos->click();
+        });
+        showAboutBox(dialogs, nullptr);
+        QDir::setCurrent(previous);
+        QVERIFY(seen.isNull());
+        QVERIFY(FormPropos == nullptr);
+    }
+
+    void clockHintAdvancesWhileTheMouseRests() {
+        QTemporaryDir dir;
+        const DebugLog log(dir.filePath("debug.log"));
+        QWidget window;
+        window.resize(200, 100);
+        auto *image = new QLabel(&window);
+        image->setObjectName(QStringLiteral("imgHeure"));
+        image->setGeometry(8, 8, 16, 16);
+        QSlider reshow;
+        reshow.setRange(0, 2000);
+        reshow.setValue(40);  // the window's track bar says 1000; a shorter interval keeps the test quick
+        QTime now(9, 5, 3);
+        ClockHint hint(*image, reshow, log, [&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QPoint over = image->mapToGlobal(QPoint(8, 8));
+        QCursor::setPos(over);
+        QHelpEvent event(QEvent::ToolTip, QPoint(8, 8), over);
+        QApplication::sendEvent(image, &event);
+        QCOMPARE(hint.shownText(), QStringLiteral("Time:  9: 5: 3"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Time:  9: 5: 3"));
+
+        now = QTime(14, 30, 7);
+        QTRY_COMPARE(hint.shownText(), QStringLiteral("Time: 14:30: 7"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Time: 14:30: 7"));
+        now = QTime(0, 0, 0);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Time:  0: 0: 0"));
+
+        // The mouse leaves: the hint goes and is not rebuilt.
+        QCursor::setPos(window.mapToGlobal(QPoint(150, 80)));
+        QTRY_VERIFY(hint.shownText().isEmpty());
+        now = QTime(1, 2, 3);
+        QTest::qWait(120);
+        QVERIFY(hint.shownText().isEmpty());
+
+        QFile file(dir.filePath("debug.log"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY(lines.size() >= 4);
+        QVERIFY2(lines.first().startsWith("TForm1.imgHeureShowHint HintControl=imgHeure:QLabel HintWindowClass="),
+                 lines.first().constData());
+        QVERIFY(lines.first().contains(" HintStr= HintData=nil"));
+    }
+
+    void helpOpensThePageBesideTheProgram() {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        openHelpPage();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.urls.size(), 1);
+        QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(QDir::current().absoluteFilePath("aide/index.html")));
+    }
+};
+
+QTEST_MAIN(AboutClockHelpTest)
+#include "AboutClockHelpTest.moc"

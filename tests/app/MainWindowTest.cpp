@@ -1,0 +1,504 @@
+// The main window shell as the user meets it: every control and menu item under its name with its texts,
+// pictures and shortcut, each wired to its handler; the layout at the design size and when it grows; menu
+// shortcuts reaching the menus while a document editor has the focus.
+
+#include "MainWindowBuilder.h"
+#include "Pictures.h"
+#include "editor/KeyBindings.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+
+using namespace qf::app;
+
+namespace {
+
+#define CSS1 "\n(Requires CSS tags available in the CSS tab)"
+#define HTML2 "\n(Requires HTML tags available in the Specialized tab)"
+
+struct ButtonRow {
+    const char *name;
+    const char *parent;   // object name of the panel or tab sheet
+    const char *caption;
+    const char *style;    // "", "bold", "italic", "underline"
+    const char *hint;     // as shown, second line included
+    int picture;
+};
+
+// The Part's tables, written out independently of the program's own tables so that a slip in either
+// shows up here.
+const ButtonRow kButtons[] = {
+    {"btnNouveauHtml", "Panel3", "", "", "New HTML file", 20},
+    {"btnNouveauXHtml", "Panel3", "", "", "New XHTML file", 25},
+    {"btnNouveauCss", "Panel3", "", "", "New CSS file", 21},
+    {"btnNouveauXml", "Panel3", "", "", "New XML file", 26},
+    {"btnJS", "Panel3", "", "", "New JavaScript file", 44},
+    {"btnOuvrir", "Panel3", "", "", "Open", 22},
+    {"btnSave", "Panel3", "", "", "Save current file", 23},
+    {"btnSaveAll", "Panel3", "", "", "Save All", 43},
+    {"btnFermer", "Panel3", "", "", "Close active tab", 24},
+    {"btnUndo", "Panel3", "", "", "Undo", 40},
+    {"btnRedo", "Panel3", "", "", "Redo", 41},
+    {"btnRechercher", "Panel3", "", "", "Search", 39},
+
+    {"btnH1", "TabSheet1", "Title", "", "Title <h>", -1},
+    {"btnTexte", "TabSheet1", "Text", "", "Text <p>", -1},
+    {"btnBr", "TabSheet1", "Br", "", "Line break", -1},
+    {"btnGras", "TabSheet1", "G", "bold", "Bold", -1},
+    {"btnItalic", "TabSheet1", "I", "italic", "Italic", -1},
+    {"btnSurlign", "TabSheet1", "S", "underline", "Underline", -1},
+    {"btnStrong", "TabSheet1", "Strong", "", "Highlighting", -1},
+    {"BitBtn1", "TabSheet1", "", "", "Left alignment", 0},
+    {"BitBtn2", "TabSheet1", "", "", "Center Alignment", 1},
+    {"BitBtn3", "TabSheet1", "", "", "Right alignment", 2},
+    {"BitBtn4", "TabSheet1", "", "", "Justified alignment", 3},
+    {"btnColor", "TabSheet1", "", "", "Color", 42},
+    {"btnCom", "TabSheet1", "", "", "Comment", 4},
+
+    {"btnImage", "TabSheet2", "", "", "Insert an image", 5},
+    {"btnGaucheHtml", "TabSheet2", "", "", "HTML tag to insert an image on the left" CSS1, 15},
+    {"btnCentreHtml", "TabSheet2", "", "", "HTML tag to insert an image in the center" CSS1, 13},
+    {"btnDroitHtml", "TabSheet2", "", "", "HTML tag to insert an image on the right" CSS1, 13},
+    {"btnVideo", "TabSheet2", "", "", "Insert a video player", 12},
+    {"btnLien", "TabSheet2", "", "", "Hyperlink", 6},
+    {"btnLigne", "TabSheet2", "", "", "Horizontal line", 7},
+    {"btnEnteteHTML", "TabSheet2", "Header", "", "HTML tag to insert a header" CSS1, -1},
+    {"btnFooterHTML", "TabSheet2", "Footer", "", "HTML tag to insert a footer" CSS1, -1},
+    {"btnLateralHTML", "TabSheet2", "Side menu", "", "HTML tag to insert a side menu" CSS1, -1},
+    {"btnLettrineHTML", "TabSheet2", "", "", "HTML tag to insert a drop cap" CSS1, 19},
+    {"btnMenuDeroulant", "TabSheet2", "", "", "Scrolling menu", 16},
+    {"btnPrint", "TabSheet2", "", "", "Print", 17},
+    {"btnPopUp", "TabSheet2", "", "", "Dialog window", 18},
+
+    {"btnTableau", "TabSheet3", "", "", "Table", 8},
+    {"btnList2", "TabSheet3", "", "", "Ordered list", 10},
+    {"btnList", "TabSheet3", "", "", "Unordered list", 9},
+
+    {"btnCheckbox", "TabSheet5", "", "", "Insert a checkbox", 27},
+    {"btnRadio", "TabSheet5", "", "", "Insert a radio button", 28},
+    {"btnBox", "TabSheet5", "", "", "Insert a box", 29},
+    {"btnMenuDeroul", "TabSheet5", "", "", "Insert drop-down menu", 30},
+    {"btnBoiteTexte", "TabSheet5", "", "", "Insert a text box", 31},
+    {"btnPassword", "TabSheet5", "", "", "Insert a password", 32},
+    {"btnTextArea", "TabSheet5", "", "", "Insert a text box", 33},
+    {"btnBouton", "TabSheet5", "", "", "Insert a button", 34},
+    {"btnRecommencer", "TabSheet5", "", "", "Insert button to start again", 35},
+    {"btnSoumettre", "TabSheet5", "", "", "Insert button to submit", 36},
+    {"btnFichier", "TabSheet5", "", "", "Insert a button to select a file", 37},
+
+    {"btnCSS", "TabSheet4", "", "", "Call a CSS stylesheet", 11},
+    {"btnComCss", "TabSheet4", "", "", "Comment", 4},
+    {"btnEnteteCSS", "TabSheet4", "Header", "", "CSS tag to insert a header" HTML2, -1},
+    {"btnFooterCSS", "TabSheet4", "Footer", "", "CSS tag to insert a footer" HTML2, -1},
+    {"btnFondCss", "TabSheet4", "Background", "", "CSS tag to insert a background image", -1},
+    {"btnLateralCss", "TabSheet4", "Side menu", "", "CSS tag to insert a side menu" HTML2, -1},
+    {"btnTitreCSS", "TabSheet4", "Title", "", "CSS tag to adjust the title", -1},
+    {"btnTexteCSS", "TabSheet4", "Text", "", "CSS tag to adjust the text", -1},
+    {"btnLettrineCSS", "TabSheet4", "", "", "CSS tag to insert a drop cap" HTML2, 19},
+    {"GrasCSS", "TabSheet4", "G", "bold", "Bold CSS tag", -1},
+    {"ItalicCSS", "TabSheet4", "I", "italic", "CSS Italic Tag", -1},
+    {"SoulignCSS", "TabSheet4", "S", "underline", "CSS Underline tag", -1},
+    {"BarreCSS", "TabSheet4", "B", "", "CSS strikethrough text tag", -1},
+    {"LignDessCSS", "TabSheet4", "S", "", "Line CSS tag above text", -1},
+    {"btnGaucheCss", "TabSheet4", "", "", "CSS tag to insert an image on the left" HTML2, 15},
+    {"btnCentreCss", "TabSheet4", "", "", "CSS tag to insert an image in the center" HTML2, 13},
+    {"btnDroitCss", "TabSheet4", "", "", "CSS tag to insert an image on the right" HTML2, 14},
+};
+
+struct MenuRow {
+    const char *menu;
+    const char *name;      // "-" for a separator
+    const char *caption;
+    const char *shortcut;  // as the Part writes it
+};
+
+const MenuRow kMenuItems[] = {
+    {"Fichier", "NouveauHTML", "New HTML", "Ctrl+N"},
+    {"Fichier", "NouveauXHTML", "New XHTML", "Ctrl+Shift+X"},
+    {"Fichier", "NouveauCSS", "New CSS", "Ctrl+Shift+N"},
+    {"Fichier", "NouceauXML", "New XML", "Ctrl+Shift+M"},
+    {"Fichier", "MenuItem2", "New JavaScript", "Ctrl+Shift+J"},
+    {"Fichier", "-", "", ""},
+    {"Fichier", "OuvrirHC", "Open", "Ctrl+O"},
+    {"Fichier", "-", "", ""},
+    {"Fichier", "Enregistrer", "Save", "Ctrl+S"},
+    {"Fichier", "MenuItem1", "Save All", "Ctrl+Shift+S"},
+    {"Fichier", "-", "", ""},
+    {"Fichier", "Fermer", "Close active tab", "Ctrl+Shift+Q"},
+    {"Fichier", "FermerAll", "Close all", ""},
+    {"Fichier", "-", "", ""},
+    {"Fichier", "Quitter", "Close", "Ctrl+Shift+Alt+Q"},
+    {"Edition", "Annuler", "Undo", "Ctrl+Z"},
+    {"Edition", "Refaire", "Redo", "Ctrl+Shift+Z"},
+    {"Edition", "-", "", ""},
+    {"Edition", "Rechercher", "Search", "Ctrl+F"},
+    {"Edition", "-", "", ""},
+    {"Edition", "Couper", "Cut", "Ctrl+X"},
+    {"Edition", "Copier", "Copy", "Ctrl+C"},
+    {"Edition", "Coller", "Paste", "Ctrl+V"},
+    {"Edition", "Supprimer", "Delete", "Delete"},
+    {"Edition", "-", "", ""},
+    {"Edition", "SelectAll", "Select all", "Ctrl+A"},
+    {"Commun", "Titreh1", "Title <h1>", "Ctrl+H"},
+    {"Commun", "Textep", "Text <p>", "Ctrl+P"},
+    {"Commun", "-", "", ""},
+    {"Commun", "br", "Line break <br>", "Ctrl+B"},
+    {"Commun", "-", "", ""},
+    {"Commun", "Gras", "Bold", "Ctrl+G"},
+    {"Commun", "Italic", "Italic", "Ctrl+I"},
+    {"Commun", "Souligner", "Underline", "Ctrl+U"},
+    {"Commun", "Strong", "Strong", "Ctrl+Shift+G"},
+    {"Commun", "-", "", ""},
+    {"Commun", "AlignG", "Left alignment", "Ctrl+L"},
+    {"Commun", "AlignC", "Centered Alignment", "Ctrl+E"},
+    {"Commun", "AlignD", "Right alignment", "Ctrl+R"},
+    {"Commun", "AlignJ", "Justified alignment", "Ctrl+J"},
+    {"Outils", "MenuOpenWin", "Open charset=windows-1252", ""},
+    {"Outils", "MenuOpenIso1", "Open charset=iso-8859-1", ""},
+    {"Outils", "MenuOpenIso15", "Open charset=iso-8859-15", ""},
+    {"Outils", "-", "", ""},
+    {"Outils", "ConverstionCharsetWin", "Windows-1252-utf-8 charset conversion", ""},
+    {"Outils", "ConverstionCharsetIso1", "Iso-8859-1-utf-8 charset conversion", ""},
+    {"Outils", "ConverstionCharsetIso15", "Iso-8859-15-utf-8 charset conversion", ""},
+    {"AideMenu", "Aide", "Help", "F1"},
+    {"AideMenu", "-", "", ""},
+    {"AideMenu", "Apropos", "About", ""},
+};
+
+QKeySequence partShortcut(const QString &text) {
+    // The Part writes "Delete" and "Ctrl+Shift+Alt+Q"; Qt spells the first "Del" and accepts any order.
+    return QKeySequence(text == QLatin1String("Delete") ? QStringLiteral("Del") : text, QKeySequence::PortableText);
+}
+
+// Pixels painted by an icon at 16 x 16: a blank picture paints none.
+int paintedPixels(const QIcon &icon) {
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += qAlpha(image.pixel(x, y)) > 0;
+    return painted;
+}
+
+struct Call {
+    QString handler;
+    QObject *sender;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QMainWindow *m_window = nullptr;
+    WindowParts m_parts;
+    QList<Call> m_calls;
+
+    QWidget *sheet(const char *name) { return m_parts.PageControl1->findChild<QWidget *>(name); }
+
+private slots:
+    void initTestCase() {
+        ensureIconTheme();
+        m_window = new QMainWindow;
+        m_parts = buildMainWindow(*m_window, [this](const QString &handler, QObject *sender) {
+            m_calls.append({handler, sender});
+        });
+    }
+
+    void cleanupTestCase() { delete m_window; }
+
+    void init() { m_calls.clear(); }
+
+    void buttons_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kButtons)); ++i)
+            QTest::newRow(kButtons[i].name) << i;
+    }
+
+    void buttons() {
+        QFETCH(int, row);
+        const ButtonRow &r = kButtons[row];
+        auto *button = m_window->findChild<QAbstractButton *>(r.name);
+        QVERIFY2(button, r.name);
+        QCOMPARE(m_parts.buttons.value(r.name), button);
+        QVERIFY(button->parentWidget()->objectName() == QLatin1String(r.parent));
+        QCOMPARE(button->text(), QString::fromUtf8(r.caption));
+        QCOMPARE(button->font().bold(), QByteArray(r.style) == "bold");
+        QCOMPARE(button->font().italic(), QByteArray(r.style) == "italic");
+        QCOMPARE(button->font().underline(), QByteArray(r.style) == "underline");
+        const QString hint = QString::fromUtf8(r.hint);
+        QCOMPARE(button->toolTip(), hint);
+        const QString accessibleName = *r.caption ? QString::fromUtf8(r.caption) : hint.section(u'\n', 0, 0);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+        QCOMPARE(accessible->text(QAccessible::Description), hint);
+        QVERIFY(accessible->actionInterface());
+        if (r.picture >= 0) {
+            QCOMPARE(button->icon().cacheKey(), picture(r.picture).cacheKey());
+        } else {
+            QVERIFY(button->icon().isNull());
+        }
+
+        button->click();
+        QCOMPARE(m_calls.size(), 1);
+        QCOMPARE(m_calls[0].handler, QString::fromUtf8(r.name) + QStringLiteral("Click"));
+        QCOMPARE(m_calls[0].sender, button);
+    }
+
+    void menuItems_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kMenuItems)); ++i) {
+            if (QByteArray(kMenuItems[i].name) != "-")
+                QTest::newRow(kMenuItems[i].name) << i;
+        }
+    }
+
+    void menuItems() {
+        QFETCH(int, row);
+        const MenuRow &r = kMenuItems[row];
+        auto *action = m_window->findChild<QAction *>(r.name);
+        QVERIFY2(action, r.name);
+        QCOMPARE(m_parts.actions.value(r.name), action);
+        auto *menu = m_parts.menus.value(r.menu);
+        QVERIFY(menu && menu->actions().contains(action));
+        QCOMPARE(action->text(), QString::fromUtf8(r.caption));
+        QCOMPARE(action->shortcut(), *r.shortcut ? partShortcut(r.shortcut) : QKeySequence());
+        QCOMPARE(action->shortcutContext(),
+                 QByteArray(r.name) == "Aide" ? Qt::ApplicationShortcut : Qt::WindowShortcut);
+
+        // What a screen reader hears for the item inside its menu.
+        QAccessibleInterface *accessibleMenu = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(accessibleMenu);
+        QAccessibleInterface *item = accessibleMenu->child(int(menu->actions().indexOf(action)));
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), QString::fromUtf8(r.caption));
+
+        action->trigger();
+        QCOMPARE(m_calls.size(), 1);
+        QCOMPARE(m_calls[0].handler, QString::fromUtf8(r.name) + QStringLiteral("Click"));
+        QCOMPARE(m_calls[0].sender, action);
+    }
+
+    void menusInOrder() {
+        QStringList titles;
+        for (QAction *top : m_parts.MainMenu1->actions())
+            titles << top->menu()->objectName() + u'=' + top->text();
+        QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Commun=Common", "Outils=Tools",
+                                      "AideMenu=Help"}));
+        QCOMPARE(m_parts.MainMenu1->objectName(), QStringLiteral("MainMenu1"));
+        QCOMPARE(m_window->menuBar(), m_parts.MainMenu1);
+        for (QMenu *menu : m_parts.menus) {
+            QStringList expected, actual;
+            for (const MenuRow &r : kMenuItems)
+                if (menu->objectName() == QLatin1String(r.menu))
+                    expected << QString::fromUtf8(r.name);
+            for (QAction *a : menu->actions())
+                actual << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+            QCOMPARE(actual, expected);
+        }
+    }
+
+    void commandTabsAndStart() {
+        QStringList tabs;
+        for (int i = 0; i < m_parts.PageControl1->count(); ++i)
+            tabs << m_parts.PageControl1->widget(i)->objectName() + u'=' + m_parts.PageControl1->tabText(i);
+        QCOMPARE(tabs, (QStringList{"TabSheet1=Common", "TabSheet2=Specialized", "TabSheet3=Tables and lists",
+                                    "TabSheet5=Form", "TabSheet4=CSS"}));
+        QCOMPARE(m_parts.PageControl1->currentIndex(), 0);
+        QVERIFY(m_window->windowState() & Qt::WindowMaximized);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(m_parts.PageControl2->count(), 0);
+        QCOMPARE(m_parts.PageControl2->objectName(), QStringLiteral("PageControl2"));
+        QVERIFY(m_parts.Table->widget() == m_parts.TableContents);
+        QCOMPARE(m_parts.TableContents->children().size(), 0);
+        QCOMPARE(m_parts.Table->frameShape(), QFrame::NoFrame);
+
+        // The document tab control reports tab changes through its handler.
+        auto *page = new QWidget;
+        m_parts.PageControl2->addTab(page, QStringLiteral("page.html"));
+        QCOMPARE(m_calls.size(), 1);
+        QCOMPARE(m_calls[0].handler, QStringLiteral("PageControl2Change"));
+        QCOMPARE(m_calls[0].sender, m_parts.PageControl2);
+        delete page;
+    }
+
+    void hiddenControls() {
+        for (const char *name : {"SynEdit1", "SynEdit2", "ReshowTimeoutTrackBar"}) {
+            auto *widget = m_window->findChild<QWidget *>(name);
+            QVERIFY2(widget, name);
+            QVERIFY2(widget->isHidden(), name);
+        }
+        QVERIFY(qobject_cast<QsciScintilla *>(m_parts.SynEdit1));
+        QCOMPARE(m_parts.ReshowTimeoutTrackBar->minimum(), 0);
+        QCOMPARE(m_parts.ReshowTimeoutTrackBar->maximum(), 2000);
+        QCOMPARE(m_parts.ReshowTimeoutTrackBar->value(), 1000);
+        auto *clock = m_window->findChild<QLabel *>("imgHeure");
+        QVERIFY(clock && clock->parentWidget() == m_parts.Panel6);
+        QCOMPARE(clock->geometry(), QRect(8, 8, 16, 16));
+        QVERIFY(!clock->pixmap().isNull());
+        QVERIFY(clock->toolTip().isEmpty());
+    }
+
+    // At the design size every region has its designed extent and every button of every tab lies wholly
+    // inside its sheet, without overlapping another: no command is out of reach.
+    void layoutAtDesignSize() {
+        QMainWindow window;
+        const WindowParts parts = buildMainWindow(window, [](const QString &, QObject *) {});
+        window.setWindowState(Qt::WindowNoState);
+        window.show();
+        window.resize(1028, 600 + parts.MainMenu1->height());
+        QTRY_COMPARE(parts.central->size(), QSize(1028, 600));
+
+        QCOMPARE(parts.Panel1->geometry(), QRect(0, 0, 1028, 112));
+        QCOMPARE(parts.Panel3->width(), 182);
+        QCOMPARE(parts.Panel6->width(), 34);
+        QCOMPARE(parts.PageControl1->height(), 110);
+        QCOMPARE(parts.PageControl1->width(), 810);
+        QCOMPARE(parts.Panel2->geometry(), QRect(0, 112, 184, 460));
+        QCOMPARE(parts.Panel4->geometry(), QRect(0, 572, 1028, 28));
+        QCOMPARE(parts.PageControl2->geometry(), QRect(184, 112, 844, 460));
+        QCOMPARE(parts.Panel5->height(), 10);
+        QCOMPARE(parts.Table->geometry().top(), parts.Panel5->geometry().bottom() + 1);
+
+        for (int t = 0; t < parts.PageControl1->count(); ++t) {
+            parts.PageControl1->setCurrentIndex(t);
+            QWidget *page = parts.PageControl1->widget(t);
+            QTRY_VERIFY(page->isVisible());
+            QList<QRect> taken;
+            for (auto *button : page->findChildren<QAbstractButton *>()) {
+                const QRect r = button->geometry();
+                QVERIFY2(page->rect().contains(r), qPrintable(button->objectName()));
+                QCOMPARE(r.height(), 30);
+                for (const QRect &other : taken)
+                    QVERIFY2(!other.intersects(r), qPrintable(button->objectName()));
+                taken << r;
+            }
+        }
+        // The Part's own places where they fit: the first CSS buttons at their designed left edges.
+        QCOMPARE(parts.buttons.value("btnComCss")->geometry().left(), 32);
+        QCOMPARE(parts.buttons.value("btnGaucheCss")->geometry().top(),
+                 parts.buttons.value("btnCSS")->geometry().bottom() + 1 + 4);
+
+        // Growing: bars widen, palette grows taller, documents grow both ways; the CSS row becomes one row.
+        window.resize(1400, 900 + parts.MainMenu1->height());
+        QTRY_COMPARE(parts.central->size(), QSize(1400, 900));
+        QCOMPARE(parts.Panel1->size(), QSize(1400, 112));
+        QCOMPARE(parts.Panel3->width(), 182);
+        QCOMPARE(parts.Panel4->size(), QSize(1400, 28));
+        QCOMPARE(parts.Panel2->size(), QSize(184, 760));
+        QCOMPARE(parts.PageControl2->size(), QSize(1216, 760));
+        QCOMPARE(parts.Panel6->geometry().right(), parts.Panel1->width() - 2);
+        parts.PageControl1->setCurrentIndex(4);
+        QTRY_COMPARE(parts.buttons.value("btnDroitCss")->geometry().topLeft(), QPoint(880, 8));
+    }
+
+    void picturesNeverBlank() {
+        for (int i = 0; i < 45; ++i) {
+            QVERIFY2(paintedPixels(picture(i)) > 8, qPrintable(QString::number(i)));
+            QVERIFY2(paintedPixels(drawnPicture(i)) > 8, qPrintable(QString::number(i)));
+        }
+        // Without any theme, every picture is the program's own drawing and still shows.
+        const QString theme = QIcon::themeName();
+        const QStringList paths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({});
+        QIcon::setThemeName(QStringLiteral("no-such-theme"));
+        for (int i = 0; i < 45; ++i) {
+            const PictureChoice choice = choosePicture(i);
+            QCOMPARE(choice.source, PictureSource::Drawing);
+            QVERIFY(paintedPixels(choice.icon) > 8);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+        // Where the icon theme fits, it is used (Breeze or Adwaita is installed by the set-up script).
+        QVERIFY(choosePicture(40).source != PictureSource::Drawing);
+        QCOMPARE(choosePicture(40).name, QStringLiteral("edit-undo"));
+    }
+
+    void hintsShowTagsLiterally() {
+        m_window->show();
+        QAbstractButton *button = m_parts.buttons.value("btnTexte");
+        QTRY_VERIFY(button->isVisible());
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("&lt;p&gt;")), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
+    // While a document editor has the focus, a menu shortcut that the editor component binds by default
+    // reaches the menu once the clash is removed, and the editor's own editing keys stay the editor's.
+    void menuShortcutsReachMenusFromEditor() {
+        auto *editor = new QsciScintilla;
+        qf::editor::removeClashingKeyBindings(*editor, *m_window);
+        m_parts.PageControl2->addTab(editor, QStringLiteral("page.html"));
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        m_calls.clear();
+
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        QCOMPARE(editor->text(), QStringLiteral("abc"));
+        const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char *handler; } keys[] = {
+            {Qt::Key_L, Qt::ControlModifier, "AlignGClick"},       // editor default: cut line
+            {Qt::Key_U, Qt::ControlModifier, "SoulignerClick"},    // editor default: lower case
+            {Qt::Key_N, Qt::ControlModifier, "NouveauHTMLClick"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "RefaireClick"},
+            {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "QuitterClick"},
+            {Qt::Key_F1, Qt::NoModifier, "AideClick"},
+        };
+        for (const auto &k : keys) {
+            m_calls.clear();
+            QTest::keyClick(editor, k.key, k.modifiers);
+            QCOMPARE(m_calls.size(), 1);
+            QCOMPARE(m_calls[0].handler, QString::fromLatin1(k.handler));
+            QCOMPARE(editor->text(), QStringLiteral("abc"));
+        }
+
+        // Undo stays the editor's: the text changes and the menu's Undo is not called.
+        m_calls.clear();
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(editor->text() != QLatin1String("abc"));
+        QVERIFY(m_calls.isEmpty());
+
+        // An editor left with the component's defaults keeps Ctrl+L for itself: the clash is real.
+        auto *untouched = new QsciScintilla;
+        m_parts.PageControl2->addTab(untouched, QStringLiteral("other.html"));
+        m_parts.PageControl2->setCurrentWidget(untouched);
+        untouched->setText(QStringLiteral("line"));
+        untouched->setFocus();
+        QTRY_VERIFY(untouched->hasFocus());
+        m_calls.clear();
+        QTest::keyClick(untouched, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(m_calls.isEmpty());
+        QCOMPARE(untouched->text(), QString());
+        delete untouched;
+        delete editor;
+    }
+
+    void menuShortcutListFollowsTheMenus() {
+        const QList<QKeySequence> keys = menuShortcuts();
+        QCOMPARE(keys.size(), 30);
+        QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_Delete)));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
