@@ -1,0 +1,299 @@
+#include "completion/ui/EditorCompletion.h"
+
+#include "completion/core/CurrentWord.h"
+#include "completion/ui/Provider.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace qf::completion {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr char kObjectName[] = "qf_completion";
+// Entries hold spaces ("nav a"), so neither the space nor Scintilla's default '?' type marker may split them.
+constexpr char kSeparator = '\n';
+constexpr char kTypeSeparator = '\x1e';
+constexpr int kGripSize = 12;
+
+bool isCompletionKey(const QKeyEvent &event)
+{
+    return event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Space);
+}
+
+// A corner grip that resizes the popup it sits on and reports the new size when the drag ends.
+// The popup is a tool-tip window the window manager will not resize, so the grip moves it itself.
+class PopupGrip : public QWidget {
+public:
+    PopupGrip(QListWidget &popup, QPointer<Provider> provider)
+        : QWidget(&popup), popup_(popup), provider_(std::move(provider))
+    {
+        setCursor(Qt::SizeFDiagCursor);
+        resize(kGripSize, kGripSize);
+        place();
+        popup_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &popup_ && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOptionSizeGrip option;
+        option.initFrom(this);
+        option.corner = Qt::BottomRightCorner;
+        style()->drawControl(QStyle::CE_SizeGrip, &option, &painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        pressOffset_ = event->globalPosition().toPoint() - popup_.geometry().bottomRight();
+        event->accept();
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const QPoint corner = event->globalPosition().toPoint() - pressOffset_;
+        const QPoint topLeft = popup_.geometry().topLeft();
+        popup_.resize(std::max(corner.x() - topLeft.x() + 1, 4 * kGripSize),
+                      std::max(corner.y() - topLeft.y() + 1, 2 * kGripSize));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (!provider_)
+            return;
+        const int rowHeight = std::max(popup_.sizeHintForRow(0), 1);
+        const int inner = popup_.height() - 2 * popup_.frameWidth();
+        provider_->setPopupSize(popup_.width(), std::max(1, (inner + rowHeight / 2) / rowHeight));
+    }
+
+private:
+    void place()
+    {
+        move(popup_.width() - width(), popup_.height() - height());
+        raise();
+    }
+
+    QListWidget &popup_;
+    QPointer<Provider> provider_;
+    QPoint pressOffset_;
+};
+
+QListWidget *newestPopup(const QsciScintilla &editor)
+{
+    // Scintilla replaces the list widget on every show and deletes the old one later: the newest child
+    // is the live one.
+    const auto lists = editor.findChildren<QListWidget *>(Qt::FindDirectChildrenOnly);
+    return lists.isEmpty() ? nullptr : lists.last();
+}
+
+EditorCompletion *adapterOf(const QsciScintilla &editor)
+{
+    return editor.findChild<EditorCompletion *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void attachCompletion(QsciScintilla &editor, Provider &provider)
+{
+    if (EditorCompletion *existing = adapterOf(editor))
+        existing->setProvider(provider);
+    else
+        new EditorCompletion(editor, provider);
+}
+
+Provider *attachedProvider(const QsciScintilla &editor)
+{
+    const EditorCompletion *adapter = adapterOf(editor);
+    return adapter ? adapter->provider() : nullptr;
+}
+
+QListWidget *completionPopup(const QsciScintilla &editor)
+{
+    if (!editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return nullptr;
+    return newestPopup(editor);
+}
+
+EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
+    : QObject(&editor), editor_(editor), provider_(&provider)
+{
+    setObjectName(QLatin1String(kObjectName));
+    editor_.installEventFilter(this);
+
+    // QScintilla reports a typed character before Scintilla moves the list's selection, so the list
+    // offered here is the one the user sees.
+    connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+        if (listIsOurs())
+            refilter();
+    });
+    // Sent after Scintilla has dealt with the deletion; a delete past the word's start already closed it.
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] {
+        if (listIsOurs())
+            refilter();
+    });
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { listOpen_ = false; });
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCOMPLETED, this,
+            [this](const char *, int, int, int) { listOpen_ = false; });
+}
+
+void EditorCompletion::setProvider(Provider &provider)
+{
+    if (provider_ == &provider)
+        return;
+    if (listIsOurs())
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+    provider_ = &provider;
+}
+
+bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &editor_)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride && isCompletionKey(*static_cast<QKeyEvent *>(event))) {
+        // The key belongs to the editor, as its own bindings do, not to a window shortcut.
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isCompletionKey(*static_cast<QKeyEvent *>(event))) {
+        request();
+        return true;
+    }
+    return false;
+}
+
+void EditorCompletion::request()
+{
+    if (!provider_ || editor_.isReadOnly())
+        return;
+    offer(wordBeforeCaret(), true);
+}
+
+EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
+{
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
+    const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    const QByteArray before = editor_.bytes(lineStart, caret);
+    const std::string_view text(before.constData(), static_cast<std::size_t>(before.size()));
+    const long virtualSpace =
+        editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
+    const std::string_view word = currentWord(text, text.size() + static_cast<std::size_t>(std::max(virtualSpace, 0L)));
+    return {caret - static_cast<long>(word.size()), std::string(word)};
+}
+
+bool EditorCompletion::listIsOurs() const
+{
+    return listOpen_ && editor_.SendScintilla(Sci::SCI_AUTOCACTIVE);
+}
+
+void EditorCompletion::offer(const Word &word, bool acceptSingle)
+{
+    const std::vector<std::string> &items = provider_->execute(word.text);
+    if (items.empty()) {
+        if (listIsOurs())
+            editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        listOpen_ = false;
+        return;
+    }
+
+    QByteArray joined;
+    for (const std::string &item : items) {
+        if (!joined.isEmpty())
+            joined.append(kSeparator);
+        joined.append(item.data(), static_cast<qsizetype>(item.size()));
+    }
+
+    // Set on every show: other code using the same editor's list (QScintilla's own completion) changes them.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
+    editor_.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
+    // Our order is the offer order; Scintilla's presorted mode would also mis-select in an unsorted list.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
+    // Ignoring case makes Scintilla replace the typed word with the entry instead of appending to it.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR,
+                          static_cast<unsigned long>(Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE));
+    // Accepting a lone entry fits a request; while typing it would complete a word the user is still writing.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, acceptSingle ? 1UL : 0UL);
+    // We close the list ourselves when the word ends; Scintilla only closes it on a delete past the word.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETCANCELATSTART, 0UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETAUTOHIDE, 1UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETDROPRESTOFWORD, 0UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
+    editor_.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
+    editor_.SendScintilla(Sci::SCI_AUTOCSETMULTI, static_cast<unsigned long>(Sci::SC_MULTIAUTOC_ONCE));
+    editor_.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(provider_->linesInWindow()));
+
+    listOpen_ = true;
+    wordStart_ = word.start;
+    editor_.SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(word.text.size()), joined.constData());
+    if (!editor_.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+        listOpen_ = false;  // a lone entry went straight into the text
+        return;
+    }
+    shapePopup();
+}
+
+void EditorCompletion::refilter()
+{
+    if (!provider_) {
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        return;
+    }
+    const Word word = wordBeforeCaret();
+    if (word.start != wordStart_) {
+        // A space or an end-of-token character finished the word the list was for.
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        return;
+    }
+    offer(word, false);
+}
+
+void EditorCompletion::shapePopup()
+{
+    QListWidget *popup = newestPopup(editor_);
+    if (!popup)
+        return;
+
+    // The popup never takes the focus, so Qt would draw its selection in the paler inactive colours.
+    QPalette palette = popup->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    popup->setPalette(palette);
+
+    // Scintilla sizes the list to its longest entry; the width is ours. Keep the wider popup on screen.
+    QRect geometry = popup->geometry();
+    geometry.setWidth(provider_->popupWidth());
+    if (const QScreen *screen = editor_.screen()) {
+        const QRect available = screen->availableGeometry();
+        if (geometry.right() > available.right())
+            geometry.moveRight(available.right());
+        if (geometry.left() < available.left())
+            geometry.moveLeft(available.left());
+    }
+    popup->setGeometry(geometry);
+
+    auto *grip = new PopupGrip(*popup, provider_);
+    grip->show();
+}
+
+}  // namespace qf::completion
