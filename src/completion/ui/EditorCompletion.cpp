@@ -14,6 +14,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <utility>
 
 namespace qf::completion {
 namespace {
@@ -24,6 +25,7 @@ constexpr char kObjectName[] = "qf_completion";
 // Entries hold spaces ("nav a"), so neither the space nor Scintilla's default '?' type marker may split them.
 constexpr char kSeparator = '\n';
 constexpr char kTypeSeparator = '\x1e';
+constexpr char kGripName[] = "qf_completion_grip";
 constexpr int kGripSize = 12;
 
 bool isCompletionKey(const QKeyEvent &event)
@@ -38,6 +40,7 @@ public:
     PopupGrip(QListWidget &popup, QPointer<Provider> provider)
         : QWidget(&popup), popup_(popup), provider_(std::move(provider))
     {
+        setObjectName(QLatin1String(kGripName));
         setCursor(Qt::SizeFDiagCursor);
         resize(kGripSize, kGripSize);
         place();
@@ -140,20 +143,31 @@ EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
     setObjectName(QLatin1String(kObjectName));
     editor_.installEventFilter(this);
 
-    // QScintilla reports a typed character before Scintilla moves the list's selection, so the list
-    // offered here is the one the user sees.
+    // Scintilla is shown every list with nothing typed (length 0), so its own prefix matching, which
+    // respects case when ordering and would select a later entry for "MA", always lands on the first
+    // entry. The matching, the closing and the replacement of the word are ours.
+    //
+    // A typed character arrives here before Scintilla looks at its list again, so the list offered
+    // here is the one the user sees.
     connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
         if (listIsOurs())
             refilter();
     });
-    // Sent after Scintilla has dealt with the deletion; a delete past the word's start already closed it.
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] {
-        if (listIsOurs())
-            refilter();
+    // A deletion closes a list shown with nothing typed; Scintilla reports the close, then the deletion.
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] {
+        cancelledWordStart_ = listOpen_ ? wordStart_ : -1;
+        listOpen_ = false;
     });
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { listOpen_ = false; });
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCOMPLETED, this,
-            [this](const char *, int, int, int) { listOpen_ = false; });
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] { reopenAfterDelete(); });
+    connect(&editor_, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+            [this](const char *selection, int, int, int) {
+                if (!listIsOurs())
+                    return;
+                const std::string entry(selection);
+                // Cancelling here is Scintilla's way to take over the insertion.
+                close();
+                replaceWord(wordBeforeCaret().start, entry);
+            });
 }
 
 void EditorCompletion::setProvider(Provider &provider)
@@ -161,7 +175,7 @@ void EditorCompletion::setProvider(Provider &provider)
     if (provider_ == &provider)
         return;
     if (listIsOurs())
-        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        close();
     provider_ = &provider;
 }
 
@@ -174,9 +188,13 @@ bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isCompletionKey(*static_cast<QKeyEvent *>(event))) {
-        request();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        // A close recorded for an earlier key must not reopen the list at this one.
+        cancelledWordStart_ = -1;
+        if (isCompletionKey(*static_cast<QKeyEvent *>(event))) {
+            request();
+            return true;
+        }
     }
     return false;
 }
@@ -193,11 +211,13 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
     const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
     const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    const QByteArray before = editor_.bytes(lineStart, caret);
-    const std::string_view text(before.constData(), static_cast<std::size_t>(before.size()));
+    // Raw bytes straight from Scintilla: a QString round trip would alter bytes that are not valid UTF-8.
+    std::string before(static_cast<std::size_t>(caret - lineStart) + 1, '\0');
+    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, lineStart, caret, before.data());
+    before.pop_back();  // the terminator Scintilla writes
     const long virtualSpace =
         editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
-    const std::string_view word = currentWord(text, text.size() + static_cast<std::size_t>(std::max(virtualSpace, 0L)));
+    const std::string_view word = currentWord(before, before.size() + static_cast<std::size_t>(std::max(virtualSpace, 0L)));
     return {caret - static_cast<long>(word.size()), std::string(word)};
 }
 
@@ -208,11 +228,15 @@ bool EditorCompletion::listIsOurs() const
 
 void EditorCompletion::offer(const Word &word, bool acceptSingle)
 {
+    cancelledWordStart_ = -1;
     const std::vector<std::string> &items = provider_->execute(word.text);
     if (items.empty()) {
-        if (listIsOurs())
-            editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
-        listOpen_ = false;
+        close();
+        return;
+    }
+    if (acceptSingle && items.size() == 1) {
+        close();
+        replaceWord(word.start, items.front());
         return;
     }
 
@@ -226,46 +250,75 @@ void EditorCompletion::offer(const Word &word, bool acceptSingle)
     // Set on every show: other code using the same editor's list (QScintilla's own completion) changes them.
     editor_.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
     editor_.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
-    // Our order is the offer order; Scintilla's presorted mode would also mis-select in an unsorted list.
+    // Our order is the offer order; Scintilla's presorted mode would mis-select in an unsorted list.
     editor_.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
-    // Ignoring case makes Scintilla replace the typed word with the entry instead of appending to it.
-    editor_.SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1UL);
-    editor_.SendScintilla(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR,
-                          static_cast<unsigned long>(Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE));
-    // Accepting a lone entry fits a request; while typing it would complete a word the user is still writing.
-    editor_.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, acceptSingle ? 1UL : 0UL);
-    // We close the list ourselves when the word ends; Scintilla only closes it on a delete past the word.
-    editor_.SendScintilla(Sci::SCI_AUTOCSETCANCELATSTART, 0UL);
-    editor_.SendScintilla(Sci::SCI_AUTOCSETAUTOHIDE, 1UL);
-    editor_.SendScintilla(Sci::SCI_AUTOCSETDROPRESTOFWORD, 0UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
     editor_.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
     editor_.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
-    editor_.SendScintilla(Sci::SCI_AUTOCSETMULTI, static_cast<unsigned long>(Sci::SC_MULTIAUTOC_ONCE));
     editor_.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(provider_->linesInWindow()));
 
     listOpen_ = true;
     wordStart_ = word.start;
-    editor_.SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(word.text.size()), joined.constData());
+    editor_.SendScintilla(Sci::SCI_AUTOCSHOW, 0UL, joined.constData());
     if (!editor_.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
-        listOpen_ = false;  // a lone entry went straight into the text
+        listOpen_ = false;
         return;
     }
     shapePopup();
 }
 
+void EditorCompletion::close()
+{
+    if (listIsOurs())
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+    listOpen_ = false;
+    cancelledWordStart_ = -1;
+}
+
 void EditorCompletion::refilter()
 {
     if (!provider_) {
-        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        close();
         return;
     }
     const Word word = wordBeforeCaret();
     if (word.start != wordStart_) {
         // A space or an end-of-token character finished the word the list was for.
-        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        close();
         return;
     }
     offer(word, false);
+}
+
+void EditorCompletion::reopenAfterDelete()
+{
+    const long start = std::exchange(cancelledWordStart_, -1);
+    if (start < 0 || !provider_ || editor_.SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return;
+    const Word word = wordBeforeCaret();
+    // Deleting past the word's start leaves the word the list was for: the list stays closed.
+    if (word.start == start)
+        offer(word, false);
+}
+
+void EditorCompletion::replaceWord(long start, std::string_view entry)
+{
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    if (start > caret)
+        return;
+    {
+        // One undo step for the whole replacement; the guard keeps Begin and End paired.
+        struct UndoGroup {
+            QsciScintilla &editor;
+            explicit UndoGroup(QsciScintilla &e) : editor(e) { editor.SendScintilla(Sci::SCI_BEGINUNDOACTION); }
+            ~UndoGroup() { editor.SendScintilla(Sci::SCI_ENDUNDOACTION); }
+        } group(editor_);
+        const std::string text(entry);
+        editor_.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
+        editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
+    }
+    editor_.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(start + static_cast<long>(entry.size())));
+    editor_.SendScintilla(Sci::SCI_CHOOSECARETX);
 }
 
 void EditorCompletion::shapePopup()

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QListWidget;
@@ -49,13 +50,17 @@ private:
     Word wordBeforeCaret() const;
     bool listIsOurs() const;
     void offer(const Word &word, bool acceptSingle);
+    void close();
     void refilter();
+    void reopenAfterDelete();
+    void replaceWord(long start, std::string_view entry);
     void shapePopup();
 
     QsciScintilla &editor_;
     QPointer<Provider> provider_;
-    bool listOpen_ = false;  // the open autocompletion list, if any, was opened by us
-    long wordStart_ = -1;    // where the word of the open list begins
+    bool listOpen_ = false;          // the open autocompletion list, if any, was opened by us
+    long wordStart_ = -1;            // where the word of the open list begins
+    long cancelledWordStart_ = -1;   // wordStart_ of our list that Scintilla just closed on a deletion
 };
 
 }  // namespace qf::completion
