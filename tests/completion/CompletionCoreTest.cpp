@@ -116,7 +116,7 @@ std::vector<ListCase> listCases()
         {"with space", "display: b", {"display: block"}},
         {"doubled", "h", {"h1", "h1", "height", "height", "hover", "hr", "href"}},
         {"at sign", "@", {"@media"}},
-        // The unmended walk kept the "<" in the word, which no entry begins with.
+        // A word that kept its "<" would offer nothing: no entry begins with it.
         {"angle bracket kept", "<di", {}},
         {"non-ASCII byte", "\xC3\xA9", {}},
         {"non-ASCII after a match", "div\xC3\xA9", {}},
@@ -207,7 +207,7 @@ TEST(CurrentWord, WalksBackToTheFirstWordEnd)
 
 TEST(CurrentWord, FeedsTheListBuilder)
 {
-    // The mended walk makes "<di" offer the d-entries, as the raw word "<di" would not.
+    // "<" ends the word, so "<di" offers the entries that begin with "di".
     EXPECT_EQ(listFor(currentWord("<di", 3)),
               (Words{"disc", "display: block", "display:inline-block", "display", "div"}));
     EXPECT_EQ(listFor(currentWord("  z", 3)), Words{"z-index"});

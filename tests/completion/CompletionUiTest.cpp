@@ -245,6 +245,7 @@ void CompletionUiTest::typingAndDeletingFilterTheOpenList()
     load("p { M");
     ctrlSpace();
     QCOMPARE(popupEntries(), kMa);
+    const int popupX = completionPopup(*editor_)->x();
 
     struct Step {
         const char *name;
@@ -276,6 +277,8 @@ void CompletionUiTest::typingAndDeletingFilterTheOpenList()
         QVERIFY2(popupEntries() == step.expected, step.name);
         QVERIFY2(completionPopup(*editor_)->currentRow() == 0, step.name);
         QCOMPARE(completionPopup(*editor_)->width(), 262);
+        // The popup stays lined up with the word while it grows and shrinks.
+        QVERIFY2(completionPopup(*editor_)->x() == popupX, step.name);
     }
 
     // Nothing left to offer closes the popup and keeps what was typed.

@@ -333,9 +333,15 @@ void EditorCompletion::shapePopup()
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     popup->setPalette(palette);
 
-    // Scintilla sizes the list to its longest entry; the width is ours. Keep the wider popup on screen.
+    // Scintilla sizes the list to its longest entry; the width is ours. Scintilla also puts the list at
+    // the caret, as it was shown with nothing typed: line it up with the word instead, so it stays put
+    // while the user types. Keep the wider popup on screen.
     QRect geometry = popup->geometry();
     geometry.setWidth(provider_->popupWidth());
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    geometry.translate(editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, wordStart_)
+                           - editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
+                       0);
     if (const QScreen *screen = editor_.screen()) {
         const QRect available = screen->availableGeometry();
         if (geometry.right() > available.right())
