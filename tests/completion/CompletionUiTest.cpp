@@ -49,6 +49,8 @@ private slots:
     void lonelyEntryGoesInAtOnce();
     void noEntryNoPopup_data();
     void noEntryNoPopup();
+    void longLinesAndWordsAreReadWhole();
+    void caretPastTheLineEndHasNoWord();
     void typingAndDeletingFilterTheOpenList_data();
     void typingAndDeletingFilterTheOpenList();
     void wordEndersCloseTheList_data();
@@ -218,6 +220,31 @@ void CompletionUiTest::noEntryNoPopup()
     ctrlSpace();
     QVERIFY(!listOpen());
     QCOMPARE(this->text(), text);
+}
+
+void CompletionUiTest::longLinesAndWordsAreReadWhole()
+{
+    const QByteArray longRun(1000, 'q');
+    load("p " + longRun + "ma");
+    ctrlSpace();
+    QVERIFY(!listOpen());
+    QCOMPARE(providers_->synCompletion1().list().currentString, std::string(1000, 'q') + "ma");
+
+    load(longRun + "(ma");
+    ctrlSpace();
+    QCOMPARE(popupEntries(), kMa);
+    QCOMPARE(providers_->synCompletion1().list().currentString, std::string("ma"));
+}
+
+void CompletionUiTest::caretPastTheLineEndHasNoWord()
+{
+    load("ma");
+    editor_->SendScintilla(Sci::SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(Sci::SCVS_USERACCESSIBLE));
+    editor_->SendScintilla(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, 3L);
+    editor_->SendScintilla(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, 3L);
+    ctrlSpace();
+    QCOMPARE(popupEntries(), allEntries());
+    QVERIFY(providers_->synCompletion1().list().currentString.empty());
 }
 
 void CompletionUiTest::typingAndDeletingFilterTheOpenList_data()

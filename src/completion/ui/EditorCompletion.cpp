@@ -211,14 +211,23 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
     const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
     const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    // Raw bytes straight from Scintilla: a QString round trip would alter bytes that are not valid UTF-8.
-    std::string before(static_cast<std::size_t>(caret - lineStart) + 1, '\0');
-    editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, lineStart, caret, before.data());
-    before.pop_back();  // the terminator Scintilla writes
     const long virtualSpace =
         editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
-    const std::string_view word = currentWord(before, before.size() + static_cast<std::size_t>(std::max(virtualSpace, 0L)));
-    return {caret - static_cast<long>(word.size()), std::string(word)};
+    if (virtualSpace > 0)
+        return {caret, {}};  // the caret stands past the end of its line
+
+    // Read back from the caret a window at a time: a minified file can hold megabytes on one line, and
+    // this runs at every key while the list is open. Raw bytes, as a QString would alter invalid UTF-8.
+    std::string before;
+    for (long window = 256;; window *= 4) {
+        const long from = std::max(lineStart, caret - window);
+        before.assign(static_cast<std::size_t>(caret - from) + 1, '\0');
+        editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, from, caret, before.data());
+        before.pop_back();  // the terminator Scintilla writes
+        const std::string_view word = currentWord(before, before.size());
+        if (word.size() < before.size() || from == lineStart)
+            return {caret - static_cast<long>(word.size()), std::string(word)};
+    }
 }
 
 bool EditorCompletion::listIsOurs() const
