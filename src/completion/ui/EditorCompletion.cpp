@@ -5,7 +5,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
