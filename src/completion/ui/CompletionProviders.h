@@ -1,0 +1,37 @@
+#pragma once
+// The window's two completion providers and their list builders. Both offer the same vocabulary;
+// SynCompletion2 serves CSS documents and SynCompletion1 every other document editor.
+
+#include "completion/ui/Provider.h"
+
+#include <QObject>
+
+class QsciScintilla;
+
+namespace qf::completion {
+
+class CompletionProviders : public QObject {
+    Q_OBJECT
+public:
+    explicit CompletionProviders(QObject *parent = nullptr);
+
+    Provider &synCompletion1() { return *synCompletion1_; }
+    Provider &synCompletion2() { return *synCompletion2_; }
+
+    // List builders, run by their provider on each request: each reads only its own provider's
+    // currentString and fills only that provider's itemList.
+    void SynCompletion1Execute();
+    void SynCompletion2Execute();
+
+    // The provider for a document editor.
+    Provider &forDocument(bool cssDocument) { return cssDocument ? *synCompletion2_ : *synCompletion1_; }
+
+    // Attaches the right provider to a new document editor (see attachCompletion).
+    void attach(QsciScintilla &editor, bool cssDocument);
+
+private:
+    Provider *synCompletion1_ = nullptr;
+    Provider *synCompletion2_ = nullptr;
+};
+
+}  // namespace qf::completion

@@ -1,0 +1,366 @@
+#include "completion/ui/EditorCompletion.h"
+
+#include "completion/core/CurrentWord.h"
+#include "completion/ui/Provider.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <utility>
+
+namespace qf::completion {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr char kObjectName[] = "qf_completion";
+// Entries hold spaces ("nav a"), so neither the space nor Scintilla's default '?' type marker may split them.
+constexpr char kSeparator = '\n';
+constexpr char kTypeSeparator = '\x1e';
+constexpr char kGripName[] = "qf_completion_grip";
+constexpr int kGripSize = 12;
+
+bool isCompletionKey(const QKeyEvent &event)
+{
+    return event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Space);
+}
+
+// A corner grip that resizes the popup it sits on and reports the new size when the drag ends.
+// The popup is a tool-tip window the window manager will not resize, so the grip moves it itself.
+class PopupGrip : public QWidget {
+public:
+    PopupGrip(QListWidget &popup, QPointer<Provider> provider)
+        : QWidget(&popup), popup_(popup), provider_(std::move(provider))
+    {
+        setObjectName(QLatin1String(kGripName));
+        setCursor(Qt::SizeFDiagCursor);
+        resize(kGripSize, kGripSize);
+        place();
+        popup_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &popup_ && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOptionSizeGrip option;
+        option.initFrom(this);
+        option.corner = Qt::BottomRightCorner;
+        style()->drawControl(QStyle::CE_SizeGrip, &option, &painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        pressOffset_ = event->globalPosition().toPoint() - popup_.geometry().bottomRight();
+        event->accept();
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const QPoint corner = event->globalPosition().toPoint() - pressOffset_;
+        const QPoint topLeft = popup_.geometry().topLeft();
+        popup_.resize(std::max(corner.x() - topLeft.x() + 1, 4 * kGripSize),
+                      std::max(corner.y() - topLeft.y() + 1, 2 * kGripSize));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (!provider_)
+            return;
+        const int rowHeight = std::max(popup_.sizeHintForRow(0), 1);
+        const int inner = popup_.height() - 2 * popup_.frameWidth();
+        provider_->setPopupSize(popup_.width(), std::max(1, (inner + rowHeight / 2) / rowHeight));
+    }
+
+private:
+    void place()
+    {
+        move(popup_.width() - width(), popup_.height() - height());
+        raise();
+    }
+
+    QListWidget &popup_;
+    QPointer<Provider> provider_;
+    QPoint pressOffset_;
+};
+
+QListWidget *newestPopup(const QsciScintilla &editor)
+{
+    // Scintilla replaces the list widget on every show and deletes the old one later: the newest child
+    // is the live one.
+    const auto lists = editor.findChildren<QListWidget *>(Qt::FindDirectChildrenOnly);
+    return lists.isEmpty() ? nullptr : lists.last();
+}
+
+EditorCompletion *adapterOf(const QsciScintilla &editor)
+{
+    return editor.findChild<EditorCompletion *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void attachCompletion(QsciScintilla &editor, Provider &provider)
+{
+    if (EditorCompletion *existing = adapterOf(editor))
+        existing->setProvider(provider);
+    else
+        new EditorCompletion(editor, provider);
+}
+
+Provider *attachedProvider(const QsciScintilla &editor)
+{
+    const EditorCompletion *adapter = adapterOf(editor);
+    return adapter ? adapter->provider() : nullptr;
+}
+
+QListWidget *completionPopup(const QsciScintilla &editor)
+{
+    if (!editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return nullptr;
+    return newestPopup(editor);
+}
+
+EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
+    : QObject(&editor), editor_(editor), provider_(&provider)
+{
+    setObjectName(QLatin1String(kObjectName));
+    editor_.installEventFilter(this);
+
+    // Scintilla is shown every list with nothing typed (length 0), so its own prefix matching, which
+    // respects case when ordering and would select a later entry for "MA", always lands on the first
+    // entry. The matching, the closing and the replacement of the word are ours.
+    //
+    // A typed character arrives here before Scintilla looks at its list again, so the list offered
+    // here is the one the user sees.
+    connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+        if (listIsOurs())
+            refilter();
+    });
+    // A deletion closes a list shown with nothing typed; Scintilla reports the close, then the deletion.
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] {
+        cancelledWordStart_ = listOpen_ ? wordStart_ : -1;
+        listOpen_ = false;
+    });
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] { reopenAfterDelete(); });
+    connect(&editor_, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+            [this](const char *selection, int, int, int) {
+                if (!listIsOurs())
+                    return;
+                const std::string entry(selection);
+                // Cancelling here is Scintilla's way to take over the insertion.
+                close();
+                replaceWord(wordBeforeCaret().start, entry);
+            });
+}
+
+void EditorCompletion::setProvider(Provider &provider)
+{
+    if (provider_ == &provider)
+        return;
+    if (listIsOurs())
+        close();
+    provider_ = &provider;
+}
+
+bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &editor_)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride && isCompletionKey(*static_cast<QKeyEvent *>(event))) {
+        // The key belongs to the editor, as its own bindings do, not to a window shortcut.
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A close recorded for an earlier key must not reopen the list at this one.
+        cancelledWordStart_ = -1;
+        if (isCompletionKey(*static_cast<QKeyEvent *>(event))) {
+            request();
+            return true;
+        }
+    }
+    return false;
+}
+
+void EditorCompletion::request()
+{
+    if (!provider_ || editor_.isReadOnly())
+        return;
+    offer(wordBeforeCaret(), true);
+}
+
+EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
+{
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
+    const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    const long virtualSpace =
+        editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
+    if (virtualSpace > 0)
+        return {caret, {}};  // the caret stands past the end of its line
+
+    // Read back from the caret a window at a time: a minified file can hold megabytes on one line, and
+    // this runs at every key while the list is open. Raw bytes, as a QString would alter invalid UTF-8.
+    std::string before;
+    for (long window = 256;; window *= 4) {
+        const long from = std::max(lineStart, caret - window);
+        before.assign(static_cast<std::size_t>(caret - from) + 1, '\0');
+        editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, from, caret, before.data());
+        before.pop_back();  // the terminator Scintilla writes
+        const std::string_view word = currentWord(before, before.size());
+        if (word.size() < before.size() || from == lineStart)
+            return {caret - static_cast<long>(word.size()), std::string(word)};
+    }
+}
+
+bool EditorCompletion::listIsOurs() const
+{
+    return listOpen_ && editor_.SendScintilla(Sci::SCI_AUTOCACTIVE);
+}
+
+void EditorCompletion::offer(const Word &word, bool acceptSingle)
+{
+    cancelledWordStart_ = -1;
+    const std::vector<std::string> &items = provider_->execute(word.text);
+    if (items.empty()) {
+        close();
+        return;
+    }
+    if (acceptSingle && items.size() == 1) {
+        close();
+        replaceWord(word.start, items.front());
+        return;
+    }
+
+    QByteArray joined;
+    for (const std::string &item : items) {
+        if (!joined.isEmpty())
+            joined.append(kSeparator);
+        joined.append(item.data(), static_cast<qsizetype>(item.size()));
+    }
+
+    // Set on every show: other code using the same editor's list (QScintilla's own completion) changes them.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
+    editor_.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
+    // Our order is the offer order; Scintilla's presorted mode would mis-select in an unsorted list.
+    editor_.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
+    editor_.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    editor_.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
+    editor_.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
+    editor_.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(provider_->linesInWindow()));
+
+    listOpen_ = true;
+    wordStart_ = word.start;
+    editor_.SendScintilla(Sci::SCI_AUTOCSHOW, 0UL, joined.constData());
+    if (!editor_.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+        listOpen_ = false;
+        return;
+    }
+    shapePopup();
+}
+
+void EditorCompletion::close()
+{
+    if (listIsOurs())
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
+    listOpen_ = false;
+    cancelledWordStart_ = -1;
+}
+
+void EditorCompletion::refilter()
+{
+    if (!provider_) {
+        close();
+        return;
+    }
+    const Word word = wordBeforeCaret();
+    if (word.start != wordStart_) {
+        // A space or an end-of-token character finished the word the list was for.
+        close();
+        return;
+    }
+    offer(word, false);
+}
+
+void EditorCompletion::reopenAfterDelete()
+{
+    const long start = std::exchange(cancelledWordStart_, -1);
+    if (start < 0 || !provider_ || editor_.SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return;
+    const Word word = wordBeforeCaret();
+    // Deleting past the word's start leaves the word the list was for: the list stays closed.
+    if (word.start == start)
+        offer(word, false);
+}
+
+void EditorCompletion::replaceWord(long start, std::string_view entry)
+{
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    if (start > caret)
+        return;
+    {
+        // One undo step for the whole replacement; the guard keeps Begin and End paired.
+        struct UndoGroup {
+            QsciScintilla &editor;
+            explicit UndoGroup(QsciScintilla &e) : editor(e) { editor.SendScintilla(Sci::SCI_BEGINUNDOACTION); }
+            ~UndoGroup() { editor.SendScintilla(Sci::SCI_ENDUNDOACTION); }
+        } group(editor_);
+        const std::string text(entry);
+        editor_.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
+        editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
+    }
+    editor_.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(start + static_cast<long>(entry.size())));
+    editor_.SendScintilla(Sci::SCI_CHOOSECARETX);
+}
+
+void EditorCompletion::shapePopup()
+{
+    QListWidget *popup = newestPopup(editor_);
+    if (!popup)
+        return;
+
+    // The popup never takes the focus, so Qt would draw its selection in the paler inactive colours.
+    QPalette palette = popup->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    popup->setPalette(palette);
+
+    // Scintilla sizes the list to its longest entry; the width is ours. Scintilla also puts the list at
+    // the caret, as it was shown with nothing typed: line it up with the word instead, so it stays put
+    // while the user types. Keep the wider popup on screen.
+    QRect geometry = popup->geometry();
+    geometry.setWidth(provider_->popupWidth());
+    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    geometry.translate(editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, wordStart_)
+                           - editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
+                       0);
+    if (const QScreen *screen = editor_.screen()) {
+        const QRect available = screen->availableGeometry();
+        if (geometry.right() > available.right())
+            geometry.moveRight(available.right());
+        if (geometry.left() < available.left())
+            geometry.moveLeft(available.left());
+    }
+    popup->setGeometry(geometry);
+
+    auto *grip = new PopupGrip(*popup, provider_);
+    grip->show();
+}
+
+}  // namespace qf::completion
