@@ -15,7 +15,11 @@
 #include "HelpPage.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
+#include "completion/ui/CompletionProviders.h"
+#include "completion/ui/FilterCheckBoxes.h"
 #include "snippets/ui/PaletteButtons.h"
+
+#include <Qsci/qscilexercss.h>
 
 #include <QAction>
 #include <QLabel>
@@ -51,8 +55,11 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, &QWidget::setWindowTitle);
     // Menu shortcuts must reach the menus while an editor has the focus.
     const QList<QKeySequence> shortcuts = menuShortcuts();
-    connect(m_workspace, &docs::Workspace::editorCreated, this, [shortcuts](editor::DocumentEditor *editor) {
+    // Every document editor completes words: CSS documents from SynCompletion2, all others from SynCompletion1.
+    auto *providers = new completion::CompletionProviders(this);
+    connect(m_workspace, &docs::Workspace::editorCreated, this, [this, shortcuts, providers](editor::DocumentEditor *editor) {
         editor::removeClashingKeyBindings(*editor, shortcuts);
+        providers->attach(*editor, editor->lexer() && editor->lexer() == m_highlighters->css());
     });
     registerCommands();
     FormCreate();
@@ -120,6 +127,7 @@ void TForm1::buildLayout()
 {
     m_parts = buildMainWindow(*this, [this](const QString &handler, QObject *sender) { runCommand(handler, sender); });
     m_pageControl2 = m_parts.PageControl2;
+    completion::createFilterCheckBoxes(*m_parts.central, m_parts.SynEdit1, m_parts.SynEdit2);
     // The palette's buttons come from the palette table; their clicks go through the same registry.
     snippets::BuildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
         runCommand(QString::fromLatin1(entry.handler.data(), qsizetype(entry.handler.size())));
