@@ -1,0 +1,138 @@
+// The whole window wired together: every control reaches a registered command, and the modules' commands
+// act on the active document when driven through the window's own controls and keys.
+
+#include "CommandRegistry.h"
+#include "DocumentEditor.h"
+#include "FakeDialogs.h"
+#include "TForm1.h"
+#include "WindowTables.h"
+#include "Workspace.h"
+#include "completion/ui/EditorCompletion.h"
+#include "completion/ui/Provider.h"
+#include "snippets/core/Palette.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QtTest>
+
+using qf::app::TForm1;
+using qf::editor::DocumentEditor;
+
+class WindowIntegrationTest : public QObject {
+    Q_OBJECT
+
+    FakeDialogs *dialogs = nullptr;
+    TForm1 *window = nullptr;
+
+    DocumentEditor *active() const { return window->workspace().activeEditor(); }
+    void newDocument(const char *handler)
+    {
+        QVERIFY(window->runCommand(QString::fromLatin1(handler)));
+        QVERIFY(active());
+    }
+
+private slots:
+    void init()
+    {
+        dialogs = new FakeDialogs;
+        window = new TForm1(dialogs);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+    }
+    void cleanup()
+    {
+        delete window;
+        delete dialogs;
+    }
+
+    void everyControlHasACommand()
+    {
+        QStringList missing;
+        auto check = [&](const char *handler) {
+            if (!window->commands().contains(QString::fromLatin1(handler)))
+                missing << QString::fromLatin1(handler);
+        };
+        for (const auto &b : qf::app::fileCommandButtons())
+            check(b.handler);
+        for (const auto &tab : qf::app::commandTabs())
+            for (const auto &b : tab.buttons)
+                check(b.handler);
+        for (const auto &menu : qf::app::menus())
+            for (const auto &item : menu.items)
+                if (item.handler && *item.handler)
+                    check(item.handler);
+        for (const auto &entry : qf::snippets::Palette())
+            check(entry.handler.data());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    }
+
+    void insertionButtonsAndPaletteReachTheActiveDocument()
+    {
+        newDocument("NouveauHTMLClick");
+        DocumentEditor *editor = active();
+        editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        const QByteArray before = editor->textBytes();
+        for (const char *name : {"btnH1", "btneacute1"}) {
+            auto *button = window->findChild<QAbstractButton *>(name);
+            QVERIFY2(button, name);
+            button->click();
+        }
+        QCOMPARE(editor->textBytes(), before + "<h1>&eacute;</h1>");
+        QVERIFY(editor->isDocumentModified());
+    }
+
+    void menuShortcutsWinOverTheEditorsOwnBindings()
+    {
+        newDocument("btnNouveauHtmlClick");
+        DocumentEditor *editor = active();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        const QByteArray before = editor->textBytes();
+        // Ctrl+L is the editor component's "cut line" by default; here it is the menu's left alignment.
+        QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(editor->textBytes().size() > before.size());
+        QVERIFY(editor->textBytes().contains("left"));
+        // Ctrl+Z stays the editor's own undo.
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->textBytes(), before);
+    }
+
+    void completionProviderFollowsTheDocumentKind()
+    {
+        newDocument("btnNouveauCssClick");
+        auto *css = qf::completion::attachedProvider(*active());
+        QVERIFY(css);
+        QCOMPARE(css->objectName(), QStringLiteral("SynCompletion2"));
+        newDocument("btnNouveauHtmlClick");
+        auto *html = qf::completion::attachedProvider(*active());
+        QVERIFY(html);
+        QCOMPARE(html->objectName(), QStringLiteral("SynCompletion1"));
+
+        // "<di" then Ctrl+Space in an HTML page offers the words that start with "di".
+        DocumentEditor *editor = active();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(editor, "<di");
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        QListWidget *popup = qf::completion::completionPopup(*editor);
+        QVERIFY(popup);
+        QVERIFY(popup->count() > 1);
+        for (int i = 0; i < popup->count(); ++i)
+            QVERIFY(popup->item(i)->text().startsWith(QStringLiteral("di")));
+    }
+
+    void hiddenFilterBoxesAreOnTheWindow()
+    {
+        for (const char *name : {"chkExecHTML", "chkExecCSS"}) {
+            auto *box = window->findChild<QCheckBox *>(name);
+            QVERIFY2(box, name);
+            QVERIFY(box->isChecked());
+            QVERIFY(!box->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(WindowIntegrationTest)
+#include "test_window_integration.moc"
