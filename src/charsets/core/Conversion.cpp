@@ -1,0 +1,388 @@
+#include "charsets/core/Conversion.h"
+
+#include "charsets/core/FileError.h"
+#include "charsets/core/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+#include <utility>
+
+namespace qf::charsets {
+
+std::string_view ReasonText(LeftAloneReason reason)
+{
+    switch (reason) {
+    case LeftAloneReason::AlreadyUtf8: return "already UTF-8";
+    case LeftAloneReason::SameFileAsEarlier: return "same file as an earlier name";
+    }
+    return {};
+}
+
+std::size_t ConversionSummary::leftAloneCount(LeftAloneReason reason) const
+{
+    return std::size_t(std::count_if(leftAlone.begin(), leftAlone.end(),
+                                     [reason](const LeftAloneFile &f) { return f.reason == reason; }));
+}
+
+namespace {
+
+std::string Plural(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// "*.html" ignoring ASCII case, as the editor's other extension rules do.
+bool IsHtmlName(std::string_view name)
+{
+    constexpr std::string_view ext = ".html";
+    if (name.size() < ext.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - ext.size());
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        const char c = tail[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        if (lower != ext[i])
+            return false;
+    }
+    return true;
+}
+
+std::string Join(const std::string &dir, const std::string &name)
+{
+    if (!dir.empty() && dir.back() == '/')
+        return dir + name;
+    return dir + '/' + name;
+}
+
+std::string DirName(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr int kNotRegular = -1;  // never an errno value
+
+// A byte buffer that grows but is never zero-filled: file contents are written straight into it.
+class Buffer {
+public:
+    char *reserve(std::size_t size)
+    {
+        if (size > m_capacity) {
+            m_data.reset();
+            m_data.reset(new char[size]);
+            m_capacity = size;
+        }
+        return m_data.get();
+    }
+    char *data() const { return m_data.get(); }
+    std::size_t capacity() const { return m_capacity; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+};
+
+// One walk over a list of files, sharing the buffers and the pending batch between them.
+class Walk {
+public:
+    Walk(FileSystem &fs, const ConverterLimits &limits, LegacyCharset charset, bool dryRun, FailurePolicy policy,
+         ConversionSummary &summary)
+        : m_fs(fs), m_limits(limits), m_charset(charset), m_dryRun(dryRun), m_policy(policy), m_summary(summary)
+    {
+    }
+
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
+    ~Walk() { abandon(); }
+
+    // Handles one file; false when the walk has to stop.
+    bool handle(const std::string &path)
+    {
+        try {
+            return handleFile(path);
+        } catch (const std::bad_alloc &) {
+            return fail(path, OpenErrorText(path, SystemErrorText(ENOMEM)));
+        }
+    }
+
+    // Flushes the pending batch and renames it into place; false when a failure stops the walk.
+    bool commit()
+    {
+        if (m_batch.empty())
+            return true;
+        std::vector<int> fds;
+        fds.reserve(m_batch.size());
+        for (const Pending &p : m_batch)
+            fds.push_back(p.fd);
+        std::vector<int> errors;
+        m_fs.flush(fds, errors);
+        errors.resize(m_batch.size(), 0);
+
+        bool goOn = true;
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            Pending &p = m_batch[i];
+            int err = errors[i];
+            if (goOn && !err)
+                err = m_fs.rename(p.temp, p.target);
+            if (!goOn || err) {
+                // Files after a failure that stops the walk stay as they were, like the failing one.
+                m_fs.close(p.fd);
+                m_fs.remove(p.temp);
+                if (goOn) {
+                    m_summary.failed.push_back({p.path, CreateErrorText(p.path, SystemErrorText(err))});
+                    goOn = m_policy == FailurePolicy::ContinueAfterFailure;
+                }
+                continue;
+            }
+            // The data is already on disk, so a late close error changes nothing.
+            m_fs.close(p.fd);
+            m_summary.converted.push_back(std::move(p.path));
+            m_renamedIn.insert(DirName(p.target));
+        }
+        m_batch.clear();
+        m_batchBytes = 0;
+        return goOn;
+    }
+
+    // Makes the renames durable, so that a finished run survives a crash right after it.
+    void finish()
+    {
+        const std::vector<std::string> dirs(m_renamedIn.begin(), m_renamedIn.end());
+        if (!dirs.empty())
+            m_fs.flushDirectories(dirs);
+        m_renamedIn.clear();
+    }
+
+private:
+    struct Pending {
+        std::string path;    // as listed, for messages
+        std::string target;  // the file replaced: `path` with symbolic links resolved
+        std::string temp;
+        int fd = -1;
+    };
+
+    bool fail(const std::string &path, std::string message)
+    {
+        m_summary.failed.push_back({path, std::move(message)});
+        return m_policy == FailurePolicy::ContinueAfterFailure;
+    }
+
+    bool openFailure(const std::string &path, int err) { return fail(path, OpenErrorText(path, SystemErrorText(err))); }
+    bool createFailure(const std::string &path, int err) { return fail(path, CreateErrorText(path, SystemErrorText(err))); }
+
+    bool handleFile(const std::string &path)
+    {
+        // A symbolic link is followed: its target is converted and the link itself stays a link.
+        std::string target = path;
+        struct stat linkSt;
+        if (m_fs.linkStatus(path, linkSt) == 0 && S_ISLNK(linkSt.st_mode)) {
+            if (int err = m_fs.resolve(path, target))
+                return openFailure(path, err);
+        }
+
+        int fd = -1;
+        if (int err = m_fs.openForReading(target, fd))
+            return openFailure(path, err);
+        struct stat st;
+        std::size_t size = 0;
+        {
+            const int err = readWhole(fd, st, size);
+            m_fs.close(fd);
+            if (err == kNotRegular)
+                return fail(path, OpenErrorText(path, kNotRegularText));
+            if (err)
+                return openFailure(path, err);
+        }
+        if (!m_seen.insert({st.st_dev, st.st_ino}).second) {
+            m_summary.leftAlone.push_back({path, LeftAloneReason::SameFileAsEarlier});
+            return true;
+        }
+
+        const std::string_view bytes(m_in.data(), size);
+        if (ClassifyUtf8(bytes) == Utf8Kind::Utf8) {
+            m_summary.leftAlone.push_back({path, LeftAloneReason::AlreadyUtf8});
+            return true;
+        }
+        char *const out = m_out.reserve(ConvertedCapacity(size));
+        const std::size_t outSize = ConvertLegacyTextInto(m_charset, bytes, out);
+        // Plain ASCII without a declaration converts to itself: writing it again would only change its
+        // modification time.
+        if (m_dryRun || (outSize == size && std::memcmp(out, bytes.data(), size) == 0)) {
+            m_summary.converted.push_back(path);
+            return true;
+        }
+
+        Pending p{path, target, {}, -1};
+        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp))
+            return createFailure(path, err);
+        if (int err = m_fs.write(p.fd, out, outSize)) {
+            m_fs.close(p.fd);
+            m_fs.remove(p.temp);
+            return createFailure(path, err);
+        }
+        m_batch.push_back(std::move(p));
+        m_batchBytes += outSize;
+        if (m_batch.size() >= m_limits.batchFiles || m_batchBytes >= m_limits.batchBytes)
+            return commit();
+        return true;
+    }
+
+    // Reads the whole file into m_in. Returns EISDIR for a directory and kNotRegular for anything else
+    // that is not a regular file (a FIFO or a device is never read: it might never end).
+    int readWhole(int fd, struct stat &st, std::size_t &size)
+    {
+        if (int err = m_fs.status(fd, st))
+            return err;
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (!S_ISREG(st.st_mode))
+            return kNotRegular;
+        // One byte more than the size tells at once whether the file grew meanwhile.
+        std::size_t capacity = std::size_t(st.st_size) + 1;
+        m_in.reserve(capacity);
+        size = 0;
+        for (;;) {
+            if (size == m_in.capacity()) {
+                Buffer bigger;
+                bigger.reserve(m_in.capacity() * 2);
+                std::memcpy(bigger.data(), m_in.data(), size);
+                std::swap(bigger, m_in);
+            }
+            std::size_t got = 0;
+            if (int err = m_fs.read(fd, m_in.data() + size, m_in.capacity() - size, got))
+                return err;
+            if (got == 0)
+                return 0;
+            size += got;
+        }
+    }
+
+    void abandon()
+    {
+        for (const Pending &p : m_batch) {
+            m_fs.close(p.fd);
+            m_fs.remove(p.temp);
+        }
+        m_batch.clear();
+    }
+
+    FileSystem &m_fs;
+    const ConverterLimits &m_limits;
+    const LegacyCharset m_charset;
+    const bool m_dryRun;
+    const FailurePolicy m_policy;
+    ConversionSummary &m_summary;
+
+    Buffer m_in;
+    Buffer m_out;
+    std::vector<Pending> m_batch;
+    std::size_t m_batchBytes = 0;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+    std::set<std::string> m_renamedIn;
+};
+
+// Lists the "*.html" entries of `dir` (and, when recursive, of the directories below it) in name order,
+// removing the temporary files an interrupted run left there.
+void ListCandidates(FileSystem &fs, const std::string &dir, bool recursive, bool dryRun,
+                    ConversionSummary &summary, std::vector<std::string> &out)
+{
+    std::vector<DirectoryEntry> entries;
+    if (int err = fs.listDirectory(dir, entries)) {
+        summary.directoryErrors.push_back(
+            {dir, "Unable to open directory \"" + dir + "\": " + SystemErrorText(err)});
+        return;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.name < b.name; });
+    std::vector<std::string> subdirs;
+    for (const DirectoryEntry &e : entries) {
+        if (IsTemporaryName(e.name)) {
+            if (!dryRun && fs.removeLeftover(Join(dir, e.name)) == 0)
+                ++summary.leftoversRemoved;
+            continue;
+        }
+        if (recursive && e.isDirectory)
+            subdirs.push_back(Join(dir, e.name));
+        else if (IsHtmlName(e.name))
+            out.push_back(Join(dir, e.name));
+    }
+    for (const std::string &sub : subdirs)
+        ListCandidates(fs, sub, recursive, dryRun, summary, out);
+}
+
+}  // namespace
+
+Converter::Converter() : Converter(FileSystem::system()) {}
+
+Converter::Converter(FileSystem &fs, ConverterLimits limits) : m_fs(fs), m_limits(limits)
+{
+    m_limits.batchFiles = std::max<std::size_t>(m_limits.batchFiles, 1);
+}
+
+ConversionSummary Converter::convertDirectories(const ConversionRequest &request, const ProgressCallback &progress)
+{
+    ConversionSummary summary;
+    summary.dryRun = request.dryRun;
+    std::vector<std::string> files;
+    for (const std::string &dir : request.directories) {
+        if (dir.empty()) {
+            // Never read as "the current directory": that would convert the program's own files.
+            ++summary.emptyDirectoryArguments;
+            continue;
+        }
+        ListCandidates(m_fs, dir, request.recursive, request.dryRun, summary, files);
+    }
+    summary.found = files.size();
+
+    Walk walk(m_fs, m_limits, request.charset, request.dryRun, request.policy, summary);
+    bool goOn = true;
+    for (std::size_t i = 0; i < files.size() && goOn; ++i) {
+        if (progress && !progress({i, files.size(), files[i]})) {
+            summary.cancelled = true;
+            break;
+        }
+        goOn = walk.handle(files[i]);
+    }
+    // What is pending was finished before the stop, the cancel or the end: it is kept.
+    if (!walk.commit())
+        goOn = false;
+    walk.finish();
+    summary.stopped = !goOn;
+    return summary;
+}
+
+FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &path)
+{
+    ConversionSummary summary;
+    Walk walk(m_fs, m_limits, charset, false, FailurePolicy::StopAtFirstFailure, summary);
+    walk.handle(path);
+    walk.commit();
+    walk.finish();
+    if (!summary.failed.empty())
+        throw FileError(path, summary.failed.front().message);
+    return summary.converted.empty() ? FileOutcome::LeftAlone : FileOutcome::Converted;
+}
+
+std::string CountsLine(const ConversionSummary &summary)
+{
+    std::string line = Plural(summary.converted.size(), "file converted", "files converted") + ", "
+        + std::to_string(summary.leftAloneCount(LeftAloneReason::AlreadyUtf8)) + " left alone (already UTF-8)";
+    if (const std::size_t same = summary.leftAloneCount(LeftAloneReason::SameFileAsEarlier))
+        line += ", " + Plural(same, "skipped as another name of a converted file", "skipped as other names of converted files");
+    return line + ".";
+}
+
+}  // namespace qf::charsets
