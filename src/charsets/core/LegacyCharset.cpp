@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace qf::charsets {
 namespace {
@@ -49,32 +52,46 @@ constexpr HighHalf Latin9High()
     return h;
 }
 
-// One entry per byte value: its UTF-8 form, padded to four bytes so the hot loop always stores a whole
-// word and then advances by the real length.
+// One word per byte value: its UTF-8 form in the word's first bytes in memory order, and its length in
+// the remaining byte. The hot loop stores the whole word and then advances by the length; the byte
+// stored beyond the character is overwritten by the next one.
 struct DecodeTable {
-    std::array<std::array<char, 4>, 256> utf8{};
-    std::array<std::uint8_t, 256> length{};
+    std::array<std::uint32_t, 256> entry{};
 };
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+constexpr std::uint32_t Pack(const unsigned char (&utf8)[3], std::uint32_t length)
+{
+    if constexpr (kLittleEndian)
+        return utf8[0] | (std::uint32_t(utf8[1]) << 8) | (std::uint32_t(utf8[2]) << 16) | (length << 24);
+    else
+        return (std::uint32_t(utf8[0]) << 24) | (std::uint32_t(utf8[1]) << 16) | (std::uint32_t(utf8[2]) << 8) | length;
+}
+
+inline std::uint32_t EntryLength(std::uint32_t entry) { return kLittleEndian ? entry >> 24 : entry & 0xFF; }
 
 constexpr DecodeTable MakeTable(const HighHalf &high)
 {
     DecodeTable t{};
     for (int b = 0; b < 256; ++b) {
         const char32_t cp = b < 0x80 ? char32_t(b) : high[b - 0x80];
-        auto &u = t.utf8[b];
+        unsigned char u[3] = {0, 0, 0};
+        std::uint32_t length;
         if (cp < 0x80) {
-            u[0] = char(cp);
-            t.length[b] = 1;
+            u[0] = static_cast<unsigned char>(cp);
+            length = 1;
         } else if (cp < 0x800) {
-            u[0] = char(0xC0 | (cp >> 6));
-            u[1] = char(0x80 | (cp & 0x3F));
-            t.length[b] = 2;
+            u[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+            u[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            length = 2;
         } else {
-            u[0] = char(0xE0 | (cp >> 12));
-            u[1] = char(0x80 | ((cp >> 6) & 0x3F));
-            u[2] = char(0x80 | (cp & 0x3F));
-            t.length[b] = 3;
+            u[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+            u[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+            u[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            length = 3;
         }
+        t.entry[b] = Pack(u, length);
     }
     return t;
 }
@@ -102,7 +119,7 @@ inline std::uint64_t LoadWord(const unsigned char *p)
     return w;
 }
 
-// Decodes [in, end) to `out`, which has room for three bytes per input byte plus 8 bytes of slack.
+// Decodes [in, end) to `out`, which has room for three bytes per input byte plus one byte of slack.
 // Pages are mostly ASCII, so whole words without a high bit are copied as they are.
 char *DecodeRun(const DecodeTable &t, const unsigned char *in, const unsigned char *end, char *out)
 {
@@ -116,16 +133,16 @@ char *DecodeRun(const DecodeTable &t, const unsigned char *in, const unsigned ch
             continue;
         }
         for (int i = 0; i < 16; ++i) {
-            const unsigned char c = in[i];
-            std::memcpy(out, t.utf8[c].data(), 4);
-            out += t.length[c];
+            const std::uint32_t e = t.entry[in[i]];
+            std::memcpy(out, &e, 4);
+            out += EntryLength(e);
         }
         in += 16;
     }
     while (in < end) {
-        const unsigned char c = *in++;
-        std::memcpy(out, t.utf8[c].data(), 4);
-        out += t.length[c];
+        const std::uint32_t e = t.entry[*in++];
+        std::memcpy(out, &e, 4);
+        out += EntryLength(e);
     }
     return out;
 }
@@ -206,6 +223,21 @@ char *RewriteInto(LegacyCharset charset, std::string_view bytes, char *out, Emit
     return emit(done, end, out);
 }
 
+// The first touch of fresh memory costs a page fault per 4 KB, which for a text of many megabytes costs
+// more than decoding it; asking for huge pages for the bulk of a large result divides the faults by 512.
+void PreferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (size < 8 * kHuge)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+#endif
+}
+
 }  // namespace
 
 std::string_view CharsetName(LegacyCharset charset)
@@ -237,6 +269,7 @@ std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
     const DecodeTable &t = TableFor(charset);
     std::string out;
     out.reserve(3 * bytes.size() + 16);
+    PreferHugePages(out.data(), out.capacity());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = in + bytes.size();
     while (in < end) {
