@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
 #include <map>
 
 namespace qf::charsets {
@@ -56,7 +58,8 @@ ConversionRequest Request(const std::string &dir, FailurePolicy policy = Failure
     return r;
 }
 
-// Fails one step for files whose path contains a given text.
+// Fails one step for files whose path contains a given text. The converter flushes on a helper thread,
+// hence the lock around the descriptor names.
 class FaultyFileSystem : public FileSystem {
 public:
     enum class Step { Open, Read, Create, Write, Flush, Rename };
@@ -69,12 +72,12 @@ public:
             return err;
         const int r = FileSystem::openForReading(path, fd);
         if (r == 0)
-            m_fdPaths[fd] = path;
+            name(fd, path);
         return r;
     }
     int read(int fd, char *buffer, std::size_t size, std::size_t &got) override
     {
-        if (int err = fault(Step::Read, m_fdPaths[fd]))
+        if (int err = fault(Step::Read, nameOf(fd)))
             return err;
         return FileSystem::read(fd, buffer, size, got);
     }
@@ -85,12 +88,12 @@ public:
             return err;
         const int r = FileSystem::createTemporary(dir, forName, like, fd, tempPath);
         if (r == 0)
-            m_fdPaths[fd] = dir + "/" + forName;
+            name(fd, dir + "/" + forName);
         return r;
     }
     int write(int fd, const char *data, std::size_t size) override
     {
-        if (int err = fault(Step::Write, m_fdPaths[fd])) {
+        if (int err = fault(Step::Write, nameOf(fd))) {
             // A full disk takes part of the data before it fails.
             FileSystem::write(fd, data, size / 2);
             return err;
@@ -102,7 +105,7 @@ public:
         ++flushes;
         const int r = FileSystem::flush(fds, errors);
         for (std::size_t i = 0; i < fds.size(); ++i)
-            if (int err = fault(Step::Flush, m_fdPaths[fds[i]]))
+            if (int err = fault(Step::Flush, nameOf(fds[i])))
                 errors[i] = err;
         return r;
     }
@@ -113,9 +116,20 @@ public:
         return FileSystem::rename(from, to);
     }
 
-    int flushes = 0;
+    std::atomic<int> flushes = 0;
 
 private:
+    void name(int fd, const std::string &path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_fdPaths[fd] = path;
+    }
+    std::string nameOf(int fd)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_fdPaths[fd];
+    }
+
     int fault(Step step, const std::string &path) const
     {
         const auto it = m_faults.find(step);
@@ -123,6 +137,7 @@ private:
     }
 
     std::map<Step, std::pair<std::string, int>> m_faults;
+    std::mutex m_mutex;
     std::map<int, std::string> m_fdPaths;
 };
 
@@ -485,10 +500,13 @@ TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
         converted += content == kConvertedPage;
     }
     EXPECT_EQ(converted, 3);
-    EXPECT_TRUE(HasTemporaryFiles(dir.path()));
+    std::size_t leftovers = 0;
+    for (const std::string &name : Names(dir.path()))
+        leftovers += IsTemporaryName(name);
+    EXPECT_GE(leftovers, 1u);
 
     const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
-    EXPECT_EQ(s.leftoversRemoved, 1u);
+    EXPECT_EQ(s.leftoversRemoved, leftovers);
     EXPECT_EQ(s.converted.size(), 3u);
     EXPECT_EQ(s.leftAlone.size(), 3u);
     for (int i = 0; i < 6; ++i)

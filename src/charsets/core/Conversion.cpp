@@ -3,12 +3,19 @@
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace qf::charsets {
@@ -94,19 +101,135 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// Each file of a batch holds two descriptors until it is renamed, two batches are in flight at once (one
+// flushed, one filled), and replaced files wait open for a helper thread to close them (DeferredCloser).
+// All of that is sized to fit the process's limit on open files.
+struct DescriptorBudget {
+    std::size_t batchFiles;
+    std::size_t closerQueue;
+};
+
+DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
+{
+    constexpr std::size_t kSpare = 64;
+    constexpr std::size_t kQueue = 256;
+    std::size_t limit = 1u << 20;
+    rlimit rl{};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
+        limit = std::size_t(rl.rlim_cur);
+    const std::size_t room = limit > kSpare ? limit - kSpare : 4;
+    const std::size_t queue = std::clamp<std::size_t>(room / 4, 1, kQueue);
+    const std::size_t batch = std::clamp<std::size_t>((room > queue ? room - queue : 4) / 4, 1, std::max<std::size_t>(wantedBatchFiles, 1));
+    return {batch, queue};
+}
+
+// Closes a descriptor on every way out of a scope unless released.
+struct Descriptor {
+    explicit Descriptor(FileSystem &fs) : fs(fs) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            fs.close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int release() { return std::exchange(fd, -1); }
+
+    FileSystem &fs;
+    int fd = -1;
+};
+
+// The replaced content of a file is freed when its last descriptor closes, and on some file systems
+// (online discard, no journal) that waits for the disk: about 0.2 ms per file, more than converting it.
+// Each replaced file therefore stays open through its rename, and a few helper threads close them while
+// the walk goes on; the disk serves their waits side by side.
+class DeferredCloser {
+public:
+    DeferredCloser(FileSystem &fs, std::size_t maxQueued) : m_fs(fs), m_maxQueued(maxQueued) {}
+    ~DeferredCloser()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    DeferredCloser(const DeferredCloser &) = delete;
+    DeferredCloser &operator=(const DeferredCloser &) = delete;
+
+    void close(int fd)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_threads.empty())
+            start();
+        // Bounded, so that descriptors waiting here never approach the process's limit.
+        m_roomFree.wait(lock, [this] { return m_queue.size() < m_maxQueued; });
+        m_queue.push_back(fd);
+        ++m_busy;
+        lock.unlock();
+        m_wake.notify_one();
+    }
+
+    // Returns once every descriptor handed over is closed.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_busy == 0; });
+    }
+
+private:
+    static constexpr std::size_t kThreads = 8;
+
+    void start()
+    {
+        for (std::size_t i = 0; i < kThreads; ++i)
+            m_threads.emplace_back([this] { run(); });
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;  // stopping, and nothing left to close
+            const int fd = m_queue.front();
+            m_queue.pop_front();
+            m_roomFree.notify_one();
+            lock.unlock();
+            m_fs.close(fd);
+            lock.lock();
+            if (--m_busy == 0)
+                m_idle.notify_all();
+        }
+    }
+
+    FileSystem &m_fs;
+    const std::size_t m_maxQueued;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_roomFree, m_idle;
+    std::deque<int> m_queue;
+    std::size_t m_busy = 0;  // queued or being closed
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
 // One walk over a list of files, sharing the buffers and the pending batch between them.
 class Walk {
 public:
     Walk(FileSystem &fs, const ConverterLimits &limits, LegacyCharset charset, bool dryRun, FailurePolicy policy,
          ConversionSummary &summary)
-        : m_fs(fs), m_limits(limits), m_charset(charset), m_dryRun(dryRun), m_policy(policy), m_summary(summary)
+        : m_fs(fs), m_budget(BudgetFor(limits.batchFiles)), m_batchBytesLimit(limits.batchBytes), m_charset(charset),
+          m_dryRun(dryRun), m_policy(policy), m_summary(summary), m_closer(fs, m_budget.closerQueue)
     {
     }
 
     Walk(const Walk &) = delete;
     Walk &operator=(const Walk &) = delete;
 
-    ~Walk() { abandon(); }
+    ~Walk() { abandon(); }  // m_closer, destroyed next, waits for its last descriptors
 
     // Handles one file; false when the walk has to stop.
     bool handle(const std::string &path)
@@ -118,43 +241,13 @@ public:
         }
     }
 
-    // Flushes the pending batch and renames it into place; false when a failure stops the walk.
+    // Flushes what is pending and renames it into place; false when a failure stops the walk.
     bool commit()
     {
-        if (m_batch.empty())
-            return true;
-        std::vector<int> fds;
-        fds.reserve(m_batch.size());
-        for (const Pending &p : m_batch)
-            fds.push_back(p.fd);
-        std::vector<int> errors;
-        m_fs.flush(fds, errors);
-        errors.resize(m_batch.size(), 0);
-
-        bool goOn = true;
-        for (std::size_t i = 0; i < m_batch.size(); ++i) {
-            Pending &p = m_batch[i];
-            int err = errors[i];
-            if (goOn && !err)
-                err = m_fs.rename(p.temp, p.target);
-            if (!goOn || err) {
-                // Files after a failure that stops the walk stay as they were, like the failing one.
-                m_fs.close(p.fd);
-                m_fs.remove(p.temp);
-                if (goOn) {
-                    m_summary.failed.push_back({p.path, CreateErrorText(p.path, SystemErrorText(err))});
-                    goOn = m_policy == FailurePolicy::ContinueAfterFailure;
-                }
-                continue;
-            }
-            // The data is already on disk, so a late close error changes nothing.
-            m_fs.close(p.fd);
-            m_summary.converted.push_back(std::move(p.path));
-            m_renamedIn.insert(DirName(p.target));
-        }
-        m_batch.clear();
-        m_batchBytes = 0;
-        return goOn;
+        if (!settle())
+            return false;
+        startFlush();
+        return settle();
     }
 
     // Makes the renames durable, so that a finished run survives a crash right after it.
@@ -164,6 +257,7 @@ public:
         if (!dirs.empty())
             m_fs.flushDirectories(dirs);
         m_renamedIn.clear();
+        m_closer.wait();
     }
 
 private:
@@ -171,8 +265,71 @@ private:
         std::string path;    // as listed, for messages
         std::string target;  // the file replaced: `path` with symbolic links resolved
         std::string temp;
-        int fd = -1;
+        int fd = -1;      // the temporary file
+        int source = -1;  // the file it replaces, open until the replaced content is let go
     };
+
+    // Batches go through two stages: while one is flushed on a helper thread, the next one is read,
+    // converted and written. Renames and all bookkeeping stay on the walking thread, in walk order.
+    void startFlush()
+    {
+        if (m_batch.empty())
+            return;
+        m_flushing = std::move(m_batch);
+        m_batch.clear();
+        m_batchBytes = 0;
+        std::vector<int> fds;
+        fds.reserve(m_flushing.size());
+        for (const Pending &p : m_flushing)
+            fds.push_back(p.fd);
+        m_flushResult = std::async(std::launch::async, [this, fds = std::move(fds)] {
+            std::vector<int> errors;
+            m_fs.flush(fds, errors);
+            errors.resize(fds.size(), 0);
+            return errors;
+        });
+    }
+
+    // Waits for the batch being flushed and renames it into place; false when a failure stops the walk,
+    // in which case the batch being filled is dropped as well.
+    bool settle()
+    {
+        if (!m_flushResult.valid())
+            return true;
+        const std::vector<int> errors = m_flushResult.get();
+        bool goOn = true;
+        for (std::size_t i = 0; i < m_flushing.size(); ++i) {
+            Pending &p = m_flushing[i];
+            int err = errors[i];
+            if (goOn && !err)
+                err = m_fs.rename(p.temp, p.target);
+            if (!goOn || err) {
+                // Files after a failure that stops the walk stay as they were, like the failing one.
+                discard(p);
+                if (goOn) {
+                    m_summary.failed.push_back({p.path, CreateErrorText(p.path, SystemErrorText(err))});
+                    goOn = m_policy == FailurePolicy::ContinueAfterFailure;
+                }
+                continue;
+            }
+            // The data is already on disk, so a late close error changes nothing.
+            m_fs.close(p.fd);
+            m_closer.close(p.source);
+            m_summary.converted.push_back(std::move(p.path));
+            m_renamedIn.insert(DirName(p.target));
+        }
+        m_flushing.clear();
+        if (!goOn)
+            abandon();
+        return goOn;
+    }
+
+    void discard(const Pending &p)
+    {
+        m_fs.close(p.fd);
+        m_fs.close(p.source);
+        m_fs.remove(p.temp);
+    }
 
     bool fail(const std::string &path, std::string message)
     {
@@ -193,18 +350,15 @@ private:
                 return openFailure(path, err);
         }
 
-        int fd = -1;
-        if (int err = m_fs.openForReading(target, fd))
+        Descriptor source(m_fs);
+        if (int err = m_fs.openForReading(target, source.fd))
             return openFailure(path, err);
         struct stat st;
         std::size_t size = 0;
-        {
-            const int err = readWhole(fd, st, size);
-            m_fs.close(fd);
+        if (const int err = readWhole(source.fd, st, size)) {
             if (err == kNotRegular)
                 return fail(path, OpenErrorText(path, kNotRegularText));
-            if (err)
-                return openFailure(path, err);
+            return openFailure(path, err);
         }
         if (!m_seen.insert({st.st_dev, st.st_ino}).second) {
             m_summary.leftAlone.push_back({path, LeftAloneReason::SameFileAsEarlier});
@@ -225,7 +379,7 @@ private:
             return true;
         }
 
-        Pending p{path, target, {}, -1};
+        Pending p{path, target, {}, -1, -1};
         if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp))
             return createFailure(path, err);
         if (int err = m_fs.write(p.fd, out, outSize)) {
@@ -233,10 +387,15 @@ private:
             m_fs.remove(p.temp);
             return createFailure(path, err);
         }
+        p.source = source.release();
         m_batch.push_back(std::move(p));
         m_batchBytes += outSize;
-        if (m_batch.size() >= m_limits.batchFiles || m_batchBytes >= m_limits.batchBytes)
-            return commit();
+        if (m_batch.size() >= m_budget.batchFiles || m_batchBytes >= m_batchBytesLimit) {
+            // The previous batch is renamed now that its flush had a whole batch's time to finish.
+            if (!settle())
+                return false;
+            startFlush();
+        }
         return true;
     }
 
@@ -270,17 +429,24 @@ private:
         }
     }
 
+    // Drops every batch not yet renamed: the files keep their old content and no temporary file stays.
     void abandon()
     {
-        for (const Pending &p : m_batch) {
-            m_fs.close(p.fd);
-            m_fs.remove(p.temp);
-        }
+        if (m_flushResult.valid())
+            m_flushResult.wait();
+        m_flushResult = {};
+        for (const Pending &p : m_flushing)
+            discard(p);
+        m_flushing.clear();
+        for (const Pending &p : m_batch)
+            discard(p);
         m_batch.clear();
+        m_batchBytes = 0;
     }
 
     FileSystem &m_fs;
-    const ConverterLimits &m_limits;
+    const DescriptorBudget m_budget;
+    const std::size_t m_batchBytesLimit;
     const LegacyCharset m_charset;
     const bool m_dryRun;
     const FailurePolicy m_policy;
@@ -288,10 +454,13 @@ private:
 
     Buffer m_in;
     Buffer m_out;
-    std::vector<Pending> m_batch;
+    std::vector<Pending> m_batch;     // being filled
+    std::vector<Pending> m_flushing;  // being flushed by m_flushResult
+    std::future<std::vector<int>> m_flushResult;
     std::size_t m_batchBytes = 0;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     std::set<std::string> m_renamedIn;
+    DeferredCloser m_closer;
 };
 
 // Lists the "*.html" entries of `dir` (and, when recursive, of the directories below it) in name order,
@@ -327,10 +496,7 @@ void ListCandidates(FileSystem &fs, const std::string &dir, bool recursive, bool
 
 Converter::Converter() : Converter(FileSystem::system()) {}
 
-Converter::Converter(FileSystem &fs, ConverterLimits limits) : m_fs(fs), m_limits(limits)
-{
-    m_limits.batchFiles = std::max<std::size_t>(m_limits.batchFiles, 1);
-}
+Converter::Converter(FileSystem &fs, ConverterLimits limits) : m_fs(fs), m_limits(limits) {}
 
 ConversionSummary Converter::convertDirectories(const ConversionRequest &request, const ProgressCallback &progress)
 {

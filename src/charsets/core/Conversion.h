@@ -79,8 +79,9 @@ using ProgressCallback = std::function<bool(const ConversionProgress &)>;
 enum class FileOutcome { Converted, LeftAlone };
 
 struct ConverterLimits {
-    // A batch is flushed and renamed once it holds this many files or bytes.
-    std::size_t batchFiles = 256;
+    // A batch is flushed and renamed once it holds this many files or bytes. The number of files is
+    // lowered where the process may not hold that many open files.
+    std::size_t batchFiles = 512;
     std::size_t batchBytes = 64u << 20;
 };
 

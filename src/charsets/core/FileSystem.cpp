@@ -110,7 +110,9 @@ int FileSystem::createTemporary(const std::string &dir, const std::string &forNa
     ::flock(fd, LOCK_EX | LOCK_NB);
     // Ownership is kept where we are allowed to (running as root over someone's site); the
     // permission bits are set afterwards because a change of owner may clear set-id bits.
-    if (like.st_uid != ::geteuid() || like.st_gid != ::getegid())
+    static const uid_t euid = ::geteuid();
+    static const gid_t egid = ::getegid();
+    if (like.st_uid != euid || like.st_gid != egid)
         (void)::fchown(fd, like.st_uid, like.st_gid);
     if (::fchmod(fd, like.st_mode & 07777) != 0) {
         const int err = Errno();

@@ -1,7 +1,8 @@
 #pragma once
 // The file-system operations the conversion is made of, one virtual function each, so that a test can
 // make any single step fail for one file. Every function returns 0 on success or the errno value of the
-// failure; the default implementation is plain POSIX.
+// failure; the default implementation is plain POSIX. The conversion calls flush() and close() from
+// helper threads as well, so an implementation must allow those to run beside the other calls.
 
 #include <sys/stat.h>
 
