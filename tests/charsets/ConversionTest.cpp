@@ -352,6 +352,38 @@ TEST(Conversion, InjectedFailuresKeepTheOldBytes)
     }
 }
 
+// Renames run a batch behind the walk; a rename failure there still stops the walk at that file, before
+// a later file that failed to read.
+TEST(Conversion, StopAtFirstFailureFollowsWalkOrderAcrossBatches)
+{
+    using Step = FaultyFileSystem::Step;
+    TempDir dir;
+    for (const char *name : {"a.html", "b.html", "c.html", "d.html", "e.html"})
+        WriteFile(dir / name, kLegacyPage);
+    FaultyFileSystem fs;
+    fs.failAt(Step::Rename, "/b.html", EPERM);
+    fs.failAt(Step::Open, "/d.html", EACCES);
+
+    ConversionSummary s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    for (const char *name : {"b.html", "c.html", "d.html", "e.html"})
+        EXPECT_EQ(ReadFile(dir / name), kLegacyPage) << name;
+    ASSERT_EQ(s.failed.size(), 1u);
+    EXPECT_EQ(s.failed[0].path, dir / "b.html");
+    EXPECT_EQ(s.converted, std::vector<std::string>{dir / "a.html"});
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+
+    // Carrying on instead, every other file is converted and both failures are listed in walk order.
+    s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+    for (const char *name : {"c.html", "e.html"})
+        EXPECT_EQ(ReadFile(dir / name), kConvertedPage) << name;
+    ASSERT_EQ(s.failed.size(), 2u);
+    EXPECT_EQ(s.failed[0].path, dir / "b.html");
+    EXPECT_EQ(s.failed[1].path, dir / "d.html");
+    EXPECT_EQ(s.converted, (std::vector<std::string>{dir / "c.html", dir / "e.html"}));
+}
+
 TEST(Conversion, BatchesAreFlushedTogether)
 {
     TempDir dir;

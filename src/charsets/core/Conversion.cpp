@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace qf::charsets {
@@ -333,6 +334,10 @@ private:
 
     bool fail(const std::string &path, std::string message)
     {
+        // When a failure stops the walk, it must be the first one in walk order: a file of the batch
+        // still in flight may fail at its rename, and then the walk stops there instead.
+        if (m_policy == FailurePolicy::StopAtFirstFailure && !settle())
+            return false;
         m_summary.failed.push_back({path, std::move(message)});
         return m_policy == FailurePolicy::ContinueAfterFailure;
     }
@@ -492,6 +497,19 @@ void ListCandidates(FileSystem &fs, const std::string &dir, bool recursive, bool
         ListCandidates(fs, sub, recursive, dryRun, summary, out);
 }
 
+// Renames happen a batch behind the walk, so the lists are put back in walk order for the reader.
+void SortInWalkOrder(ConversionSummary &summary, const std::vector<std::string> &files)
+{
+    std::unordered_map<std::string_view, std::size_t> position;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        position.emplace(files[i], i);
+    const auto at = [&position](const std::string &path) { return position.at(path); };
+    std::stable_sort(summary.converted.begin(), summary.converted.end(),
+                     [&at](const std::string &a, const std::string &b) { return at(a) < at(b); });
+    std::stable_sort(summary.failed.begin(), summary.failed.end(),
+                     [&at](const FailedFile &a, const FailedFile &b) { return at(a.path) < at(b.path); });
+}
+
 }  // namespace
 
 Converter::Converter() : Converter(FileSystem::system()) {}
@@ -527,6 +545,7 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
         goOn = false;
     walk.finish();
     summary.stopped = !goOn;
+    SortInWalkOrder(summary, files);
     return summary;
 }
 
