@@ -277,7 +277,27 @@ TEST(Conversion, UnreadableEntryStopsOrIsSkippedByPolicy)
     }
 }
 
-// An immutable file cannot be replaced, even by root.
+// An immutable file cannot be replaced, and nothing can be created in an immutable directory, even by
+// root: the real failures a read-only file or folder gives a normal user.
+bool MakeImmutable(const std::string &path, bool on)
+{
+    return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+// Lifts the flag again however the test ends, so the temporary directory can be removed.
+struct Immutable {
+    explicit Immutable(std::string p) : path(std::move(p)), made(MakeImmutable(path, true)) {}
+    ~Immutable() { release(); }
+    void release()
+    {
+        if (made)
+            MakeImmutable(path, false);
+        made = false;
+    }
+    std::string path;
+    bool made;
+};
+
 TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
 {
     TempDir dir;
@@ -285,11 +305,12 @@ TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
     WriteFile(dir / "locked.html", kLegacyPage);
     WriteFile(dir / "z.html", kLegacyPage);
     const std::string locked = dir / "locked.html";
-    if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
+    Immutable guard(locked);
+    if (!guard.made)
         GTEST_SKIP() << "chattr +i is not available on this file system";
 
     const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
-    std::system(("chattr -i '" + locked + "'").c_str());
+    guard.release();
 
     EXPECT_EQ(ReadFile(locked), kLegacyPage);
     EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
@@ -297,6 +318,27 @@ TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
     ASSERT_EQ(s.failed.size(), 1u);
     EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + locked + "\": Operation not permitted");
     EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+}
+
+TEST(Conversion, ImmutableDirectoryKeepsEveryPage)
+{
+    TempDir dir;
+    WriteFile(dir / "ro/a.html", kLegacyPage);
+    WriteFile(dir / "ro/b.html", kLegacyPage);
+    const std::string ro = dir / "ro";
+    Immutable guard(ro);
+    if (!guard.made)
+        GTEST_SKIP() << "chattr +i is not available on this file system";
+
+    const ConversionSummary s = Converter().convertDirectories(Request(ro, FailurePolicy::ContinueAfterFailure));
+    guard.release();
+
+    EXPECT_EQ(ReadFile(ro + "/a.html"), kLegacyPage);
+    EXPECT_EQ(ReadFile(ro + "/b.html"), kLegacyPage);
+    ASSERT_EQ(s.failed.size(), 2u);
+    EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + ro + "/a.html\": Operation not permitted");
+    EXPECT_TRUE(s.converted.empty());
+    EXPECT_EQ(Names(ro), (std::set<std::string>{"a.html", "b.html"}));
 }
 
 TEST(Conversion, InjectedFailuresKeepTheOldBytes)
