@@ -90,10 +90,14 @@ else
   echo "shell loop + sync:              ${loop} s"
 fi
 
-differ=0
-for f in "${loop_files[@]}"; do
-  cmp -s "$f" "$work/tool/$(basename "$f")" || differ=$((differ + 1))
-done
+if [ "${#loop_files[@]}" -lt "$pages" ]; then
+  differ=0
+  for f in "${loop_files[@]}"; do
+    cmp -s "$f" "$work/tool/$(basename "$f")" || differ=$((differ + 1))
+  done
+else
+  differ=$(diff -rq "$work/loop" "$work/tool" | wc -l || true)
+fi
 echo "converter and shell loop outputs: $((${#loop_files[@]} - differ)) of ${#loop_files[@]} pages identical"
 
 echo
