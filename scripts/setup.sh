@@ -11,8 +11,9 @@ QF_PACKAGES=(
   breeze-icon-theme adwaita-icon-theme libqt6svg6 fonts-dejavu-core
   xdg-utils
 )
-# Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv.
-QF_TEST_PACKAGES=(libc-bin)
+# Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv
+# and make a file that even root cannot replace with chattr.
+QF_TEST_PACKAGES=(libc-bin e2fsprogs)
 
 qf_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Legacy charset conversion benchmark. One command:
+#
+#     bench/charsets_bench.sh [WORKDIR]
+#
+# Builds what it needs, generates the corpus (5,000 windows-1252 pages of 1-100 KB, about 200 MB) once
+# in WORKDIR (default: $TMPDIR or /tmp, under quillforge-charsets-bench; about 1.5 GB free needed), then
+# times on fresh copies, every command followed by sync:
+#   - quillforge-convert --from windows-1252 over the copy,
+#   - the shell loop a user would write (iconv, a case-insensitive sed of both declaration forms, mv),
+#   - cp -r of the corpus, the floor,
+# checks that the converter and the loop give the same bytes, and prints both ratios. Then it times
+# decoding alone over one 200 MB file: our decoder and iconv(3) in memory, and the iconv command.
+#
+# QF_BENCH_LOOP_PAGES=N times the shell loop on the first N pages only and scales the time to the
+# whole corpus (the full loop takes a couple of minutes). QF_BUILD_DIR overrides the build directory.
+set -euo pipefail
+
+src="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QF_BUILD_DIR:-$src/build}"
+work="${1:-${TMPDIR:-/tmp}/quillforge-charsets-bench}"
+loop_pages="${QF_BENCH_LOOP_PAGES:-0}"
+pages=5000
+repeats=3
+
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target quillforge-convert charsets_corpus charsets_decode_bench >/dev/null
+bin="$build/bin"
+
+mkdir -p "$work"
+corpus="$work/corpus"
+if [ ! -f "$work/corpus.done" ]; then
+  rm -rf "$corpus"
+  "$bin/charsets_corpus" "$corpus" "$pages"
+  touch "$work/corpus.done"
+fi
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# A fresh copy of the corpus, on disk before any timing starts.
+fresh() {
+  rm -rf "$1"
+  cp -r "$corpus" "$1"
+  sync
+}
+
+user_loop() {
+  local f
+  for f in "$@"; do
+    iconv -f WINDOWS-1252 -t UTF-8 "$f" \
+      | sed 's/charset="windows-1252"/charset=utf-8/Ig; s/charset=windows-1252/charset=utf-8/Ig' > "$f.tmp" \
+      && mv "$f.tmp" "$f"
+  done
+}
+
+echo "Corpus: $(find "$corpus" -name '*.html' | wc -l) pages, $(du -sm "$corpus" | cut -f1) MB in $corpus"
+echo
+
+floor_times=() tool_times=()
+for i in $(seq "$repeats"); do
+  rm -rf "$work/floor"; sync
+  t0=$(now); cp -r "$corpus" "$work/floor"; sync; t1=$(now)
+  floor_times+=("$(elapsed "$t0" "$t1")")
+
+  fresh "$work/tool"
+  t0=$(now); "$bin/quillforge-convert" --from windows-1252 "$work/tool" > "$work/tool.out"; sync; t1=$(now)
+  tool_times+=("$(elapsed "$t0" "$t1")")
+done
+floor=$(median "${floor_times[@]}")
+tool=$(median "${tool_times[@]}")
+echo "cp -r + sync (floor):           ${floor} s   (runs: ${floor_times[*]})"
+echo "quillforge-convert + sync:      ${tool} s   (runs: ${tool_times[*]})"
+sed 's/^/    /' "$work/tool.out"
+
+fresh "$work/loop"
+mapfile -t loop_files < <(find "$work/loop" -maxdepth 1 -name '*.html' | sort)
+if [ "$loop_pages" -gt 0 ] && [ "$loop_pages" -lt "${#loop_files[@]}" ]; then
+  loop_files=("${loop_files[@]:0:$loop_pages}")
+fi
+t0=$(now); user_loop "${loop_files[@]}"; sync; t1=$(now)
+loop_measured=$(elapsed "$t0" "$t1")
+loop=$(awk -v t="$loop_measured" -v n="${#loop_files[@]}" -v all="$pages" 'BEGIN { printf "%.3f", t * all / n }')
+if [ "${#loop_files[@]}" -lt "$pages" ]; then
+  echo "shell loop + sync:              ${loop} s   (measured ${loop_measured} s on ${#loop_files[@]} pages, scaled)"
+else
+  echo "shell loop + sync:              ${loop} s"
+fi
+
+if [ "${#loop_files[@]}" -lt "$pages" ]; then
+  differ=0
+  for f in "${loop_files[@]}"; do
+    cmp -s "$f" "$work/tool/$(basename "$f")" || differ=$((differ + 1))
+  done
+else
+  differ=$(diff -rq "$work/loop" "$work/tool" | wc -l || true)
+fi
+echo "converter and shell loop outputs: $((${#loop_files[@]} - differ)) of ${#loop_files[@]} pages identical"
+
+echo
+awk -v loop="$loop" -v tool="$tool" -v floor="$floor" 'BEGIN {
+  printf "Ratio shell loop / quillforge-convert: %6.1fx faster   (target: at least 50x)\n", loop / tool
+  printf "Ratio quillforge-convert / cp -r+sync: %6.2fx          (target: at most 3x)\n", tool / floor
+}'
+
+echo
+echo "Decoding alone, one file:"
+big="$work/big.html"
+[ -f "$big" ] || cat "$corpus"/*.html > "$big"
+"$bin/charsets_decode_bench" "$big" 5 | sed 's/^/    /'
+iconv_times=()
+for i in $(seq "$repeats"); do
+  t0=$(now); iconv -f WINDOWS-1252 -t UTF-8 "$big" > /dev/null; t1=$(now)
+  iconv_times+=("$(elapsed "$t0" "$t1")")
+done
+best=$(printf '%s\n' "${iconv_times[@]}" | sort -g | head -1)
+awk -v t="$best" -v size="$(stat -c %s "$big")" 'BEGIN {
+  printf "    %-34s %6.3f s  %5.2f GB/s  (file to /dev/null, best of 3)\n", "iconv command", t, size / 1e9 / t }'
+
+rm -rf "$work/floor" "$work/tool" "$work/loop" "$work/tool.out"

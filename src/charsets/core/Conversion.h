@@ -1,0 +1,111 @@
+#pragma once
+// Converting every "*.html" file of directories from a legacy charset to UTF-8 in place. Shared by the
+// conversion dialogs (one directory, stop at the first failure) and the command-line converter (many
+// directories, optionally recursive, carrying on after failures).
+//
+// Each file is decided on its own: one that is already valid UTF-8 with a byte above 0x7F is left alone
+// (decoding it again would double-encode it); any other is decoded, its declaration rewritten, and
+// replaced atomically: the new bytes go to a temporary file beside the target, a batch of those is
+// flushed to disk together, then each is renamed over its target. A crash therefore leaves every page
+// wholly old or wholly new, and the next run removes the temporary files it left.
+
+#include "charsets/core/LegacyCharset.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qf::charsets {
+
+class FileSystem;
+
+enum class FailurePolicy {
+    StopAtFirstFailure,    // the files before the failing one stay converted, the rest are not touched
+    ContinueAfterFailure,  // every file is tried; the failures are collected
+};
+
+struct ConversionRequest {
+    LegacyCharset charset = LegacyCharset::Windows1252;
+    std::vector<std::string> directories;  // an empty entry converts nothing and is counted as such
+    bool recursive = false;                // enter subdirectories (symbolic links to them are not followed)
+    bool dryRun = false;                   // decide and count, write nothing
+    FailurePolicy policy = FailurePolicy::StopAtFirstFailure;
+};
+
+enum class LeftAloneReason {
+    AlreadyUtf8,       // valid UTF-8 with at least one byte above 0x7F
+    SameFileAsEarlier, // another name (link) of a file this run already handled
+};
+// "already UTF-8", "same file as an earlier name".
+std::string_view ReasonText(LeftAloneReason reason);
+
+struct LeftAloneFile {
+    std::string path;
+    LeftAloneReason reason;
+};
+
+struct FailedFile {
+    std::string path;
+    std::string message;  // the whole text to show, e.g. Unable to create file "a.html": Permission denied
+};
+
+struct ConversionSummary {
+    std::size_t found = 0;                 // "*.html" entries listed
+    std::vector<std::string> converted;    // in dry-run mode: the files that would be converted
+    std::vector<LeftAloneFile> leftAlone;
+    std::vector<FailedFile> failed;        // files that could not be converted; their content is intact
+    std::vector<FailedFile> directoryErrors;  // directories that could not be listed
+    std::size_t emptyDirectoryArguments = 0;
+    std::size_t leftoversRemoved = 0;      // temporary files of an earlier, interrupted run
+    bool dryRun = false;
+    bool cancelled = false;                // the progress callback asked to stop
+    bool stopped = false;                  // a failure ended the walk (StopAtFirstFailure)
+
+    std::size_t leftAloneCount(LeftAloneReason reason) const;
+    bool anyFailure() const { return !failed.empty() || !directoryErrors.empty(); }
+};
+
+struct ConversionProgress {
+    std::size_t done = 0;      // files finished so far
+    std::size_t total = 0;     // files to handle in this run
+    std::string_view current;  // the file about to be handled
+};
+// Called before each file; returning false cancels: finished files stay converted, this one and the
+// ones after it are not touched.
+using ProgressCallback = std::function<bool(const ConversionProgress &)>;
+
+enum class FileOutcome { Converted, LeftAlone };
+
+struct ConverterLimits {
+    // A batch is flushed and renamed once it holds this many files or bytes. The number of files is
+    // lowered where the process may not hold that many open files.
+    std::size_t batchFiles = 512;
+    std::size_t batchBytes = 64u << 20;
+};
+
+class Converter {
+public:
+    Converter();
+    explicit Converter(FileSystem &fs, ConverterLimits limits = {});
+
+    // Converts the "*.html" files (ASCII case ignored) of each directory, in name order.
+    ConversionSummary convertDirectories(const ConversionRequest &request, const ProgressCallback &progress = {});
+
+    // Converts one file in place, durably, on its own. Throws FileError ("Unable to open file ..." or
+    // "Unable to create file ...") when it cannot; the file then keeps its old content.
+    FileOutcome convertFile(LegacyCharset charset, const std::string &path);
+
+private:
+    FileSystem &m_fs;
+    ConverterLimits m_limits;
+};
+
+// Texts the dialogs and the command line show.
+inline constexpr std::string_view kConversionCompleteText = "Conversion complete.";
+inline constexpr std::string_view kNoDirectoryText = "No directory given: nothing was converted.";
+// "3 files converted, 1 left alone (already UTF-8)." -- the second line of the closing message.
+std::string CountsLine(const ConversionSummary &summary);
+
+}  // namespace qf::charsets

@@ -1,0 +1,217 @@
+#include "charsets/core/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace qf::charsets {
+namespace {
+
+constexpr std::string_view kTempMarker = ".quillforge-tmp-";
+constexpr std::size_t kRandomPart = 6;    // mkostemp's XXXXXX
+constexpr std::size_t kMaxNameInTemp = 180;  // keeps the temporary name below NAME_MAX
+
+int Errno() { return errno ? errno : EIO; }
+
+}  // namespace
+
+FileSystem &FileSystem::system()
+{
+    static FileSystem fs;
+    return fs;
+}
+
+bool IsTemporaryName(const std::string &name)
+{
+    if (name.size() < 1 + kTempMarker.size() + kRandomPart || name[0] != '.')
+        return false;
+    const std::size_t marker = name.size() - kRandomPart - kTempMarker.size();
+    return std::string_view(name).substr(marker, kTempMarker.size()) == kTempMarker;
+}
+
+int FileSystem::listDirectory(const std::string &dir, std::vector<DirectoryEntry> &entries)
+{
+    std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
+    if (!d)
+        return Errno();
+    const int dirFd = ::dirfd(d.get());
+    errno = 0;
+    while (const dirent *e = ::readdir(d.get())) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDir = ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({std::string(name), isDir});
+        errno = 0;
+    }
+    return errno;
+}
+
+int FileSystem::linkStatus(const std::string &path, struct stat &st)
+{
+    return ::lstat(path.c_str(), &st) == 0 ? 0 : Errno();
+}
+
+int FileSystem::resolve(const std::string &path, std::string &resolved)
+{
+    std::unique_ptr<char, void (*)(void *)> real(::realpath(path.c_str(), nullptr), std::free);
+    if (!real)
+        return Errno();
+    resolved = real.get();
+    return 0;
+}
+
+int FileSystem::openForReading(const std::string &path, int &fd)
+{
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return fd >= 0 ? 0 : Errno();
+}
+
+int FileSystem::status(int fd, struct stat &st) { return ::fstat(fd, &st) == 0 ? 0 : Errno(); }
+
+int FileSystem::read(int fd, char *buffer, std::size_t size, std::size_t &got)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) {
+            got = std::size_t(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return Errno();
+    }
+}
+
+int FileSystem::createTemporary(const std::string &dir, const std::string &forName, const struct stat &like,
+                                int &fd, std::string &tempPath)
+{
+    std::string path = dir;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += '.';
+    path += forName.substr(0, kMaxNameInTemp);
+    path += kTempMarker;
+    path.append(kRandomPart, 'X');
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Errno();
+    // The lock tells a concurrent run's leftover cleaning that this file is still being written.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    // Ownership is kept where we are allowed to (running as root over someone's site); the
+    // permission bits are set afterwards because a change of owner may clear set-id bits.
+    static const uid_t euid = ::geteuid();
+    static const gid_t egid = ::getegid();
+    if (like.st_uid != euid || like.st_gid != egid)
+        (void)::fchown(fd, like.st_uid, like.st_gid);
+    if (::fchmod(fd, like.st_mode & 07777) != 0) {
+        const int err = Errno();
+        ::close(fd);
+        ::unlink(path.c_str());
+        fd = -1;
+        return err;
+    }
+    tempPath = std::move(path);
+    return 0;
+}
+
+int FileSystem::write(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Errno();
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return 0;
+}
+
+int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)
+{
+    errors.assign(fds.size(), 0);
+    // One syncfs per file system writes the whole batch with a single journal commit, where one
+    // fdatasync per file would commit once per file. Only when it fails is each file asked on its own,
+    // to learn which of them are not safely on disk.
+    std::map<dev_t, std::vector<std::size_t>> byDevice;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        struct stat st;
+        if (::fstat(fds[i], &st) != 0)
+            errors[i] = Errno();
+        else
+            byDevice[st.st_dev].push_back(i);
+    }
+    int first = 0;
+    for (const auto &[dev, members] : byDevice) {
+        if (::syncfs(fds[members.front()]) == 0)
+            continue;
+        for (std::size_t i : members) {
+            if (::fdatasync(fds[i]) != 0)
+                errors[i] = Errno();
+        }
+    }
+    for (int e : errors)
+        if (e && !first)
+            first = e;
+    return first;
+}
+
+int FileSystem::flushDirectories(std::span<const std::string> dirs)
+{
+    int first = 0;
+    for (const std::string &dir : dirs) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int err = fd < 0 ? Errno() : 0;
+        if (fd >= 0) {
+            if (::fsync(fd) != 0)
+                err = Errno();
+            ::close(fd);
+        }
+        if (err && !first)
+            first = err;
+    }
+    return first;
+}
+
+int FileSystem::rename(const std::string &from, const std::string &to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+}
+
+int FileSystem::remove(const std::string &path) { return ::unlink(path.c_str()) == 0 ? 0 : Errno(); }
+
+int FileSystem::close(int fd) { return ::close(fd) == 0 ? 0 : Errno(); }
+
+int FileSystem::removeLeftover(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Errno();
+    int err = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        err = Errno();
+    else if (!S_ISREG(st.st_mode))
+        err = EPERM;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno == EWOULDBLOCK ? EBUSY : Errno();
+    else if (::unlink(path.c_str()) != 0)
+        err = Errno();
+    ::close(fd);
+    return err;
+}
+
+}  // namespace qf::charsets

@@ -1,0 +1,359 @@
+#include "charsets/core/LegacyCharset.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+
+namespace qf::charsets {
+namespace {
+
+// Code points of bytes 0x80..0xFF. The upper half of windows-1252 and ISO-8859-15 differs from
+// ISO-8859-1 only in the places listed; everything else is the byte's own value.
+using HighHalf = std::array<char32_t, 128>;
+
+constexpr HighHalf Latin1High()
+{
+    HighHalf h{};
+    for (int i = 0; i < 128; ++i)
+        h[i] = char32_t(0x80 + i);
+    return h;
+}
+
+constexpr HighHalf Windows1252High()
+{
+    HighHalf h = Latin1High();
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned and keep their C1 control value.
+    constexpr char32_t c1[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+    };
+    for (int i = 0; i < 32; ++i)
+        h[i] = c1[i];
+    return h;
+}
+
+constexpr HighHalf Latin9High()
+{
+    HighHalf h = Latin1High();
+    h[0xA4 - 0x80] = 0x20AC;
+    h[0xA6 - 0x80] = 0x0160;
+    h[0xA8 - 0x80] = 0x0161;
+    h[0xB4 - 0x80] = 0x017D;
+    h[0xB8 - 0x80] = 0x017E;
+    h[0xBC - 0x80] = 0x0152;
+    h[0xBD - 0x80] = 0x0153;
+    h[0xBE - 0x80] = 0x0178;
+    return h;
+}
+
+// One word per byte value: its UTF-8 form in the word's first bytes in memory order, and its length in
+// the remaining byte. The hot loop stores the whole word and then advances by the length; the byte
+// stored beyond the character is overwritten by the next one.
+struct DecodeTable {
+    std::array<std::uint32_t, 256> entry{};
+};
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+constexpr std::uint32_t Pack(const unsigned char (&utf8)[3], std::uint32_t length)
+{
+    if constexpr (kLittleEndian)
+        return utf8[0] | (std::uint32_t(utf8[1]) << 8) | (std::uint32_t(utf8[2]) << 16) | (length << 24);
+    else
+        return (std::uint32_t(utf8[0]) << 24) | (std::uint32_t(utf8[1]) << 16) | (std::uint32_t(utf8[2]) << 8) | length;
+}
+
+inline std::uint32_t EntryLength(std::uint32_t entry) { return kLittleEndian ? entry >> 24 : entry & 0xFF; }
+
+constexpr DecodeTable MakeTable(const HighHalf &high)
+{
+    DecodeTable t{};
+    for (int b = 0; b < 256; ++b) {
+        const char32_t cp = b < 0x80 ? char32_t(b) : high[b - 0x80];
+        unsigned char u[3] = {0, 0, 0};
+        std::uint32_t length;
+        if (cp < 0x80) {
+            u[0] = static_cast<unsigned char>(cp);
+            length = 1;
+        } else if (cp < 0x800) {
+            u[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+            u[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            length = 2;
+        } else {
+            u[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+            u[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+            u[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            length = 3;
+        }
+        t.entry[b] = Pack(u, length);
+    }
+    return t;
+}
+
+constexpr DecodeTable kWindows1252 = MakeTable(Windows1252High());
+constexpr DecodeTable kLatin1 = MakeTable(Latin1High());
+constexpr DecodeTable kLatin9 = MakeTable(Latin9High());
+
+const DecodeTable &TableFor(LegacyCharset charset)
+{
+    switch (charset) {
+    case LegacyCharset::Windows1252: return kWindows1252;
+    case LegacyCharset::Iso8859_1: return kLatin1;
+    case LegacyCharset::Iso8859_15: return kLatin9;
+    }
+    return kWindows1252;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+inline std::uint64_t LoadWord(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Decodes [in, end) to `out`, which has room for three bytes per input byte plus one byte of slack.
+// Pages are mostly ASCII, so whole words without a high bit are copied as they are.
+char *DecodeRun(const DecodeTable &t, const unsigned char *in, const unsigned char *end, char *out)
+{
+    while (end - in >= 16) {
+        const std::uint64_t a = LoadWord(in);
+        const std::uint64_t b = LoadWord(in + 8);
+        if (((a | b) & kHighBits) == 0) {
+            std::memcpy(out, in, 16);
+            in += 16;
+            out += 16;
+            continue;
+        }
+        for (int i = 0; i < 16; ++i) {
+            const std::uint32_t e = t.entry[in[i]];
+            std::memcpy(out, &e, 4);
+            out += EntryLength(e);
+        }
+        in += 16;
+    }
+    while (in < end) {
+        const std::uint32_t e = t.entry[*in++];
+        std::memcpy(out, &e, 4);
+        out += EntryLength(e);
+    }
+    return out;
+}
+
+char *CopyRun(const unsigned char *in, const unsigned char *end, char *out)
+{
+    const std::size_t n = std::size_t(end - in);
+    if (n)
+        std::memcpy(out, in, n);
+    return out + n;
+}
+
+// The search texts of the declaration rewrite, without the leading "charset=" they share.
+std::string_view DeclaredName(LegacyCharset charset) { return CharsetName(charset); }
+
+constexpr std::string_view kPrefix = "charset";  // the '=' is what the scan looks for
+constexpr std::string_view kReplacement = "charset=utf-8";
+
+inline bool IsAsciiLetter(unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+inline bool IsAsciiAlnum(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+// Compares ignoring the case of ASCII letters; `lower` is already lower case.
+inline bool EqualsIgnoringCase(const unsigned char *p, std::string_view lower)
+{
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const unsigned char c = p[i];
+        const unsigned char want = static_cast<unsigned char>(lower[i]);
+        if (c != want && !(IsAsciiLetter(want) && (c | 0x20) == want))
+            return false;
+    }
+    return true;
+}
+
+// If a declaration of `name` starts at p - 7 (p being its '='), returns its end; otherwise nullptr.
+// The quoted form is tried first: doing both forms in one scan gives the same result as two passes,
+// because the two forms cannot overlap each other or the replacement text.
+const unsigned char *MatchAt(const unsigned char *eq, const unsigned char *end, std::string_view name)
+{
+    const unsigned char *p = eq + 1;
+    const bool quoted = p < end && *p == '"';
+    if (quoted)
+        ++p;
+    if (std::size_t(end - p) < name.size() + (quoted ? 1 : 0) || !EqualsIgnoringCase(p, name))
+        return nullptr;
+    p += name.size();
+    if (quoted && *p++ != '"')
+        return nullptr;
+    if (p < end && IsAsciiAlnum(*p))
+        return nullptr;
+    return p;
+}
+
+// Copies or decodes `bytes` to `out`, putting charset=utf-8 in place of every declaration of `charset`.
+template <typename Emit>
+char *RewriteInto(LegacyCharset charset, std::string_view bytes, char *out, Emit emit)
+{
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = begin + bytes.size();
+    const std::string_view name = DeclaredName(charset);
+    const unsigned char *done = begin;  // everything before it is already in `out`
+    const unsigned char *scan = begin;
+    while (scan < end) {
+        const void *hit = std::memchr(scan, '=', std::size_t(end - scan));
+        if (!hit)
+            break;
+        const auto *eq = static_cast<const unsigned char *>(hit);
+        scan = eq + 1;
+        if (std::size_t(eq - done) < kPrefix.size() || !EqualsIgnoringCase(eq - kPrefix.size(), kPrefix))
+            continue;
+        const unsigned char *matchEnd = MatchAt(eq, end, name);
+        if (!matchEnd)
+            continue;
+        out = emit(done, eq - kPrefix.size(), out);
+        std::memcpy(out, kReplacement.data(), kReplacement.size());
+        out += kReplacement.size();
+        done = scan = matchEnd;
+    }
+    return emit(done, end, out);
+}
+
+// The first touch of fresh memory costs a page fault per 4 KB, which for a text of many megabytes costs
+// more than decoding it; asking for huge pages for the bulk of a large result divides the faults by 512.
+void PreferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (size < 8 * kHuge)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+#endif
+}
+
+}  // namespace
+
+std::string_view CharsetName(LegacyCharset charset)
+{
+    switch (charset) {
+    case LegacyCharset::Windows1252: return "windows-1252";
+    case LegacyCharset::Iso8859_1: return "iso-8859-1";
+    case LegacyCharset::Iso8859_15: return "iso-8859-15";
+    }
+    return {};
+}
+
+std::optional<LegacyCharset> CharsetFromName(std::string_view name)
+{
+    for (LegacyCharset c : kAllLegacyCharsets) {
+        const std::string_view known = CharsetName(c);
+        if (known.size() == name.size()
+            && EqualsIgnoringCase(reinterpret_cast<const unsigned char *>(name.data()), known))
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
+{
+    // Decoded in slices so the result never has to be zero-filled far ahead of the bytes written into
+    // it; reserving the worst case up front keeps the string from moving.
+    constexpr std::size_t kSlice = 64 * 1024;
+    const DecodeTable &t = TableFor(charset);
+    std::string out;
+    out.reserve(3 * bytes.size() + 16);
+    PreferHugePages(out.data(), out.capacity());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    while (in < end) {
+        const std::size_t n = std::min<std::size_t>(kSlice, std::size_t(end - in));
+        const std::size_t used = out.size();
+        out.resize(used + 3 * n + 16);
+        char *const stop = DecodeRun(t, in, in + n, out.data() + used);
+        out.resize(std::size_t(stop - out.data()));
+        in += n;
+    }
+    return out;
+}
+
+std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
+{
+    // The replacement is never longer than a match, so the text's own size is enough.
+    std::string out(text.size(), '\0');
+    char *const stop = RewriteInto(charset, text, out.data(), CopyRun);
+    out.resize(std::size_t(stop - out.data()));
+    return out;
+}
+
+std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
+{
+    const DecodeTable &t = TableFor(charset);
+    char *const stop = RewriteInto(charset, bytes, out,
+                                   [&t](const unsigned char *b, const unsigned char *e, char *o) {
+                                       return DecodeRun(t, b, e, o);
+                                   });
+    return std::size_t(stop - out);
+}
+
+std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes)
+{
+    std::string out(ConvertedCapacity(bytes.size()), '\0');
+    out.resize(ConvertLegacyTextInto(charset, bytes, out.data()));
+    return out;
+}
+
+Utf8Kind ClassifyUtf8(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    bool high = false;
+    while (p < end) {
+        if (end - p >= 8 && (LoadWord(p) & kHighBits) == 0) {
+            p += 8;
+            continue;
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        high = true;
+        // Lead byte: its length and the range the second byte must lie in (which excludes overlong
+        // forms, surrogates and code points above U+10FFFF).
+        int len;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return Utf8Kind::NotUtf8;
+        }
+        if (end - p < len || p[1] < lo || p[1] > hi)
+            return Utf8Kind::NotUtf8;
+        for (int i = 2; i < len; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return Utf8Kind::NotUtf8;
+        p += len;
+    }
+    return high ? Utf8Kind::Utf8 : Utf8Kind::Ascii;
+}
+
+}  // namespace qf::charsets

@@ -1,0 +1,53 @@
+#pragma once
+// The three 8-bit charsets that legacy web pages arrive in, their decoding to UTF-8 and the rewrite of a
+// page's charset declaration. Everything here works on byte strings and never fails on content.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qf::charsets {
+
+enum class LegacyCharset { Windows1252, Iso8859_1, Iso8859_15 };
+
+inline constexpr LegacyCharset kAllLegacyCharsets[] = {LegacyCharset::Windows1252, LegacyCharset::Iso8859_1,
+                                                       LegacyCharset::Iso8859_15};
+
+// The charset's name as written in declarations: "windows-1252", "iso-8859-1", "iso-8859-15".
+std::string_view CharsetName(LegacyCharset charset);
+// Looks a name up ignoring ASCII case ("ISO-8859-1" and "iso-8859-1" are the same charset).
+std::optional<LegacyCharset> CharsetFromName(std::string_view name);
+
+// Decodes a whole buffer, every byte one character, to UTF-8. No byte-order mark is looked for, line
+// breaks are untouched. The five bytes windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// decode to the C1 controls of the same value, so decoding never fails and never loses a byte.
+std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes);
+
+// Replaces the charset's quoted declaration (charset="windows-1252") and then its unquoted one
+// (charset=windows-1252) by charset=utf-8, ignoring ASCII case, left to right; replaced text is not
+// searched again and every other byte is copied unchanged. A match followed directly by an ASCII letter
+// or digit is kept, so rewriting for iso-8859-1 leaves charset=iso-8859-15 alone. Idempotent.
+std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text);
+
+// DecodeLegacyText followed by RewriteCharsetDeclaration, done in one pass over the bytes. This is what
+// the batch conversion writes back.
+std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes);
+
+// The largest output ConvertLegacyText can produce for `size` input bytes, plus the few bytes of slack
+// that the decoding loop stores beyond its end.
+constexpr std::size_t ConvertedCapacity(std::size_t size) { return 3 * size + 16; }
+// The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
+// ConvertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
+std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
+
+// How a buffer stands with respect to UTF-8.
+enum class Utf8Kind {
+    Ascii,       // no byte above 0x7F (also the empty buffer)
+    Utf8,        // valid UTF-8 holding at least one byte above 0x7F
+    NotUtf8,     // anything else
+};
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+Utf8Kind ClassifyUtf8(std::string_view bytes);
+
+}  // namespace qf::charsets

@@ -1,0 +1,647 @@
+// The batch conversion over real directories made by the tests, with failures made either for real
+// (a directory named like a page, an immutable file, a dangling link) or injected through the file
+// system seam, since the tests run as root and permission bits do not stop root.
+
+#include "charsets/core/Conversion.h"
+#include "charsets/core/FileError.h"
+#include "charsets/core/FileSystem.h"
+#include "charsets/core/LegacyFile.h"
+
+#include "Files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <map>
+
+namespace qf::charsets {
+namespace {
+
+using test::Mode;
+using test::Names;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// A windows-1252 page: both declaration forms, "é" and the euro sign.
+const std::string kLegacyPage =
+    "<html><head><meta charset=\"windows-1252\">\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+    "</head><body>Caf\xE9 \x80 5</body></html>\r\n";
+const std::string kConvertedPage =
+    "<html><head><meta charset=utf-8>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "</head><body>Caf\xC3\xA9 \xE2\x82\xAC 5</body></html>\r\n";
+const std::string kUtf8Page = "<meta charset=\"windows-1252\"><p>d\xC3\xA9j\xC3\xA0 UTF-8</p>";
+
+bool HasTemporaryFiles(const std::string &dir)
+{
+    for (const std::string &name : Names(dir))
+        if (IsTemporaryName(name))
+            return true;
+    return false;
+}
+
+ConversionRequest Request(const std::string &dir, FailurePolicy policy = FailurePolicy::StopAtFirstFailure)
+{
+    ConversionRequest r;
+    r.charset = LegacyCharset::Windows1252;
+    r.directories = {dir};
+    r.policy = policy;
+    return r;
+}
+
+// Fails one step for files whose path contains a given text. The converter flushes on a helper thread,
+// hence the lock around the descriptor names.
+class FaultyFileSystem : public FileSystem {
+public:
+    enum class Step { Open, Read, Create, Write, Flush, Rename };
+
+    void failAt(Step step, std::string pathPart, int err) { m_faults[step] = {std::move(pathPart), err}; }
+
+    int openForReading(const std::string &path, int &fd) override
+    {
+        if (int err = fault(Step::Open, path))
+            return err;
+        const int r = FileSystem::openForReading(path, fd);
+        if (r == 0)
+            name(fd, path);
+        return r;
+    }
+    int read(int fd, char *buffer, std::size_t size, std::size_t &got) override
+    {
+        if (int err = fault(Step::Read, nameOf(fd)))
+            return err;
+        return FileSystem::read(fd, buffer, size, got);
+    }
+    int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like, int &fd,
+                        std::string &tempPath) override
+    {
+        if (int err = fault(Step::Create, dir + "/" + forName))
+            return err;
+        const int r = FileSystem::createTemporary(dir, forName, like, fd, tempPath);
+        if (r == 0)
+            name(fd, dir + "/" + forName);
+        return r;
+    }
+    int write(int fd, const char *data, std::size_t size) override
+    {
+        if (int err = fault(Step::Write, nameOf(fd))) {
+            // A full disk takes part of the data before it fails.
+            FileSystem::write(fd, data, size / 2);
+            return err;
+        }
+        return FileSystem::write(fd, data, size);
+    }
+    int flush(std::span<const int> fds, std::vector<int> &errors) override
+    {
+        ++flushes;
+        const int r = FileSystem::flush(fds, errors);
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (int err = fault(Step::Flush, nameOf(fds[i])))
+                errors[i] = err;
+        return r;
+    }
+    int rename(const std::string &from, const std::string &to) override
+    {
+        if (int err = fault(Step::Rename, to))
+            return err;
+        return FileSystem::rename(from, to);
+    }
+
+    std::atomic<int> flushes = 0;
+
+private:
+    void name(int fd, const std::string &path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_fdPaths[fd] = path;
+    }
+    std::string nameOf(int fd)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_fdPaths[fd];
+    }
+
+    int fault(Step step, const std::string &path) const
+    {
+        const auto it = m_faults.find(step);
+        return it != m_faults.end() && path.find(it->second.first) != std::string::npos ? it->second.second : 0;
+    }
+
+    std::map<Step, std::pair<std::string, int>> m_faults;
+    std::mutex m_mutex;
+    std::map<int, std::string> m_fdPaths;
+};
+
+TEST(Conversion, DirectoryWithEveryKindOfEntry)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "INDEX.HTML", kLegacyPage);
+    WriteFile(dir / "empty.html", "");
+    WriteFile(dir / "ascii.html", "<meta charset=\"windows-1252\"><p>plain</p>");
+    WriteFile(dir / "utf8.html", kUtf8Page);
+    WriteFile(dir / "page.htm", kLegacyPage);
+    WriteFile(dir / "notes.txt", kLegacyPage);
+    WriteFile(dir / "sub/deep.html", kLegacyPage);
+
+    Converter converter;
+    const ConversionSummary s = converter.convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "INDEX.HTML"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "empty.html"), "");
+    EXPECT_EQ(ReadFile(dir / "ascii.html"), "<meta charset=utf-8><p>plain</p>");
+    EXPECT_EQ(ReadFile(dir / "utf8.html"), kUtf8Page) << "already UTF-8 must not be decoded again";
+    EXPECT_EQ(ReadFile(dir / "page.htm"), kLegacyPage);
+    EXPECT_EQ(ReadFile(dir / "notes.txt"), kLegacyPage);
+    EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kLegacyPage) << "subdirectories are not entered";
+
+    EXPECT_EQ(s.found, 5u);
+    EXPECT_EQ(s.converted.size(), 4u);
+    ASSERT_EQ(s.leftAlone.size(), 1u);
+    EXPECT_EQ(s.leftAlone[0].path, dir / "utf8.html");
+    EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::AlreadyUtf8);
+    EXPECT_TRUE(s.failed.empty());
+    EXPECT_FALSE(s.anyFailure() || s.cancelled || s.stopped);
+    EXPECT_EQ(CountsLine(s), "4 files converted, 1 left alone (already UTF-8).");
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+}
+
+TEST(Conversion, RecursiveEntersSubdirectoriesButNotLinksToThem)
+{
+    TempDir dir, outside;
+    WriteFile(dir / "top.html", kLegacyPage);
+    WriteFile(dir / "a/b/deep.html", kLegacyPage);
+    WriteFile(dir / "dir.html/inside.html", kLegacyPage);  // a directory named like a page is entered
+    WriteFile(outside / "away.html", kLegacyPage);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "linked").c_str()), 0);
+
+    ConversionRequest r = Request(dir.path(), FailurePolicy::ContinueAfterFailure);
+    r.recursive = true;
+    const ConversionSummary s = Converter().convertDirectories(r);
+
+    EXPECT_EQ(ReadFile(dir / "top.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "a/b/deep.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "dir.html/inside.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(outside / "away.html"), kLegacyPage);
+    EXPECT_EQ(s.converted.size(), 3u);
+    EXPECT_FALSE(s.anyFailure());
+}
+
+TEST(Conversion, PermissionsAreKeptAndTheFileIsReplaced)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    ASSERT_EQ(::chmod((dir / "a.html").c_str(), 0640), 0);
+    struct stat before{};
+    ::stat((dir / "a.html").c_str(), &before);
+
+    Converter().convertDirectories(Request(dir.path()));
+
+    struct stat after{};
+    ::stat((dir / "a.html").c_str(), &after);
+    EXPECT_EQ(Mode(dir / "a.html"), 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by rename, not rewritten in place";
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+}
+
+TEST(Conversion, SymbolicLinkConvertsItsTargetAndStaysALink)
+{
+    TempDir dir, elsewhere;
+    WriteFile(elsewhere / "real.html", kLegacyPage);
+    const std::string target = elsewhere / "real.html";
+    ASSERT_EQ(::symlink(target.c_str(), (dir / "link.html").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.html", (dir / "dangling.html").c_str()), 0);
+
+    const ConversionSummary s =
+        Converter().convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+
+    struct stat st{};
+    ASSERT_EQ(::lstat((dir / "link.html").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    char buf[4096];
+    const ssize_t n = ::readlink((dir / "link.html").c_str(), buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, std::size_t(std::max<ssize_t>(n, 0))), target);
+    EXPECT_EQ(ReadFile(target), kConvertedPage);
+    EXPECT_FALSE(HasTemporaryFiles(elsewhere.path()));
+
+    ASSERT_EQ(s.failed.size(), 1u);
+    EXPECT_EQ(s.failed[0].message,
+              "Unable to open file \"" + (dir / "dangling.html") + "\": No such file or directory");
+}
+
+TEST(Conversion, TwoNamesOfOneFileConvertItOnce)
+{
+    TempDir dir;
+    WriteFile(dir / "b.html", kLegacyPage);
+    ASSERT_EQ(::symlink("b.html", (dir / "a.html").c_str()), 0);
+
+    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+    EXPECT_EQ(s.converted.size(), 1u);
+    EXPECT_EQ(s.leftAloneCount(LeftAloneReason::SameFileAsEarlier), 1u);
+}
+
+// A directory named like a page cannot be read: the walk stops there in the dialogs' mode and goes on
+// in the command line's. This fails for root too.
+TEST(Conversion, UnreadableEntryStopsOrIsSkippedByPolicy)
+{
+    for (FailurePolicy policy : {FailurePolicy::StopAtFirstFailure, FailurePolicy::ContinueAfterFailure}) {
+        const bool stop = policy == FailurePolicy::StopAtFirstFailure;
+        SCOPED_TRACE(stop ? "stop" : "continue");
+        TempDir dir;
+        WriteFile(dir / "a.html", kLegacyPage);
+        ASSERT_EQ(::mkdir((dir / "m.html").c_str(), 0755), 0);
+        WriteFile(dir / "z.html", kLegacyPage);
+
+        const ConversionSummary s = Converter().convertDirectories(Request(dir.path(), policy));
+
+        EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage) << "files before the failure stay converted";
+        EXPECT_EQ(ReadFile(dir / "z.html"), stop ? kLegacyPage : kConvertedPage);
+        ASSERT_EQ(s.failed.size(), 1u);
+        EXPECT_EQ(s.failed[0].message, "Unable to open file \"" + (dir / "m.html") + "\": Is a directory");
+        EXPECT_EQ(s.stopped, stop);
+        EXPECT_EQ(s.converted.size(), stop ? 1u : 2u);
+        EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    }
+}
+
+// An immutable file cannot be replaced, and nothing can be created in an immutable directory, even by
+// root: the real failures a read-only file or folder gives a normal user.
+bool MakeImmutable(const std::string &path, bool on)
+{
+    return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+// Lifts the flag again however the test ends, so the temporary directory can be removed.
+struct Immutable {
+    explicit Immutable(std::string p) : path(std::move(p)), made(MakeImmutable(path, true)) {}
+    ~Immutable() { release(); }
+    void release()
+    {
+        if (made)
+            MakeImmutable(path, false);
+        made = false;
+    }
+    std::string path;
+    bool made;
+};
+
+TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "locked.html", kLegacyPage);
+    WriteFile(dir / "z.html", kLegacyPage);
+    const std::string locked = dir / "locked.html";
+    Immutable guard(locked);
+    if (!guard.made)
+        GTEST_SKIP() << "chattr +i is not available on this file system";
+
+    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    guard.release();
+
+    EXPECT_EQ(ReadFile(locked), kLegacyPage);
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
+    ASSERT_EQ(s.failed.size(), 1u);
+    EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + locked + "\": Operation not permitted");
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+}
+
+TEST(Conversion, ImmutableDirectoryKeepsEveryPage)
+{
+    TempDir dir;
+    WriteFile(dir / "ro/a.html", kLegacyPage);
+    WriteFile(dir / "ro/b.html", kLegacyPage);
+    const std::string ro = dir / "ro";
+    Immutable guard(ro);
+    if (!guard.made)
+        GTEST_SKIP() << "chattr +i is not available on this file system";
+
+    const ConversionSummary s = Converter().convertDirectories(Request(ro, FailurePolicy::ContinueAfterFailure));
+    guard.release();
+
+    EXPECT_EQ(ReadFile(ro + "/a.html"), kLegacyPage);
+    EXPECT_EQ(ReadFile(ro + "/b.html"), kLegacyPage);
+    ASSERT_EQ(s.failed.size(), 2u);
+    EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + ro + "/a.html\": Operation not permitted");
+    EXPECT_TRUE(s.converted.empty());
+    EXPECT_EQ(Names(ro), (std::set<std::string>{"a.html", "b.html"}));
+}
+
+TEST(Conversion, InjectedFailuresKeepTheOldBytes)
+{
+    using Step = FaultyFileSystem::Step;
+    struct Case {
+        const char *name;
+        Step step;
+        int err;
+        const char *message;  // after the quoted path
+    };
+    const Case cases[] = {
+        {"open", Step::Open, EACCES, "Unable to open file \"%\": Permission denied"},
+        {"read", Step::Read, EIO, "Unable to open file \"%\": Input/output error"},
+        {"create", Step::Create, EROFS, "Unable to create file \"%\": Read-only file system"},
+        {"disk full", Step::Write, ENOSPC, "Unable to create file \"%\": No space left on device"},
+        {"flush", Step::Flush, EIO, "Unable to create file \"%\": Input/output error"},
+        {"rename", Step::Rename, EPERM, "Unable to create file \"%\": Operation not permitted"},
+    };
+    for (const Case &c : cases) {
+        for (std::size_t batch : {1u, 100u}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", batch of " << batch);
+            TempDir dir;
+            for (const char *name : {"a.html", "b.html", "c.html", "d.html"})
+                WriteFile(dir / name, kLegacyPage);
+            FaultyFileSystem fs;
+            fs.failAt(c.step, "/c.html", c.err);
+            Converter converter(fs, {batch, 64u << 20});
+
+            ConversionSummary s = converter.convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+
+            EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
+            for (const char *name : {"a.html", "b.html", "d.html"})
+                EXPECT_EQ(ReadFile(dir / name), kConvertedPage) << name;
+            ASSERT_EQ(s.failed.size(), 1u);
+            std::string expected = c.message;
+            expected.replace(expected.find('%'), 1, dir / "c.html");
+            EXPECT_EQ(s.failed[0].message, expected);
+            EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+
+            // The dialogs' mode: the same failure stops the walk after the files before it.
+            for (const char *name : {"a.html", "b.html", "d.html"})
+                WriteFile(dir / name, kLegacyPage);
+            s = converter.convertDirectories(Request(dir.path(), FailurePolicy::StopAtFirstFailure));
+            EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+            EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+            EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
+            EXPECT_EQ(ReadFile(dir / "d.html"), kLegacyPage);
+            EXPECT_TRUE(s.stopped);
+            EXPECT_EQ(s.converted.size(), 2u);
+            EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+        }
+    }
+}
+
+// Renames run a batch behind the walk; a rename failure there still stops the walk at that file, before
+// a later file that failed to read.
+TEST(Conversion, StopAtFirstFailureFollowsWalkOrderAcrossBatches)
+{
+    using Step = FaultyFileSystem::Step;
+    TempDir dir;
+    for (const char *name : {"a.html", "b.html", "c.html", "d.html", "e.html"})
+        WriteFile(dir / name, kLegacyPage);
+    FaultyFileSystem fs;
+    fs.failAt(Step::Rename, "/b.html", EPERM);
+    fs.failAt(Step::Open, "/d.html", EACCES);
+
+    ConversionSummary s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    for (const char *name : {"b.html", "c.html", "d.html", "e.html"})
+        EXPECT_EQ(ReadFile(dir / name), kLegacyPage) << name;
+    ASSERT_EQ(s.failed.size(), 1u);
+    EXPECT_EQ(s.failed[0].path, dir / "b.html");
+    EXPECT_EQ(s.converted, std::vector<std::string>{dir / "a.html"});
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+
+    // Carrying on instead, every other file is converted and both failures are listed in walk order.
+    s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+    for (const char *name : {"c.html", "e.html"})
+        EXPECT_EQ(ReadFile(dir / name), kConvertedPage) << name;
+    ASSERT_EQ(s.failed.size(), 2u);
+    EXPECT_EQ(s.failed[0].path, dir / "b.html");
+    EXPECT_EQ(s.failed[1].path, dir / "d.html");
+    EXPECT_EQ(s.converted, (std::vector<std::string>{dir / "c.html", dir / "e.html"}));
+}
+
+TEST(Conversion, BatchesAreFlushedTogether)
+{
+    TempDir dir;
+    for (int i = 0; i < 10; ++i)
+        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+    FaultyFileSystem fs;
+    Converter converter(fs, {4, 64u << 20});
+
+    const ConversionSummary s = converter.convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(s.converted.size(), 10u);
+    EXPECT_EQ(fs.flushes, 3) << "10 files in batches of 4";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
+}
+
+TEST(Conversion, CancelKeepsFinishedFilesAndTouchesNoOther)
+{
+    for (std::size_t batch : {1u, 100u}) {
+        SCOPED_TRACE(batch);
+        TempDir dir;
+        for (const char *name : {"a.html", "b.html", "c.html", "d.html"})
+            WriteFile(dir / name, kLegacyPage);
+        std::vector<std::string> seen;
+        Converter converter(FileSystem::system(), {batch, 64u << 20});
+
+        const ConversionSummary s =
+            converter.convertDirectories(Request(dir.path()), [&seen](const ConversionProgress &p) {
+                EXPECT_EQ(p.total, 4u);
+                EXPECT_EQ(p.done, seen.size());
+                seen.emplace_back(p.current);
+                return p.done < 2;
+            });
+
+        EXPECT_TRUE(s.cancelled);
+        EXPECT_EQ(seen.size(), 3u);
+        EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+        EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+        EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
+        EXPECT_EQ(ReadFile(dir / "d.html"), kLegacyPage);
+        EXPECT_EQ(s.converted.size(), 2u);
+        EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    }
+}
+
+TEST(Conversion, EmptyDirectoryArgumentConvertsNothing)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+
+    const ConversionSummary s = Converter().convertDirectories(Request(""));
+
+    std::filesystem::current_path(old);
+    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(s.emptyDirectoryArguments, 1u);
+    EXPECT_EQ(s.found, 0u);
+    EXPECT_FALSE(s.anyFailure());
+}
+
+TEST(Conversion, MissingDirectoryIsReported)
+{
+    TempDir dir;
+    const ConversionSummary s = Converter().convertDirectories(Request(dir / "gone"));
+    ASSERT_EQ(s.directoryErrors.size(), 1u);
+    EXPECT_EQ(s.directoryErrors[0].message,
+              "Unable to open directory \"" + (dir / "gone") + "\": No such file or directory");
+    EXPECT_TRUE(s.converted.empty());
+}
+
+TEST(Conversion, DryRunChangesNothing)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "u.html", kUtf8Page);
+    WriteFile(dir / ".a.html.quillforge-tmp-Xy12Zw", "half");
+    ConversionRequest r = Request(dir.path());
+    r.dryRun = true;
+
+    const ConversionSummary s = Converter().convertDirectories(r);
+
+    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(Names(dir.path()).size(), 3u);
+    EXPECT_TRUE(s.dryRun);
+    EXPECT_EQ(s.converted.size(), 1u);
+    EXPECT_EQ(s.leftAlone.size(), 1u);
+}
+
+TEST(Conversion, LeftoverTemporaryFilesAreRemovedUnlessInUse)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / ".a.html.quillforge-tmp-Ab12Cd", "half written");
+    WriteFile(dir / ".b.html.quillforge-tmp-Ef34Gh", "still being written");
+    WriteFile(dir / ".keep.quillforge-tmp", "not ours");
+    const int held = ::open((dir / ".b.html.quillforge-tmp-Ef34Gh").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    ::close(held);
+
+    EXPECT_EQ(Names(dir.path()),
+              (std::set<std::string>{"a.html", ".b.html.quillforge-tmp-Ef34Gh", ".keep.quillforge-tmp"}));
+    EXPECT_EQ(s.leftoversRemoved, 1u);
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+}
+
+// A conversion killed in the middle leaves each page wholly old or wholly new, and the next run
+// finishes the job and cleans up.
+TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
+{
+    TempDir dir;
+    for (int i = 0; i < 6; ++i)
+        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+
+    class KillingFileSystem : public FileSystem {
+    public:
+        int rename(const std::string &from, const std::string &to) override
+        {
+            if (++m_renames == 4)
+                ::raise(SIGKILL);
+            return FileSystem::rename(from, to);
+        }
+
+    private:
+        int m_renames = 0;
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingFileSystem fs;
+        Converter(fs, {4, 64u << 20}).convertDirectories(Request(dir.path()));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    int converted = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::string content = ReadFile(dir / ("p" + std::to_string(i) + ".html"));
+        EXPECT_TRUE(content == kLegacyPage || content == kConvertedPage) << i;
+        converted += content == kConvertedPage;
+    }
+    EXPECT_EQ(converted, 3);
+    std::size_t leftovers = 0;
+    for (const std::string &name : Names(dir.path()))
+        leftovers += IsTemporaryName(name);
+    EXPECT_GE(leftovers, 1u);
+
+    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    EXPECT_EQ(s.leftoversRemoved, leftovers);
+    EXPECT_EQ(s.converted.size(), 3u);
+    EXPECT_EQ(s.leftAlone.size(), 3u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+}
+
+TEST(Conversion, SingleFileForTheDialogs)
+{
+    TempDir dir;
+    WriteFile(dir / "any.name", kLegacyPage);
+    WriteFile(dir / "u.html", kUtf8Page);
+    Converter converter;
+    EXPECT_EQ(converter.convertFile(LegacyCharset::Windows1252, dir / "any.name"), FileOutcome::Converted);
+    EXPECT_EQ(ReadFile(dir / "any.name"), kConvertedPage);
+    EXPECT_EQ(converter.convertFile(LegacyCharset::Windows1252, dir / "u.html"), FileOutcome::LeftAlone);
+    EXPECT_EQ(ReadFile(dir / "u.html"), kUtf8Page);
+    try {
+        converter.convertFile(LegacyCharset::Windows1252, dir / "missing.html");
+        FAIL() << "no error raised";
+    } catch (const FileError &e) {
+        EXPECT_STREQ(e.what(), ("Unable to open file \"" + (dir / "missing.html") + "\": No such file or directory").c_str());
+        EXPECT_EQ(e.path(), dir / "missing.html");
+    }
+}
+
+TEST(LegacyFile, ReadsDecodedButNotRewritten)
+{
+    TempDir dir;
+    WriteFile(dir / "page.html", "<meta charset=\"iso-8859-15\">\xA4\xE9");
+    WriteFile(dir / "zero.html", "");
+    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Iso8859_15, dir / "page.html"),
+              "<meta charset=\"iso-8859-15\">\xE2\x82\xAC\xC3\xA9");
+    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Iso8859_1, dir / "page.html"),
+              "<meta charset=\"iso-8859-15\">\xC2\xA4\xC3\xA9");
+    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Windows1252, dir / "zero.html"), "");
+}
+
+TEST(LegacyFile, FailuresNameThePathAndTheSystemReason)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "folder.html").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.html").c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir / "missing.html", "No such file or directory"},
+        {dir / "folder.html", "Is a directory"},
+        {dir / "fifo.html", "Not a regular file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            ReadLegacyFile(LegacyCharset::Windows1252, c.path);
+            ADD_FAILURE() << "no error raised";
+        } catch (const FileError &e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + c.path + "\": " + c.reason);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qf::charsets
