@@ -99,8 +99,12 @@ QString QtDialogs::saveFile(const FileDialogRequest &request)
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QList<QColor> &customColours)
 {
-    for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, customColours[i]);
+    // The custom slots are filled once; afterwards they keep whatever the user put there.
+    if (!m_customColoursSet) {
+        for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, customColours[i]);
+        m_customColoursSet = true;
+    }
     QColorDialog dialog(initial, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -25,6 +25,7 @@ public:
 private:
     QWidget *m_parent;
     QString m_title;
+    bool m_customColoursSet = false;
 };
 
 }  // namespace qf::docs
