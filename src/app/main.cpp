@@ -1,8 +1,11 @@
 // Program entry: set up the application, create the main window, run the event loop.
 
+#include "CommandLine.h"
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -11,7 +14,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
 
+    // Named files are relative to where the program was started, not to the folder it moves to.
+    const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), QDir::currentPath());
+
     qf::app::TForm1 window;
     window.showMaximized();
+    // Once the window is up, so that a long file loads in a window already on screen.
+    QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });
     return app.exec();
 }
