@@ -293,6 +293,25 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent *event)
     withQuietEdits([&] { QsciScintilla::inputMethodEvent(event); });
 }
 
+void DocumentEditor::setLexer(QsciLexer *lexer)
+{
+    QsciScintilla::setLexer(lexer);
+    applyFoldingProperty();
+}
+
+void DocumentEditor::setFolding(FoldStyle fold, int margin)
+{
+    QsciScintilla::setFolding(fold, margin);
+    applyFoldingProperty();
+}
+
+void DocumentEditor::applyFoldingProperty()
+{
+    // QsciScintilla::setLexer always asks the lexer for fold levels.
+    if (lexer())
+        SendScintilla(SCI_SETPROPERTY, "fold", folding() == NoFoldStyle ? "0" : "1");
+}
+
 void DocumentEditor::setPlainHighlighter()
 {
     setLexer(nullptr);

@@ -67,6 +67,11 @@ public:
     bool hasPlainHighlighter() const { return m_plain; }
     void setPlainHighlighter();
 
+    // The colouring computes fold levels only while a fold margin shows them: otherwise they cost lexing
+    // time and a level per line (8 MB for a document of 2 million lines) for nothing.
+    void setLexer(QsciLexer *lexer = nullptr) override;
+    void setFolding(FoldStyle fold, int margin = 2) override;
+
 protected:
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -77,6 +82,7 @@ private:
     void applyDocumentSettings();
     // Gives a new, still empty Scintilla document this editor's settings and colouring.
     void prepareDocument(void *fresh);
+    void applyFoldingProperty();
 
     bool m_plain = false;
     bool m_streamPaste = false;
