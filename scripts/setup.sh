@@ -14,6 +14,8 @@ QF_PACKAGES=(
 # Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv
 # and make a file that even root cannot replace with chattr.
 QF_TEST_PACKAGES=(libc-bin e2fsprogs)
+# Used by the benchmarks that start the real window: a virtual display and the X11 headers of the probe.
+QF_BENCH_PACKAGES=(xvfb libx11-dev)
 
 qf_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 #include "DocumentEditor.h"
+#include "EditCommands.h"
+#include "FileCommands.h"
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
 #include "QtDialogs.h"
@@ -27,10 +29,12 @@
 #include <QSlider>
 #include <QProcessEnvironment>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -104,6 +108,28 @@ void TForm1::registerCommands()
     m_commands->add(QStringLiteral("AideClick"), [](QObject *) { openHelpPage(); });
     m_commands->add(QStringLiteral("AproposClick"), [this](QObject *) { showAboutBox(*m_dialogs, this); });
     registerSnippetCommands();
+    m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
+                                                          [this](const QString &text) { showNotice(text); });
+    m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
+    connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
+}
+
+void TForm1::openDocuments(const QStringList &paths)
+{
+    m_fileCommands->openStartupFiles(paths);
+}
+
+void TForm1::showNotice(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_fileCommands->confirmQuit())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm1::registerSnippetCommands()

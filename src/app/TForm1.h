@@ -15,6 +15,8 @@ class QTabWidget;
 namespace qf::docs {
 class CommandRegistry;
 class Dialogs;
+class EditCommands;
+class FileCommands;
 class Workspace;
 }
 namespace qf::editor {
@@ -47,6 +49,11 @@ public:
     // Runs the command registered under a handler name, as a click on its control does.
     bool runCommand(const QString &handlerName, QObject *sender = nullptr);
 
+    // Opens documents named at start-up, as Open opens them; the last one ends up active.
+    void openDocuments(const QStringList &paths);
+    // A short notice that does not interrupt the user (the status line); it stays until the next one.
+    void showNotice(const QString &text);
+
 signals:
     // Files dropped on the window, in the order the desktop gave them.
     void filesDropped(const QStringList &paths);
@@ -54,6 +61,8 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Asks about every modified document first; the user may keep the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -69,6 +78,8 @@ private:
     std::unique_ptr<snippets::SnippetCommands> m_snippets;
     std::unique_ptr<DebugLog> m_log;
     WindowParts m_parts;
+    std::unique_ptr<docs::FileCommands> m_fileCommands;
+    std::unique_ptr<docs::EditCommands> m_editCommands;
     QTabWidget *m_pageControl2 = nullptr;
     ClockHint *m_clock = nullptr;
     docs::Workspace *m_workspace = nullptr;

@@ -1,11 +1,14 @@
 // Program entry: set up the application, create the main window, run the event loop.
 
 #include "Pictures.h"
+#include "CommandLine.h"
 #include "TForm1.h"
 #include "Translation.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QDir>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -18,8 +21,12 @@ int main(int argc, char *argv[])
     qf::app::installTranslation(app, QApplication::arguments(), QApplication::applicationDirPath(),
                                 QStringLiteral("quillforge"), QLocale::system().name());
     qf::app::ensureIconTheme();
+    // Named files are relative to where the program was started, not to the folder it moves to.
+    const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), QDir::currentPath());
 
     qf::app::TForm1 window;
     window.showMaximized();
+    // Once the window is up, so that a long file loads in a window already on screen.
+    QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });
     return app.exec();
 }

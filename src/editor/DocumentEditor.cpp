@@ -5,7 +5,25 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <cstddef>
+#include <new>
+#include <utility>
+
 namespace qf::editor {
+
+// Scintilla's loader interface (ILoader), which QScintilla does not install: the same three methods in the
+// same order, so calls through it reach the loader that SCI_CREATELOADER returns. It must not sit in an
+// anonymous namespace: the compiler would then know every class derived from it and, seeing none, turn the
+// calls into calls of pure virtual functions.
+class SciLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~SciLoader() = default;
+};
 
 namespace {
 // Turns undo collection off for the lifetime of the guard and back on afterwards.
@@ -19,12 +37,14 @@ public:
 private:
     QsciScintilla &m_e;
 };
+
+// Past this caret position the accessibility layer's character count costs more than a millisecond per edit.
+constexpr long kQuietEditsFrom = 256 * 1024;
 }  // namespace
 
 DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
 {
-    setUtf8(true);
-    setEolMode(QsciScintilla::EolUnix);
+    applyDocumentSettings();
     setEolVisibility(false);
 
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -38,14 +58,73 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginWidth(0, QStringLiteral("0000000"));
     setMarginWidth(1, 0);
 
-    setTabWidth(4);
-    setIndentationsUseTabs(false);
     setAutoIndent(true);
     setBraceMatching(QsciScintilla::SloppyBraceMatch);
     setCaretLineVisible(true);
     setCaretLineBackgroundColor(QColor(0xf4, 0xf4, 0xfa));
     // Pasted text takes the document's own line breaks.
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
+
+    // Edits made quietly announce themselves only before they happen; that is enough to know one happened.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+        if (m_quiet && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+            m_quietChange = true;
+    });
+}
+
+void DocumentEditor::applyDocumentSettings()
+{
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolUnix);
+    setTabWidth(4);
+    setIndentationsUseTabs(false);
+}
+
+void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const TextSink &sink)> &produce)
+{
+    auto *loader = reinterpret_cast<SciLoader *>(
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(std::max<qint64>(sizeHint, 0)), 0L));
+    if (!loader)
+        throw std::bad_alloc();
+    // The loader is the new document itself, empty for now.
+    void *fresh = loader->ConvertToDocument();
+    prepareDocument(fresh);
+
+    const TextSink sink = [loader](QByteArrayView piece) {
+        const int status = loader->AddData(piece.data(), piece.size());
+        if (status != SC_STATUS_OK)
+            throw std::bad_alloc();
+    };
+    try {
+        produce(sink);
+    } catch (...) {
+        loader->Release();
+        throw;
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0, fresh);
+    // The editor holds its own reference now; the loader's goes.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, fresh);
+
+    // The loader built the text without an undo history; the document starts unmodified.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+}
+
+void DocumentEditor::prepareDocument(void *fresh)
+{
+    // Scintilla keeps the code page, line ends, tabs and the colouring's language, keywords and properties
+    // with the document. They are set while the new document is still empty: attaching a highlighter to a
+    // filled document colours all of it at once (seconds for 100 MB), while an empty one costs nothing and
+    // the text is later coloured as it comes into view.
+    void *current = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0, current);
+    SendScintilla(SCI_SETDOCPOINTER, 0, fresh);
+    applyDocumentSettings();
+    setLexer(lexer());
+    SendScintilla(SCI_SETDOCPOINTER, 0, current);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, current);
 }
 
 void DocumentEditor::loadText(QByteArrayView text)
@@ -68,6 +147,15 @@ QByteArray DocumentEditor::textBytes() const
     const long length = self->SendScintilla(SCI_GETLENGTH);
     const auto *ptr = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArray(ptr, length);
+}
+
+QByteArrayView DocumentEditor::textView() const
+{
+    auto *self = const_cast<DocumentEditor *>(this);
+    const long length = self->SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER)), length);
 }
 
 int DocumentEditor::documentLineCount() const
@@ -136,6 +224,92 @@ bool DocumentEditor::isDocumentModified() const
 void DocumentEditor::markSaved()
 {
     SendScintilla(SCI_SETSAVEPOINT);
+}
+
+void DocumentEditor::selectRange(qsizetype start, qsizetype end)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void DocumentEditor::pasteAsStream()
+{
+    m_streamPaste = true;
+    withQuietEdits([this] { paste(); });
+    m_streamPaste = false;
+}
+
+QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangular) const
+{
+    QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    if (m_streamPaste)
+        rectangular = false;
+    return text;
+}
+
+void DocumentEditor::withQuietEdits(const std::function<void()> &edit)
+{
+    if (m_quiet || SendScintilla(SCI_GETCURRENTPOS) < kQuietEditsFrom) {
+        edit();
+        return;
+    }
+    // Only the before-change notices stay on: they do not reach the accessibility layer, and they tell
+    // whether anything changed. The change notice (SCEN_CHANGE) would come too early, so it waits as well.
+    const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
+    {
+        struct Restore {
+            DocumentEditor &e;
+            long mask;
+            long commandEvents;
+            ~Restore()
+            {
+                e.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+                e.SendScintilla(SCI_SETCOMMANDEVENTS, static_cast<unsigned long>(commandEvents));
+                e.m_quiet = false;
+            }
+        } restore{*this, SendScintilla(SCI_GETMODEVENTMASK), SendScintilla(SCI_GETCOMMANDEVENTS)};
+        m_quiet = true;
+        m_quietChange = false;
+        SendScintilla(SCI_SETCOMMANDEVENTS, 0UL);
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+        edit();
+    }
+    // Announced once the notifications are back on, so that listeners' own edits are seen normally.
+    if (std::exchange(m_quietChange, false)) {
+        emit SCEN_CHANGE();
+        emit textChanged();
+        if (SendScintilla(SCI_GETLINECOUNT) != linesBefore)
+            emit linesChanged();
+    }
+}
+
+void DocumentEditor::keyPressEvent(QKeyEvent *event)
+{
+    withQuietEdits([&] { QsciScintilla::keyPressEvent(event); });
+}
+
+void DocumentEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    withQuietEdits([&] { QsciScintilla::inputMethodEvent(event); });
+}
+
+void DocumentEditor::setLexer(QsciLexer *lexer)
+{
+    QsciScintilla::setLexer(lexer);
+    applyFoldingProperty();
+}
+
+void DocumentEditor::setFolding(FoldStyle fold, int margin)
+{
+    QsciScintilla::setFolding(fold, margin);
+    applyFoldingProperty();
+}
+
+void DocumentEditor::applyFoldingProperty()
+{
+    // QsciScintilla::setLexer always asks the lexer for fold levels.
+    if (lexer())
+        SendScintilla(SCI_SETPROPERTY, "fold", folding() == NoFoldStyle ? "0" : "1");
 }
 
 void DocumentEditor::setPlainHighlighter()

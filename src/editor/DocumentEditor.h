@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 
 namespace qf::editor {
 
@@ -17,8 +18,20 @@ public:
     // Replaces the whole text with `text` (lines joined by LF) without an undo step; the editor is then
     // unmodified with an empty undo history. Bytes are taken as they are, NUL bytes included.
     void loadText(QByteArrayView text);
+
+    // Receives one piece of a text being loaded.
+    using TextSink = std::function<void(QByteArrayView piece)>;
+    // Loads a text handed over piece by piece, with the same end state as loadText. The text is built into a
+    // new document apart from the display (no notification per piece, no copy of the whole text) and then
+    // shown at once; `sizeHint` (the expected size, or 0) lets it reserve the room up front. If `produce`
+    // throws, the editor keeps its previous text and the error goes on; running out of memory throws
+    // std::bad_alloc.
+    void loadPieces(qint64 sizeHint, const std::function<void(const TextSink &sink)> &produce);
+
     // The whole text as bytes, NUL bytes included.
     QByteArray textBytes() const;
+    // The whole text in place, without a copy: valid until the next change of the text.
+    QByteArrayView textView() const;
     // Lines as a file written from this editor would have them (the empty text has none).
     int documentLineCount() const;
     // Inserts one line before line `index` (from 0) outside the undo history, leaving the modified flag as
@@ -37,12 +50,44 @@ public:
     // Marks the current text as saved.
     void markSaved();
 
+    // Selects the bytes [start, end), the caret at `end`, and scrolls them into view.
+    void selectRange(qsizetype start, qsizetype end);
+
+    // Pastes the clipboard's text at the caret as ordinary text, never as a column block, replacing the
+    // selection; the clipboard's line breaks become the document's.
+    void pasteAsStream();
+
+    // Runs an edit. Far into a long document it keeps Qt's accessibility layer from counting the characters
+    // before every change (a cost that grows with the position: about 0.4 s per keystroke at the end of
+    // 100 MB): the per-change notifications are then held back and textChanged() and linesChanged() are
+    // sent once afterwards. Keystrokes run through here too.
+    void withQuietEdits(const std::function<void()> &edit);
+
     // A plain highlighter colours nothing; the flag tells it apart from an editor given no highlighter.
     bool hasPlainHighlighter() const { return m_plain; }
     void setPlainHighlighter();
 
+    // The colouring computes fold levels only while a fold margin shows them: otherwise they cost lexing
+    // time and a level per line (8 MB for a document of 2 million lines) for nothing.
+    void setLexer(QsciLexer *lexer = nullptr) override;
+    void setFolding(FoldStyle fold, int margin = 2) override;
+
+protected:
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
 private:
+    // Settings that Scintilla keeps with the document rather than the view: a new document needs them again.
+    void applyDocumentSettings();
+    // Gives a new, still empty Scintilla document this editor's settings and colouring.
+    void prepareDocument(void *fresh);
+    void applyFoldingProperty();
+
     bool m_plain = false;
+    bool m_streamPaste = false;
+    bool m_quiet = false;
+    bool m_quietChange = false;
 };
 
 }  // namespace qf::editor

@@ -11,11 +11,12 @@
 
 struct FakeDialogs : qf::docs::Dialogs {
     struct Shown {
-        QString kind;  // "message", "question", "error", "open", "save", "color"
+        QString kind;  // "message", "question", "error", "open", "save", "color", "find dialog"
         QString text;  // the message, or the file dialog's title
         qf::docs::FileDialogRequest request;
         QColor initialColour;
         QList<QColor> customColours;
+        Icon icon = Icon::Information;  // message boxes
     };
 
     QList<Shown> shown;
@@ -26,6 +27,10 @@ struct FakeDialogs : qf::docs::Dialogs {
     QQueue<std::optional<QColor>> colourAnswers;
 
     void message(const QString &text) override { shown.append({QStringLiteral("message"), text, {}, {}, {}}); }
+    void messageBox(const QString &text, Icon icon) override
+    {
+        shown.append({QStringLiteral("message"), text, {}, {}, {}, icon});
+    }
     Button question(const QString &text) override
     {
         shown.append({QStringLiteral("question"), text, {}, {}, {}});
@@ -50,6 +55,23 @@ struct FakeDialogs : qf::docs::Dialogs {
     {
         shown.append({QStringLiteral("color"), QString(), {}, initial, custom});
         return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.dequeue();
+    }
+
+    // The find dialog is not modal: showing it only records that it was shown and keeps the handler, and a
+    // test then asks it to find as the user would.
+    FindHandler findHandler;
+    void showFindDialog(const FindHandler &onFind) override
+    {
+        shown.append({QStringLiteral("find dialog"), QString(), {}, {}, {}});
+        findHandler = onFind;
+    }
+    // Presses "Find" in the find dialog; false when the dialog was never shown.
+    bool find(const QString &text, bool matchCase = false, bool wholeWord = false, bool upwards = false)
+    {
+        if (!findHandler)
+            return false;
+        findHandler(qf::docs::FindRequest{text, matchCase, wholeWord, upwards});
+        return true;
     }
 
     // The kinds of everything shown so far, e.g. {"message"}.

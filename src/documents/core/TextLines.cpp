@@ -90,13 +90,33 @@ qsizetype editorLineCount(QByteArrayView text)
 
 QByteArray fileBytesFromEditorText(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return {};
     QByteArray out;
-    out.reserve(text.size() + 1);
-    appendWithLfBreaks(out, text);
-    out.append('\n');
+    out.reserve(text.isEmpty() ? 0 : text.size() + 1);
+    forEachFileChunk(text, [&out](QByteArrayView chunk) { out.append(chunk); });
     return out;
+}
+
+void forEachFileChunk(QByteArrayView text, const std::function<void(QByteArrayView chunk)> &out)
+{
+    if (text.isEmpty())
+        return;
+    static constexpr QByteArrayView lf("\n", 1);
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr) {
+            out(QByteArrayView(p, end - p));
+            break;
+        }
+        if (cr > p)
+            out(QByteArrayView(p, cr - p));
+        out(lf);
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    out(lf);
 }
 
 }  // namespace qf::docs

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 #include <vector>
 
 namespace qf::docs {
@@ -28,5 +29,8 @@ qsizetype editorLineCount(QByteArrayView editorText);
 // The bytes to write for an editor text: every line followed by LF, the last one too; the empty text
 // writes nothing. Any CR or CR LF left in the text becomes LF.
 QByteArray fileBytesFromEditorText(QByteArrayView editorText);
+// The same bytes handed over in pieces, without a copy of the whole text: runs of the text itself and the
+// line breaks that replace CRs, then the final LF.
+void forEachFileChunk(QByteArrayView editorText, const std::function<void(QByteArrayView chunk)> &out);
 
 }  // namespace qf::docs

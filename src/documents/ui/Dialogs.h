@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qf::docs {
@@ -23,14 +24,30 @@ struct FileDialogRequest {
     bool confirmOverwrite = true;  // save dialogs: ask before overwriting
 };
 
+// One request of the find dialog: the text as typed and the options as ticked.
+struct FindRequest {
+    QString text;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool upwards = false;
+};
+
 class Dialogs {
 public:
     enum class Button { Ok, Abort, Yes, No, Cancel };
+    enum class Icon { Information, Warning, Question };
+    using FindHandler = std::function<void(const FindRequest &request)>;
 
     virtual ~Dialogs() = default;
 
     // A modal information box with one OK button.
     virtual void message(const QString &text) = 0;
+    // A modal box with one OK button and the given icon; dialogs that know no icons show message().
+    virtual void messageBox(const QString &text, Icon icon)
+    {
+        (void)icon;
+        message(text);
+    }
     // A modal question with Yes, No and Cancel; closing the box answers Cancel.
     virtual Button question(const QString &text) = 0;
     // The application's default error box for an error a command did not handle: OK or Abort.
@@ -41,6 +58,10 @@ public:
     virtual QString saveFile(const FileDialogRequest &request) = 0;
     // Modal colour dialog; nullopt when cancelled. `customColours` fills the dialog's custom slots.
     virtual std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) = 0;
+    // Shows the find dialog (FindDialog1) and returns at once: it is not modal and stays open, and each
+    // time the user asks it to find, `onFind` runs with the request. Showing it again brings it to the front
+    // with what it holds. Dialogs without a find dialog show nothing.
+    virtual void showFindDialog(const FindHandler &onFind) { (void)onFind; }
 };
 
 }  // namespace qf::docs

@@ -2,10 +2,20 @@
 
 #include "Errors.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace qf::docs {
 
@@ -14,6 +24,13 @@ QtDialogs::QtDialogs(QWidget *parent, QString title) : m_parent(parent), m_title
 void QtDialogs::message(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, m_title, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+void QtDialogs::messageBox(const QString &text, Icon icon)
+{
+    static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Question};
+    QMessageBox box(icons[int(icon)], m_title, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
@@ -109,6 +126,67 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QList<
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedColor();
+}
+
+void QtDialogs::showFindDialog(const FindHandler &onFind)
+{
+    m_onFind = onFind;
+    if (!m_findDialog) {
+        auto *dialog = new QDialog(m_parent);
+        dialog->setObjectName(QStringLiteral("FindDialog1"));
+        dialog->setWindowTitle(QStringLiteral("Find"));
+        dialog->setModal(false);
+
+        auto *text = new QLineEdit(dialog);
+        text->setObjectName(QStringLiteral("FindText"));
+        auto *matchCase = new QCheckBox(QStringLiteral("Match case"), dialog);
+        matchCase->setObjectName(QStringLiteral("MatchCase"));
+        auto *wholeWord = new QCheckBox(QStringLiteral("Whole word"), dialog);
+        wholeWord->setObjectName(QStringLiteral("WholeWord"));
+        auto *direction = new QGroupBox(QStringLiteral("Direction"), dialog);
+        auto *up = new QRadioButton(QStringLiteral("Up"), direction);
+        up->setObjectName(QStringLiteral("Up"));
+        auto *down = new QRadioButton(QStringLiteral("Down"), direction);
+        down->setObjectName(QStringLiteral("Down"));
+        down->setChecked(true);
+        auto *directionRow = new QHBoxLayout(direction);
+        directionRow->addWidget(up);
+        directionRow->addWidget(down);
+
+        auto *buttons = new QDialogButtonBox(dialog);
+        QPushButton *find = buttons->addButton(QStringLiteral("Find"), QDialogButtonBox::AcceptRole);
+        find->setObjectName(QStringLiteral("Find"));
+        find->setDefault(true);
+        buttons->addButton(QDialogButtonBox::Cancel);
+
+        auto *form = new QFormLayout;
+        form->addRow(QStringLiteral("Find what:"), text);
+        auto *options = new QVBoxLayout;
+        options->addWidget(matchCase);
+        options->addWidget(wholeWord);
+        auto *row = new QHBoxLayout;
+        row->addLayout(options);
+        row->addWidget(direction);
+        auto *column = new QVBoxLayout(dialog);
+        column->addLayout(form);
+        column->addLayout(row);
+        column->addWidget(buttons);
+
+        // "Find" keeps the dialog open; only Cancel (or Escape) closes it.
+        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, text, matchCase, wholeWord, up] {
+            if (m_onFind)
+                m_onFind(FindRequest{text->text(), matchCase->isChecked(), wholeWord->isChecked(), up->isChecked()});
+        });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
+        m_findDialog = dialog;
+    }
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+    if (auto *text = m_findDialog->findChild<QLineEdit *>(QStringLiteral("FindText"))) {
+        text->setFocus();
+        text->selectAll();
+    }
 }
 
 }  // namespace qf::docs

@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 
+class QDialog;
 class QWidget;
 
 namespace qf::docs {
@@ -13,11 +14,13 @@ public:
     QtDialogs(QWidget *parent, QString title);
 
     void message(const QString &text) override;
+    void messageBox(const QString &text, Icon icon) override;
     Button question(const QString &text) override;
     Button errorBox(const QString &message) override;
     QString openFile(const FileDialogRequest &request) override;
     QString saveFile(const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) override;
+    void showFindDialog(const FindHandler &onFind) override;
 
     // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML Files (*.html *.htm);;All Files (*)".
     static QStringList qtNameFilters(const QString &filter);
@@ -26,6 +29,8 @@ private:
     QWidget *m_parent;
     QString m_title;
     bool m_customColoursSet = false;
+    QDialog *m_findDialog = nullptr;  // made on first use, owned by the parent, kept with what it holds
+    FindHandler m_onFind;
 };
 
 }  // namespace qf::docs

@@ -87,7 +87,10 @@ editor::DocumentEditor *Workspace::openInNewTab(const NewTab &tab)
         editor->setPlainHighlighter();
 
     // Any failure from here on throws and the unique_ptr takes the half-made sheet away with it.
-    editor->loadText(tab.load());
+    if (tab.loadInto)
+        tab.loadInto(*editor);
+    else
+        editor->loadText(tab.load());
     if (tab.afterLoad)
         tab.afterLoad(*editor);
 

@@ -58,6 +58,8 @@ public:
         std::optional<QString> directory;                 // recorded in TabDirectories when set
         Colouring colouring;
         std::function<QByteArray()> load;                 // the editor text; may throw CommandError
+        // Instead of `load`: fills the new editor itself (large files stream into it); may throw.
+        std::function<void(editor::DocumentEditor &)> loadInto;
         std::function<void(editor::DocumentEditor &)> afterLoad;  // e.g. the creation-date line; may throw
     };
 

@@ -1,0 +1,254 @@
+#include "FileCommands.h"
+
+#include "AtomicFileWriter.h"
+#include "CommandRegistry.h"
+#include "DocumentEditor.h"
+#include "DocumentKind.h"
+#include "DocumentMessages.h"
+#include "EditorTextStream.h"
+#include "Errors.h"
+#include "FileIo.h"
+#include "Highlighters.h"
+#include "TextLines.h"
+#include "Workspace.h"
+
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace qf::docs {
+
+namespace {
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The editor component counts positions in 32 bits.
+constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
+}  // namespace
+
+FileCommands::FileCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Notify notify)
+    : m_registry(registry), m_workspace(workspace), m_dialogs(dialogs), m_notify(std::move(notify))
+{
+    // SaveDialog1 as designed: it asks before replacing a file and has no filter.
+    m_saveDialog.confirmOverwrite = true;
+
+    struct Row {
+        const char *handler;
+        void (FileCommands::*command)();
+    };
+    static constexpr Row rows[] = {
+        {"OuvrirHCClick", &FileCommands::open},
+        {"btnOuvrirClick", &FileCommands::open},
+        {"EnregistrerClick", &FileCommands::save},
+        {"btnSaveClick", &FileCommands::save},
+        {"MenuItem1Click", &FileCommands::saveAll},
+        {"btnSaveAllClick", &FileCommands::saveAll},
+        {"FermerClick", &FileCommands::close},
+        {"btnFermerClick", &FileCommands::close},
+        {"FermerAllClick", &FileCommands::closeAll},
+    };
+    for (const Row &row : rows) {
+        const auto command = row.command;
+        registry.add(QString::fromLatin1(row.handler), [this, command](QObject *) { (this->*command)(); });
+    }
+}
+
+QString FileCommands::openFilter()
+{
+    return QStringLiteral("HTML Files|*.html|XHTML Files|*.xhtml|CSS Files|*.css|XML Files|*.xml|"
+                          "JavaScript Files|*.js|All Files|*.*");
+}
+
+editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading loading)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    Workspace::NewTab tab;
+    tab.caption = fileNameOf(fullPath);
+    tab.directory = directoryOf(fullPath);
+    tab.colouring.lexer = m_workspace.highlighterForExtension(extensionOf(fullPath));
+    tab.colouring.plain = loading == Loading::Utf8 && !tab.colouring.lexer;
+
+    bool validUtf8 = true;
+    tab.loadInto = [&](editor::DocumentEditor &editor) {
+        const qint64 size = QFileInfo(fullPath).size();
+        if (size > kLargestDocument)
+            throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+        try {
+            // Large blocks straight into the editor's new document: the file is never held whole.
+            editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
+                EditorTextStream stream(loading == Loading::Utf8, sink);
+                readFileInBlocks(fullPath, {}, [&](QByteArrayView block) {
+                    stream.add(block);
+                    if (stream.size() > kLargestDocument)
+                        throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+                });
+                stream.finish();
+                validUtf8 = stream.isValidUtf8();
+            });
+        } catch (const std::bad_alloc &) {
+            throw CommandError(openErrorText(fullPath, systemText(ENOMEM)));
+        }
+    };
+    editor::DocumentEditor *editor = m_workspace.openInNewTab(tab);
+    if (!validUtf8 && m_notify)
+        m_notify(notUtf8NoticeText(tab.caption));
+    return editor;
+}
+
+void FileCommands::open()
+{
+    FileDialogRequest request;
+    request.filter = openFilter();
+    request.filterIndex = 1;
+    request.mustExist = true;
+    const QString path = m_dialogs.openFile(request);
+    if (path.isEmpty())
+        return;
+    openDocument(path, Loading::Utf8);
+}
+
+void FileCommands::dropFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    reportingErrors([&] { openDocument(paths.first(), Loading::Lines); });
+}
+
+void FileCommands::openStartupFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        reportingErrors([&] { openDocument(path, Loading::Utf8); });
+}
+
+bool FileCommands::reportingErrors(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const CommandError &e) {
+        m_registry.reportError(e.message());
+    } catch (const std::exception &e) {
+        m_registry.reportError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void FileCommands::writeDocument(editor::DocumentEditor &editor, const QString &path)
+{
+    // The old file stays as it was until the new text is safely on disk.
+    AtomicFileWriter writer(path);
+    forEachFileChunk(editor.textView(), [&writer](QByteArrayView chunk) { writer.write(chunk); });
+    writer.commit();
+}
+
+bool FileCommands::saveSheet(QWidget *sheet, editor::DocumentEditor &editor)
+{
+    const QString caption = Workspace::caption(sheet);
+    m_saveDialog.defaultExt = extensionOf(caption);
+    m_saveDialog.fileName = caption;
+    m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
+    const QString path = m_dialogs.saveFile(m_saveDialog);
+    if (path.isEmpty())
+        return false;
+    m_saveDialog.fileName = path;
+    writeDocument(editor, path);
+    // The directory entry stays under the old caption: Save does not move it.
+    m_workspace.setCaption(sheet, fileNameOf(path));
+    editor.markSaved();
+    return true;
+}
+
+void FileCommands::save()
+{
+    editor::DocumentEditor *editor = m_workspace.activeEditor();
+    if (!editor)
+        return;
+    saveSheet(m_workspace.pageControl()->currentWidget(), *editor);
+}
+
+void FileCommands::saveAll()
+{
+    // A failed write ends the command: the documents after it are not offered.
+    for (QWidget *sheet : m_workspace.sheets()) {
+        if (editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet))
+            saveSheet(sheet, *editor);
+    }
+}
+
+FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::DocumentEditor &editor)
+{
+    const QString caption = Workspace::caption(sheet);
+    switch (m_dialogs.question(closeQuestionText(caption))) {
+    case Dialogs::Button::No:
+        return Outcome::Close;
+    case Dialogs::Button::Yes: {
+        // DefaultExt is not set here: it stays as the last Save left it.
+        m_saveDialog.fileName = caption;
+        m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
+        const QString path = m_dialogs.saveFile(m_saveDialog);
+        if (path.isEmpty())
+            return Outcome::Keep;  // the changes are not thrown away behind the user's back
+        m_saveDialog.fileName = path;
+        writeDocument(editor, path);
+        const QString saved = fileNameOf(path);
+        m_workspace.setCaption(sheet, saved);
+        m_workspace.tabDirectories().setValue(saved, directoryOf(path));
+        editor.markSaved();
+        return Outcome::Close;
+    }
+    default:
+        return Outcome::Keep;
+    }
+}
+
+void FileCommands::close()
+{
+    QWidget *sheet = m_workspace.pageControl()->currentWidget();
+    if (!sheet)
+        return;
+    editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
+    if (!editor)
+        return;
+    if (editor->isDocumentModified() && settleModified(sheet, *editor) == Outcome::Keep)
+        return;
+    m_workspace.closeSheet(sheet);
+}
+
+bool FileCommands::settleAllModified()
+{
+    for (QWidget *sheet : m_workspace.sheets()) {
+        editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
+        if (!editor || !editor->isDocumentModified())
+            continue;
+        // The user sees the document the question is about.
+        m_workspace.pageControl()->setCurrentWidget(sheet);
+        if (settleModified(sheet, *editor) == Outcome::Keep)
+            return false;
+    }
+    return true;
+}
+
+void FileCommands::closeAll()
+{
+    // Nothing is closed before every question is answered: a Cancel keeps all the documents.
+    if (!settleAllModified())
+        return;
+    const QList<QWidget *> sheets = m_workspace.sheets();
+    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it)
+        m_workspace.closeSheet(*it);
+}
+
+bool FileCommands::confirmQuit()
+{
+    bool settled = false;
+    reportingErrors([&] { settled = settleAllModified(); });
+    return settled;
+}
+
+}  // namespace qf::docs

@@ -1,0 +1,85 @@
+#pragma once
+// Moving documents between files and tabs: Open, Drop, Save, Save all, Close, Close all, the documents
+// named on the command line, and the questions asked before the window closes.
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace qf::editor {
+class DocumentEditor;
+}
+
+namespace qf::docs {
+
+class CommandRegistry;
+class Workspace;
+
+class FileCommands {
+public:
+    // Shows a short notice to the user without interrupting (the window's status line).
+    using Notify = std::function<void(const QString &text)>;
+
+    // Registers the handlers "OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick",
+    // "MenuItem1Click", "btnSaveAllClick", "FermerClick", "btnFermerClick" and "FermerAllClick" with
+    // `registry`, whose error box also reports the failures of drops, start-up files and quitting.
+    FileCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Notify notify);
+
+    // The ways a file comes into a tab.
+    enum class Loading {
+        Utf8,  // Open: a byte-order mark is dropped; other extensions get a plain highlighter
+        Lines  // Drop: the bytes as they are; a highlighter only for the known extensions
+    };
+    // Opens `path` in a new, active tab. Bytes that are not UTF-8 are kept and the user is told so once.
+    // Throws CommandError "Unable to open file ..." and then leaves no tab behind.
+    editor::DocumentEditor *openDocument(const QString &path, Loading loading);
+
+    // Open: the open dialog with its six-choice filter, then openDocument.
+    void open();
+    // ApplicationProperties1DropFiles: the first path only, with line loading. Errors reach the error box.
+    void dropFiles(const QStringList &paths);
+    // Files named at start-up: each opens as Open opens it, in order, the last one active. A file that fails
+    // is reported and the others still open.
+    void openStartupFiles(const QStringList &paths);
+
+    // Save: the save dialog for the active document, then writes it. Nothing without an active document.
+    void save();
+    // Save all: a dialog per document in tab order; a cancel skips only that document.
+    void saveAll();
+    // Close: closes the active tab, first asking whether to save a modified document.
+    void close();
+    // Close all: asks about every modified document, then closes every tab unless the user kept one.
+    void closeAll();
+    // Before the window closes: asks about every modified document as Close all does. False when the
+    // window must stay (an answer Cancel, a cancelled or failed save).
+    bool confirmQuit();
+
+    // SaveDialog1 as the next save will find it: what a use does not set stays from the previous one.
+    const FileDialogRequest &saveDialog() const { return m_saveDialog; }
+    // The filter of the open dialog.
+    static QString openFilter();
+
+private:
+    enum class Outcome { Close, Keep };
+    // Save steps 2 to 7 for one tab; false when the dialog was cancelled.
+    bool saveSheet(QWidget *sheet, editor::DocumentEditor &editor);
+    // The question for a modified document and what follows the answer.
+    Outcome settleModified(QWidget *sheet, editor::DocumentEditor &editor);
+    // Settles every modified document in tab order; false as soon as one must stay.
+    bool settleAllModified();
+    void writeDocument(editor::DocumentEditor &editor, const QString &path);
+    // Runs `step`, reporting an error in the error box; false when it failed.
+    bool reportingErrors(const std::function<void()> &step);
+
+    CommandRegistry &m_registry;
+    Workspace &m_workspace;
+    Dialogs &m_dialogs;
+    Notify m_notify;
+    FileDialogRequest m_saveDialog;
+};
+
+}  // namespace qf::docs

@@ -1,0 +1,525 @@
+// Open, drop, save, save all, close, close all and quitting, in the real window offscreen with scripted
+// dialogs.
+
+#include "CommandRegistry.h"
+#include "DirectoryMap.h"
+#include "DocumentEditor.h"
+#include "FakeDialogs.h"
+#include "FileCommands.h"
+#include "TForm1.h"
+#include "Workspace.h"
+
+#include <Qsci/qscilexer.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using qf::app::TForm1;
+using qf::docs::Workspace;
+using qf::editor::DocumentEditor;
+using Button = qf::docs::Dialogs::Button;
+
+namespace {
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QString question(const QString &caption)
+{
+    return QStringLiteral("Le texte dans le fichier ") + caption
+        + QStringLiteral(" a changé.\rVoulez-vous enregistrer les changements ?");
+}
+}  // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+    FakeDialogs *dialogs = nullptr;
+    TForm1 *window = nullptr;
+    QTemporaryDir *dir = nullptr;
+    QString startDir;
+
+    QTabWidget *tabs() const { return window->pageControl2(); }
+    DocumentEditor *editorAt(int i) const { return Workspace::findSynEditInTabSheet(tabs()->widget(i)); }
+    DocumentEditor *active() const { return window->workspace().activeEditor(); }
+    QString captionAt(int i) const { return Workspace::caption(tabs()->widget(i)); }
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QString dirWithSlash() const { return dir->path() + u'/'; }
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString p = path(name);
+        if (!writeBytes(p, bytes))
+            qFatal("cannot write %s", qPrintable(p));
+        return p;
+    }
+    // Opens a file through the Open command, the dialog answering with its path.
+    void openWithDialog(const QString &p)
+    {
+        dialogs->openAnswers.enqueue(p);
+        QVERIFY(window->runCommand("OuvrirHCClick"));
+    }
+    // Opens a file and changes its text, so that it counts as modified.
+    DocumentEditor *openModified(const QString &name, const QByteArray &bytes = "<p>text</p>\n")
+    {
+        openWithDialog(file(name, bytes));
+        DocumentEditor *e = active();
+        e->SendScintilla(DocumentEditor::SCI_DOCUMENTEND);
+        QTest::keyClicks(e, "!");
+        return e;
+    }
+
+private slots:
+    void initTestCase() { startDir = QDir::currentPath(); }
+    void init()
+    {
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+        dialogs = new FakeDialogs;
+        window = new TForm1(dialogs);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup()
+    {
+        delete window;
+        delete dialogs;
+        delete dir;
+        QDir::setCurrent(startDir);
+    }
+
+    void everyHandlerIsRegistered()
+    {
+        for (const char *handler : {"OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick", "MenuItem1Click",
+                                    "btnSaveAllClick", "FermerClick", "btnFermerClick", "FermerAllClick"})
+            QVERIFY2(window->commands().contains(handler), handler);
+    }
+
+    void openAndDrop_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("lexer");      // object name of the shared highlighter, empty for none
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<QByteArray>("text");    // the editor's text
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("open html") << false << "page.html" << QByteArray("<p>a</p>\n<p>b</p>\n") << "SynHTMLSyn1" << false << QByteArray("<p>a</p>\n<p>b</p>");
+        QTest::newRow("open Page.HTML") << false << "Page.HTML" << QByteArray("<p>a</p>") << "SynHTMLSyn1" << false << QByteArray("<p>a</p>");
+        QTest::newRow("open xhtml") << false << "page.xhtml" << QByteArray("<p/>") << "SynHTMLSyn1" << false << QByteArray("<p/>");
+        QTest::newRow("open css") << false << "style.css" << QByteArray("a{}\r\n") << "SynCssSyn1" << false << QByteArray("a{}");
+        QTest::newRow("open xml") << false << "data.XML" << QByteArray("<a/>") << "SynXMLSyn1" << false << QByteArray("<a/>");
+        QTest::newRow("open js") << false << "app.js" << QByteArray("var a;") << "SynJScriptSyn1" << false << QByteArray("var a;");
+        QTest::newRow("open page.htm: plain") << false << "page.htm" << QByteArray("<p>") << "" << true << QByteArray("<p>");
+        QTest::newRow("open no extension: plain") << false << "README" << QByteArray("x") << "" << true << QByteArray("x");
+        QTest::newRow("drop page.htm: none") << true << "page.htm" << QByteArray("<p>") << "" << false << QByteArray("<p>");
+        QTest::newRow("drop html") << true << "page.html" << QByteArray("<p>") << "SynHTMLSyn1" << false << QByteArray("<p>");
+        QTest::newRow("drop css") << true << "style.CSS" << QByteArray("a{}") << "SynCssSyn1" << false << QByteArray("a{}");
+        QTest::newRow("open drops the bom") << false << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << QByteArray("<p>");
+        QTest::newRow("drop keeps the bom") << true << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << bom + "<p>";
+        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\nb\nc");
+        QTest::newRow("empty file") << false << "empty.css" << QByteArray() << "SynCssSyn1" << false << QByteArray();
+    }
+    void openAndDrop()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, lexer);
+        QFETCH(bool, plain);
+        QFETCH(QByteArray, text);
+
+        const QString p = file(name, content);
+        if (drop)
+            emit window->filesDropped({p});
+        else
+            openWithDialog(p);
+
+        QCOMPARE(tabs()->count(), 1);
+        QCOMPARE(captionAt(0), name);
+        QCOMPARE(window->windowTitle(), name + QStringLiteral(" - Quillforge 1.0.0.0"));
+        QCOMPARE(window->workspace().tabDirectories().value(name), dirWithSlash());
+        DocumentEditor *e = active();
+        QVERIFY(e);
+        QCOMPARE(e->lexer() ? e->lexer()->objectName() : QString(), lexer);
+        QCOMPARE(e->hasPlainHighlighter(), plain);
+        QCOMPARE(e->textBytes(), text);
+        QVERIFY(!e->isDocumentModified());
+        QVERIFY(!e->isUndoAvailable());
+        QCOMPARE(e->caretLine(), 1);
+        QCOMPARE(window->statusBar()->currentMessage(), QString());  // valid UTF-8: no notice
+        if (drop) {
+            QVERIFY(dialogs->shown.isEmpty());
+        } else {
+            QCOMPARE(dialogs->kinds(), QStringList{"open"});
+            const qf::docs::FileDialogRequest &r = dialogs->shown.first().request;
+            QCOMPARE(r.filter, QStringLiteral("HTML Files|*.html|XHTML Files|*.xhtml|CSS Files|*.css|XML Files|*.xml|"
+                                              "JavaScript Files|*.js|All Files|*.*"));
+            QCOMPARE(r.filterIndex, 1);
+            QVERIFY(r.initialDir.isEmpty());
+        }
+
+        // The text is an ordinary document: it can be edited and undone.
+        QTest::keyClicks(e, "x");
+        QVERIFY(e->isDocumentModified());
+        e->undo();
+        QCOMPARE(e->textBytes(), text);
+    }
+
+    void unreadableFilesLeaveNothingBehind_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("target");  // "DIR": the test folder itself
+        QTest::addColumn<QString>("systemText");
+        QTest::newRow("open a folder") << false << "DIR" << "Is a directory";
+        QTest::newRow("drop a folder") << true << "DIR" << "Is a directory";
+        QTest::newRow("open a vanished file") << false << "gone.html" << "No such file or directory";
+        QTest::newRow("drop a vanished file") << true << "gone.html" << "No such file or directory";
+        // Opens, then fails on the first read: even root cannot read it.
+        QTest::newRow("open a file that fails to read") << false << "/proc/self/mem" << "Input/output error";
+    }
+    void unreadableFilesLeaveNothingBehind()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QString, target);
+        QFETCH(QString, systemText);
+        const QString p = target == "DIR" ? dir->path() : target.startsWith('/') ? target : path(target);
+        if (drop)
+            emit window->filesDropped({p});
+        else
+            openWithDialog(p);
+        QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
+        QCOMPARE(dialogs->lastText(), QStringLiteral("Unable to open file \"%1\": %2").arg(p, systemText));
+        QCOMPARE(tabs()->count(), 0);
+        QVERIFY(window->workspace().tabDirectories().entries().isEmpty());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+    }
+
+    void cancelledOpenCreatesNothing()
+    {
+        QVERIFY(window->runCommand("btnOuvrirClick"));
+        QCOMPARE(dialogs->kinds(), QStringList{"open"});
+        QCOMPARE(tabs()->count(), 0);
+    }
+
+    void dropOpensOnlyTheFirstFile()
+    {
+        const QString a = file("a.html", "A"), b = file("b.css", "B"), c = file("c.js", "C");
+        emit window->filesDropped({a, b, c});
+        QCOMPARE(tabs()->count(), 1);
+        QCOMPARE(captionAt(0), QStringLiteral("a.html"));
+    }
+
+    void startupFilesOpenLikeOpenTheLastActive()
+    {
+        const QString a = file("a.html", "\xEF\xBB\xBF<a>"), b = file("b.css", "b{}");
+        window->openDocuments({a, path("missing.js"), b});
+        QCOMPARE(tabs()->count(), 2);
+        QCOMPARE(captionAt(0), QStringLiteral("a.html"));
+        QCOMPARE(editorAt(0)->textBytes(), QByteArray("<a>"));  // as Open: the mark is dropped
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("b.css - Quillforge 1.0.0.0"));
+        QCOMPARE(dialogs->kinds(), QStringList{"error"});
+        QVERIFY(dialogs->lastText().contains("missing.js"));
+    }
+
+    void bytesThatAreNotUtf8AreKeptAndAnnouncedOnce()
+    {
+        // Latin-1 text, NUL bytes and a 10 MB line: all of it comes back byte for byte.
+        QByteArray content = "<p>caf\xE9 cr\xE8me</p>\n";
+        content += QByteArray("a\0b\0\xFF\xFE", 6) + '\n';
+        content += QByteArray(10 * 1024 * 1024, 'w') + '\n';
+        content += "\xC3\xA9t\xC3\xA9\n";
+        openWithDialog(file("latin.html", content));
+        DocumentEditor *e = active();
+        QCOMPARE(e->textBytes(), content.chopped(1));
+        QCOMPARE(e->documentLineCount(), 4);
+        // Told once, without a modal box.
+        QCOMPARE(dialogs->kinds(), QStringList{"open"});
+        const QString notice = window->statusBar()->currentMessage();
+        QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"), qPrintable(notice));
+
+        dialogs->saveAnswers.enqueue(path("copy.html"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QCOMPARE(readBytes(path("copy.html")), content);
+        QVERIFY(!e->isDocumentModified());
+    }
+
+    void lineBreaksAndByteOrderMarksWhenSavedBack()
+    {
+        const QByteArray bom("\xEF\xBB\xBF");
+        openWithDialog(file("opened.html", bom + "a\rb\r\nc"));
+        emit window->filesDropped({file("dropped.html", bom + "a\rb\r\nc")});
+        dialogs->saveAnswers.enqueue(path("opened-out.html"));
+        dialogs->saveAnswers.enqueue(path("dropped-out.html"));
+        QVERIFY(window->runCommand("MenuItem1Click"));
+        QCOMPARE(readBytes(path("opened-out.html")), QByteArray("a\nb\nc\n"));
+        QCOMPARE(readBytes(path("dropped-out.html")), bom + "a\nb\nc\n");
+    }
+
+    void saveOffersTheCaptionItsExtensionAndItsDirectory()
+    {
+        // A new document: its template name, its extension, no folder of its own.
+        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        dialogs->saveAnswers.enqueue(path("first.html"));
+        QVERIFY(window->runCommand("btnSaveClick"));
+        qf::docs::FileDialogRequest r = dialogs->shown.constLast().request;
+        QCOMPARE(r.fileName, QStringLiteral("SansNom.html"));
+        QCOMPARE(r.defaultExt, QStringLiteral(".html"));
+        QCOMPARE(r.initialDir, QString());
+        QVERIFY(r.confirmOverwrite);
+        QVERIFY(r.filter.isEmpty());
+        QCOMPARE(captionAt(0), QStringLiteral("first.html"));
+        QVERIFY(!active()->isDocumentModified());
+        QVERIFY(readBytes(path("first.html")).startsWith("<!DOCTYPE"));
+        QVERIFY(window->workspace().tabDirectories().entries().isEmpty());  // Save records no folder
+
+        // An opened document saved into another folder under its own name: the next dialog still opens
+        // where it was read from.
+        QVERIFY(QDir(dir->path()).mkdir("other"));
+        openWithDialog(file("page.css", "a{}"));
+        dialogs->saveAnswers.enqueue(path("other/page.css"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        r = dialogs->shown.constLast().request;
+        QCOMPARE(r.fileName, QStringLiteral("page.css"));
+        QCOMPARE(r.defaultExt, QStringLiteral(".css"));
+        QCOMPARE(r.initialDir, dirWithSlash());
+        QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
+        QCOMPARE(readBytes(path("other/page.css")), QByteArray("a{}\n"));
+
+        // Under another name: the tab and the window follow the new name.
+        dialogs->saveAnswers.enqueue(path("renamed.css"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QCOMPARE(captionAt(1), QStringLiteral("renamed.css"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("renamed.css - Quillforge 1.0.0.0"));
+        QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), QString());
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, QString());
+    }
+
+    void cancelledOrImpossibleSavesChangeNothing()
+    {
+        const QByteArray original = "<p>text</p>\n";
+        DocumentEditor *e = openModified("page.html", original);
+        QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
+        QVERIFY(e->isDocumentModified());
+        QCOMPARE(readBytes(path("page.html")), original);
+
+        for (const QString &target : {path("missing/page.html"), path("page.html/inner.html")}) {
+            dialogs->saveAnswers.enqueue(target);
+            QVERIFY(window->runCommand("EnregistrerClick"));
+            QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
+            QVERIFY2(dialogs->lastText().startsWith(QStringLiteral("Unable to create file \"%1\": ").arg(target)),
+                     qPrintable(dialogs->lastText()));
+            QCOMPARE(captionAt(0), QStringLiteral("page.html"));
+            QVERIFY(e->isDocumentModified());
+            QCOMPARE(readBytes(path("page.html")), original);
+        }
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+
+        // Without a document Save shows nothing.
+        window->workspace().closeSheet(tabs()->widget(0));
+        QVERIFY(window->runCommand("btnSaveClick"));
+        QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
+    }
+
+    void saveAllShowsOneDialogPerDocumentAndACancelSkipsOnlyThatOne()
+    {
+        DocumentEditor *a = openModified("a.html");
+        DocumentEditor *b = openModified("b.css");
+        openWithDialog(file("c.js", "c();"));  // unmodified documents are offered too
+        tabs()->setCurrentIndex(1);
+        dialogs->shown.clear();
+        for (const QString &answer : {path("a2.html"), QString(), path("c2.js")})
+            dialogs->saveAnswers.enqueue(answer);
+        QVERIFY(window->runCommand("btnSaveAllClick"));
+        QCOMPARE(dialogs->kinds(), (QStringList{"save", "save", "save"}));
+        QCOMPARE(dialogs->shown[0].request.fileName, QStringLiteral("a.html"));
+        QCOMPARE(dialogs->shown[1].request.fileName, QStringLiteral("b.css"));
+        QCOMPARE(dialogs->shown[1].request.defaultExt, QStringLiteral(".css"));
+        QCOMPARE(dialogs->shown[2].request.fileName, QStringLiteral("c.js"));
+        QCOMPARE(captionAt(0), QStringLiteral("a2.html"));
+        QCOMPARE(captionAt(1), QStringLiteral("b.css"));
+        QCOMPARE(captionAt(2), QStringLiteral("c2.js"));
+        QVERIFY(!a->isDocumentModified());
+        QVERIFY(b->isDocumentModified());
+        QCOMPARE(readBytes(path("c2.js")), QByteArray("c();\n"));
+        QCOMPARE(tabs()->currentIndex(), 1);
+    }
+
+    void saveAllStopsAtAFailedWrite()
+    {
+        openModified("a.html");
+        openModified("b.html");
+        dialogs->shown.clear();
+        dialogs->saveAnswers.enqueue(path("missing/a.html"));
+        dialogs->saveAnswers.enqueue(path("b2.html"));
+        QVERIFY(window->runCommand("MenuItem1Click"));
+        QCOMPARE(dialogs->kinds(), (QStringList{"save", "error"}));
+        QVERIFY(!QFile::exists(path("b2.html")));
+    }
+
+    void closeAsksOnlyAboutModifiedDocuments_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QList<Button>>("answers");  // to the question
+        QTest::addColumn<QString>("savePath");        // the save dialog's answer; empty: cancelled
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("not modified") << false << QList<Button>{} << "" << true << false;
+        QTest::newRow("cancel keeps it") << true << QList<Button>{Button::Cancel} << "" << false << false;
+        QTest::newRow("no closes without saving") << true << QList<Button>{Button::No} << "" << true << false;
+        QTest::newRow("yes saves and closes") << true << QList<Button>{Button::Yes} << "saved.html" << true << true;
+        QTest::newRow("yes, save cancelled: kept") << true << QList<Button>{Button::Yes} << "" << false << false;
+        QTest::newRow("yes, save fails: kept") << true << QList<Button>{Button::Yes} << "missing/x.html" << false << false;
+    }
+    void closeAsksOnlyAboutModifiedDocuments()
+    {
+        QFETCH(bool, modified);
+        QFETCH(QList<Button>, answers);
+        QFETCH(QString, savePath);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+
+        // A Save of a CSS document first: Close does not set the default extension, it keeps this one.
+        openWithDialog(file("style.css", "a{}"));
+        dialogs->saveAnswers.enqueue(path("style.css"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+        DocumentEditor *e = modified ? openModified("sub/index.html") : (openWithDialog(file("sub/index.html", "<p>")), active());
+        dialogs->shown.clear();
+        for (Button answer : answers)
+            dialogs->questionAnswers.enqueue(answer);
+        if (!savePath.isEmpty())
+            dialogs->saveAnswers.enqueue(path(savePath));
+        QVERIFY(window->runCommand("FermerClick"));
+
+        if (modified) {
+            QCOMPARE(dialogs->shown.first().kind, QStringLiteral("question"));
+            QCOMPARE(dialogs->shown.first().text, question("index.html"));
+        } else {
+            QVERIFY(dialogs->shown.isEmpty());
+        }
+        if (answers.value(0) == Button::Yes) {
+            const qf::docs::FileDialogRequest r = dialogs->shown.at(1).request;
+            QCOMPARE(r.fileName, QStringLiteral("index.html"));
+            QCOMPARE(r.initialDir, dir->filePath("sub/"));
+            QCOMPARE(r.defaultExt, QStringLiteral(".css"));
+        }
+        QCOMPARE(tabs()->count(), closed ? 1 : 2);
+        if (!closed) {
+            QCOMPARE(captionAt(1), QStringLiteral("index.html"));
+            QCOMPARE(e->isDocumentModified(), modified);
+        }
+        QCOMPARE(QFile::exists(path(savePath)) && !savePath.isEmpty(), written);
+        if (written) {
+            QCOMPARE(readBytes(path(savePath)), QByteArray("<p>text</p>!\n"));
+            QCOMPARE(window->workspace().tabDirectories().value("saved.html"), dirWithSlash());
+        }
+        QCOMPARE(readBytes(path("sub/index.html")), modified ? QByteArray("<p>text</p>\n") : QByteArray("<p>"));
+        QCOMPARE(window->workspace().tabDirectories().value("index.html"), dir->filePath("sub/"));  // never removed
+    }
+
+    void closeWithoutADocumentDoesNothing()
+    {
+        QVERIFY(window->runCommand("btnFermerClick"));
+        QVERIFY(window->runCommand("FermerAllClick"));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void closeAllAsksAboutEveryModifiedDocument_data()
+    {
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QStringList>("saveAnswers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("tabsLeft");
+        QTest::newRow("no to all") << QList<Button>{Button::No, Button::No} << QStringList{} << 2 << 0;
+        QTest::newRow("cancel at the second keeps all") << QList<Button>{Button::No, Button::Cancel} << QStringList{} << 2 << 3;
+        QTest::newRow("yes then no") << QList<Button>{Button::Yes, Button::No} << QStringList{"a-saved.html"} << 2 << 0;
+        QTest::newRow("a cancelled save stops") << QList<Button>{Button::Yes} << QStringList{""} << 1 << 3;
+    }
+    void closeAllAsksAboutEveryModifiedDocument()
+    {
+        QFETCH(QList<Button>, answers);
+        QFETCH(QStringList, saveAnswers);
+        QFETCH(int, questions);
+        QFETCH(int, tabsLeft);
+        openModified("a.html");
+        openWithDialog(file("plain.css", "x"));
+        openModified("c.js");
+        dialogs->shown.clear();
+        for (Button answer : answers)
+            dialogs->questionAnswers.enqueue(answer);
+        for (const QString &s : saveAnswers)
+            dialogs->saveAnswers.enqueue(s.isEmpty() ? QString() : path(s));
+        QVERIFY(window->runCommand("FermerAllClick"));
+        QStringList asked;
+        for (const auto &s : dialogs->shown)
+            if (s.kind == "question")
+                asked << s.text;
+        QCOMPARE(asked.size(), questions);
+        QCOMPARE(asked.first(), question("a.html"));
+        if (questions > 1)
+            QCOMPARE(asked.at(1), question("c.js"));
+        QCOMPARE(tabs()->count(), tabsLeft);
+        if (saveAnswers.value(0) == "a-saved.html")
+            QCOMPARE(readBytes(path("a-saved.html")), QByteArray("<p>text</p>!\n"));
+    }
+
+    void quittingAsksAboutModifiedDocuments_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<Button>("answer");
+        QTest::addColumn<bool>("windowCloses");
+        QTest::newRow("close button, cancel") << "close" << Button::Cancel << false;
+        QTest::newRow("close button, no") << "close" << Button::No << true;
+        QTest::newRow("quit command, cancel") << "QuitterClick" << Button::Cancel << false;
+        QTest::newRow("quit command, yes and saved") << "QuitterClick" << Button::Yes << true;
+    }
+    void quittingAsksAboutModifiedDocuments()
+    {
+        QFETCH(QString, how);
+        QFETCH(Button, answer);
+        QFETCH(bool, windowCloses);
+        openWithDialog(file("kept.css", "k"));
+        openModified("work.html");
+        dialogs->shown.clear();
+        dialogs->questionAnswers.enqueue(answer);
+        dialogs->saveAnswers.enqueue(path("work.html"));
+        if (how == "close")
+            window->close();
+        else
+            QVERIFY(window->runCommand(how));
+        QCOMPARE(dialogs->shown.first().text, question("work.html"));
+        QCOMPARE(dialogs->kinds().count("question"), 1);  // the unmodified document is not asked about
+        QCOMPARE(window->isVisible(), !windowCloses);
+        QCOMPARE(tabs()->count(), 2);
+        if (answer == Button::Yes)
+            QCOMPARE(readBytes(path("work.html")), QByteArray("<p>text</p>!\n"));
+        else
+            QCOMPARE(readBytes(path("work.html")), QByteArray("<p>text</p>\n"));
+    }
+
+    void quittingWithoutModifiedDocumentsAsksNothing()
+    {
+        openWithDialog(file("a.html", "a"));
+        dialogs->shown.clear();
+        QVERIFY(window->close());
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "test_file_commands.moc"

@@ -1,0 +1,486 @@
+// GUI-free logic of opening, saving and searching documents.
+
+#include "AtomicFileWriter.h"
+#include "CommandLine.h"
+#include "DocumentMessages.h"
+#include "EditorTextStream.h"
+#include "Errors.h"
+#include "FileIo.h"
+#include "TextSearch.h"
+#include "Utf8.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qf::docs;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// --- Loading: the editor text of a file, whatever the block boundaries -----------------------------------
+
+struct StreamCase {
+    const char *name;
+    QByteArray file;
+    bool dropBom;
+    QByteArray editorText;
+    bool validUtf8;
+};
+
+QByteArray streamInBlocks(const QByteArray &file, bool dropBom, qsizetype blockSize, bool *valid)
+{
+    QByteArray out;
+    EditorTextStream stream(dropBom, [&](QByteArrayView piece) { out.append(piece); });
+    for (qsizetype i = 0; i < file.size(); i += blockSize)
+        stream.add(QByteArrayView(file).sliced(i, std::min(blockSize, file.size() - i)));
+    stream.finish();
+    EXPECT_EQ(stream.size(), out.size());
+    *valid = stream.isValidUtf8();
+    return out;
+}
+
+TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const std::vector<StreamCase> cases = {
+        {"empty", "", true, "", true},
+        {"lf, final break dropped", "a\nb\n", true, "a\nb", true},
+        {"crlf", "a\r\nb\r\n", true, "a\nb", true},
+        {"cr only", "a\rb\rc", true, "a\nb\nc", true},
+        {"cr lf pairs and lone breaks mixed", "a\r\n\r\rb\n\nc\r", true, "a\n\n\nb\n\nc", true},
+        {"blank lines before the end stay", "a\n\n\n", true, "a\n\n", true},
+        {"lone break", "\r\n", true, "", true},
+        {"bom dropped by open", bom + "<p>\r\n", true, "<p>", true},
+        {"bom kept by drop", bom + "<p>\r\n", false, bom + "<p>", true},
+        {"bom alone", bom, true, "", true},
+        {"two bytes of a bom are text", "\xEF\xBB", true, "\xEF\xBB", false},
+        {"bom only at the start", "x" + bom, true, "x" + bom, true},
+        {"latin-1 kept", "caf\xE9\r\n\xFF", true, "caf\xE9\n\xFF", false},
+        {"nul bytes kept", QByteArray("a\0b\r\n\0", 6), true, QByteArray("a\0b\n\0", 5), true},
+        {"utf-8 across lines", "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true},
+    };
+    for (const StreamCase &c : cases) {
+        for (qsizetype block : {1, 2, 3, 5, 1 << 20}) {
+            SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+            bool valid = false;
+            EXPECT_EQ(streamInBlocks(c.file, c.dropBom, block, &valid), c.editorText);
+            EXPECT_EQ(valid, c.validUtf8);
+        }
+    }
+}
+
+TEST(Utf8Validator, RejectsEveryMalformedSequenceEvenWhenSplit)
+{
+    struct Case {
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {"plain ascii text, long enough for the word-wise skip", true},
+        {"\xC3\xA9", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
+        {"\xED\x9F\xBF", true},           // U+D7FF, just below the surrogates
+        {"\xC0\x80", false},              // overlong NUL
+        {"\xC1\xBF", false},
+        {"\xE0\x80\x80", false},          // overlong
+        {"\xF0\x80\x80\x80", false},      // overlong
+        {"\xED\xA0\x80", false},          // surrogate
+        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false},  // five bytes
+        {"\x80", false},                  // lone continuation
+        {"\xC3", false},                  // cut off at the end
+        {"\xE2\x82", false},
+        {"\xC3(", false},
+        {"abcdefgh\xE9ijklmnop", false},  // inside an ASCII run
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid);
+        Utf8Validator split;
+        for (char b : c.bytes)
+            split.feed(QByteArrayView(&b, 1));
+        EXPECT_EQ(split.finish(), c.valid);
+    }
+}
+
+TEST(FileIo, ReadsInBlocksAndReportsUnreadableFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.html");
+    QByteArray content;
+    for (int i = 0; i < 5000; ++i)
+        content += "<p>line " + QByteArray::number(i) + "</p>\n";
+    writeBytes(path, content);
+
+    qint64 size = -1;
+    QByteArray joined;
+    int blocks = 0;
+    readFileInBlocks(path, [&](qint64 s) { size = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
+    EXPECT_EQ(size, content.size());
+    EXPECT_EQ(joined, content);
+    EXPECT_GT(blocks, 1);
+
+    struct Failure {
+        QString path;
+        QString systemText;
+    } failures[] = {
+        {dir.filePath("missing.html"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {dir.path(), QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.path.toStdString());
+        try {
+            readFileInBlocks(f.path, {}, [](QByteArrayView) {});
+            ADD_FAILURE() << "no error";
+        } catch (const CommandError &e) {
+            EXPECT_EQ(e.message(), openErrorText(f.path, f.systemText));
+            EXPECT_TRUE(e.message().startsWith("Unable to open file \""));
+        }
+    }
+}
+
+// --- Saving: the old file survives every failure -----------------------------------------------------------
+
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Readable by everybody, so a save attempted as an unprivileged user meets only the permission set up
+        // by the test itself.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        original = QByteArray("<p>old text</p>\n") + QByteArray("\xE9\0", 2);
+        target = dir.filePath("page.html");
+        writeBytes(target, original);
+    }
+
+    // Entries of the test folder, to check that no temporary file is left behind.
+    QStringList entries(const QString &folder = {}) const
+    {
+        return QDir(folder.isEmpty() ? dir.path() : folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // Runs a save and returns the error text it reported, or the empty text when it succeeded.
+    static QString saveError(const QString &path, const QByteArray &bytes, FileSystemCalls calls = FileSystemCalls::system())
+    {
+        try {
+            writeFileAtomically(path, bytes, std::move(calls));
+            return {};
+        } catch (const CommandError &e) {
+            return e.message();
+        }
+    }
+
+    // The same, as an unprivileged user when the tests run as root, so that permissions apply.
+    static QString saveErrorWithoutPrivileges(const QString &path, const QByteArray &bytes)
+    {
+        if (::geteuid() != 0)
+            return saveError(path, bytes);
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            return QStringLiteral("<no unprivileged user>");
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return QStringLiteral("<no pipe>");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(2);
+            const QByteArray message = saveError(path, bytes).toUtf8();
+            const bool written = ::write(pipeFds[1], message.constData(), size_t(message.size())) == message.size();
+            ::_exit(written ? 0 : 3);
+        }
+        ::close(pipeFds[1]);
+        QByteArray message;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            message.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return QStringLiteral("<child failed>");
+        return QString::fromUtf8(message);
+    }
+
+    static QString expectedError(const QString &path, int err)
+    {
+        return createErrorText(path, QString::fromLocal8Bit(std::strerror(err)));
+    }
+
+    QTemporaryDir dir;
+    QByteArray original;
+    QString target;
+};
+
+TEST_F(AtomicSave, ReplacesTheContentAndKeepsPermissions)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    EXPECT_EQ(saveError(target, "new\n"), QString());
+    EXPECT_EQ(readBytes(target), "new\n");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+    EXPECT_EQ(entries(), QStringList{"page.html"});
+}
+
+TEST_F(AtomicSave, CreatesANewFileWithTheUsualPermissions)
+{
+    const QString fresh = dir.filePath("fresh.css");
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(saveError(fresh, "a{}\n"), QString());
+    ::umask(mask);
+    EXPECT_EQ(readBytes(fresh), "a{}\n");
+    EXPECT_EQ(modeOf(fresh), mode_t(0644));
+}
+
+TEST_F(AtomicSave, WritesThroughSymbolicLinksAndKeepsThem)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    const QString real = dir.filePath("real/page.html");
+    writeBytes(real, original);
+    // A relative link to a link: both stay links, the file at the end of the chain gets the text.
+    ASSERT_EQ(::symlink("real/page.html", QFile::encodeName(dir.filePath("first.html")).constData()), 0);
+    ASSERT_EQ(::symlink("first.html", QFile::encodeName(dir.filePath("second.html")).constData()), 0);
+    EXPECT_EQ(saveError(dir.filePath("second.html"), "linked\n"), QString());
+    EXPECT_EQ(readBytes(real), "linked\n");
+    EXPECT_TRUE(QFileInfo(dir.filePath("first.html")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath("second.html")).isSymLink());
+    EXPECT_EQ(entries(dir.filePath("real")), QStringList{"page.html"});
+
+    // A dangling link: the file it names is created.
+    ASSERT_EQ(::symlink("real/new.html", QFile::encodeName(dir.filePath("dangling.html")).constData()), 0);
+    EXPECT_EQ(saveError(dir.filePath("dangling.html"), "created\n"), QString());
+    EXPECT_EQ(readBytes(dir.filePath("real/new.html")), "created\n");
+    EXPECT_TRUE(QFileInfo(dir.filePath("dangling.html")).isSymLink());
+}
+
+TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
+{
+    const QByteArray big(3 * 1024 * 1024, 'x');  // several write calls
+    auto failingWrite = [](qsizetype allowed, int err) {
+        FileSystemCalls calls = FileSystemCalls::system();
+        auto written = std::make_shared<qsizetype>(0);
+        calls.write = [allowed, err, written](int fd, const void *data, size_t size) -> ssize_t {
+            if (*written >= allowed) {
+                errno = err;
+                return -1;
+            }
+            const size_t n = std::min(size, size_t(allowed - *written));
+            const ssize_t done = ::write(fd, data, n);
+            *written += done;
+            return done;
+        };
+        return calls;
+    };
+    FileSystemCalls fsyncFails = FileSystemCalls::system();
+    fsyncFails.fsync = [](int) { errno = EIO; return -1; };
+    FileSystemCalls renameFails = FileSystemCalls::system();
+    renameFails.rename = [](const char *, const char *) { errno = EXDEV; return -1; };
+    FileSystemCalls writesNothing = FileSystemCalls::system();
+    writesNothing.write = [](int, const void *, size_t) -> ssize_t { return 0; };
+
+    struct Case {
+        const char *name;
+        QString path;      // the path saved to
+        FileSystemCalls calls;
+        int err;
+    };
+    const std::vector<Case> cases = {
+        {"disk full after part of the text", target, failingWrite(1024 * 1024, ENOSPC), ENOSPC},
+        {"disk full at once", target, failingWrite(0, ENOSPC), ENOSPC},
+        {"a write that makes no progress", target, writesNothing, ENOSPC},
+        {"i/o error on flushing", target, fsyncFails, EIO},
+        {"the rename fails", target, renameFails, EXDEV},
+        {"the target is a folder", dir.path(), FileSystemCalls::system(), EISDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveError(c.path, big, c.calls), expectedError(c.path, c.err));
+        EXPECT_EQ(readBytes(target), original);
+        EXPECT_EQ(entries(), QStringList{"page.html"});
+    }
+}
+
+TEST_F(AtomicSave, UnreachableFoldersAreReportedWithTheSystemError)
+{
+    struct Case {
+        const char *name;
+        QString path;
+        int err;
+    } cases[] = {
+        {"inside a missing folder", dir.filePath("gone/page.html"), ENOENT},
+        {"inside a path that is a file", dir.filePath("page.html/inner.html"), ENOTDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveError(c.path, "new\n"), expectedError(c.path, c.err));
+        EXPECT_EQ(readBytes(target), original);
+        EXPECT_EQ(entries(), QStringList{"page.html"});
+    }
+}
+
+TEST_F(AtomicSave, PermissionsAreRespected)
+{
+    // A file that may not be written, in a folder that may.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    EXPECT_EQ(saveErrorWithoutPrivileges(target, "new\n"), expectedError(target, EACCES));
+    EXPECT_EQ(readBytes(target), original);
+
+    // A writable file in a folder that may not be written: the temporary file cannot be made.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString locked = dir.filePath("locked/page.html");
+    writeBytes(locked, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0555), 0);
+    EXPECT_EQ(saveErrorWithoutPrivileges(locked, "new\n"), expectedError(locked, EACCES));
+    EXPECT_EQ(readBytes(locked), original);
+    EXPECT_EQ(entries(dir.filePath("locked")), QStringList{"page.html"});
+    ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0755);
+}
+
+// --- Search ---------------------------------------------------------------------------------------------------
+
+struct SearchCase {
+    const char *name;
+    QByteArray text;
+    QString needle;
+    SearchOptions options;
+    qsizetype from;
+    std::optional<TextRange> expected;
+};
+
+TEST(TextSearch, FindsForwardAsTheLowerCasedTextsCompare)
+{
+    const SearchOptions plain;
+    const SearchOptions matchCase{true, false};
+    const SearchOptions wholeWord{false, true};
+    const std::vector<SearchCase> cases = {
+        {"Body finds the lower-case tag", "<html><body>", "Body", plain, 0, TextRange{7, 11}},
+        {"aa in aaaa, first", "aaaa", "aa", plain, 0, TextRange{0, 2}},
+        {"aa in aaaa, after the first", "aaaa", "aa", plain, 2, TextRange{2, 4}},
+        {"aa in aaaa, after the second", "aaaa", "aa", plain, 4, std::nullopt},
+        {"a match on the second line", "<p>one</p>\n<B>two</B>", "<b>", plain, 0, TextRange{11, 14}},
+        {"across a line break", "end\nstart", "D\nS", plain, 0, TextRange{2, 5}},
+        {"empty text finds nothing", "anything", "", plain, 0, std::nullopt},
+        {"a start past the end", "abc", "a", plain, 7, std::nullopt},
+        {"nul bytes are text", QByteArray("a\0Body", 6), "body", plain, 0, TextRange{2, 6}},
+        {"non-ascii letters by case", "<h1>\xC3\x89t\xC3\xA9</h1>", "\u00E9T\u00C9", plain, 0, TextRange{4, 9}},
+        // Lower-casing changes lengths: positions still name the document's own characters.
+        {"dotted capital I holds i", "x\xC4\xB0y", "i", plain, 0, TextRange{1, 3}},
+        {"dotted capital I finds itself", "x\xC4\xB0y", "\u0130Y", plain, 0, TextRange{1, 4}},
+        {"dotted capital I finds i and a dot", "i\xCC\x87!", "\u0130", plain, 0, TextRange{0, 3}},
+        {"the dot alone, inside the capital", "\xC4\xB0", "\u0307", plain, 0, TextRange{0, 2}},
+        {"after shrinking characters", "\xC4\xB0\xC4\xB0\xC4\xB0Word", "word", plain, 0, TextRange{6, 10}},
+        {"after growing characters", "\xC8\xBA\xC8\xBAx", "X", plain, 0, TextRange{4, 5}},
+        {"kelvin sign is a k", "5 \xE2\x84\xAA", "k", plain, 0, TextRange{2, 5}},
+        {"capital sharp s", "\xE1\xBA\x9E" "e", "\u00DF" "E", plain, 0, TextRange{0, 4}},
+        {"greek capitals", "\xCE\xA3\xCE\x91\xCE\xA3", "\u03C3\u03B1", plain, 0, TextRange{0, 4}},
+        {"invalid bytes match nothing", "\xE9t\xE9 \xC3\xA9t\xC3\xA9", "\u00E9t\u00E9", plain, 0, TextRange{4, 9}},
+        {"text after invalid bytes", "\xE9t\xE9", "T", plain, 0, TextRange{1, 2}},
+        // The dialog's options, when ticked.
+        {"match case refuses other cases", "<body>", "BODY", matchCase, 0, std::nullopt},
+        {"match case finds the same case", "<BODY><body>", "body", matchCase, 0, TextRange{7, 11}},
+        {"whole word skips parts of words", "concat cats cat", "cat", wholeWord, 0, TextRange{12, 15}},
+        {"whole word with letters beyond ascii", "\xC3\xA9t\xC3\xA9s \xC3\xA9t\xC3\xA9", "\u00E9t\u00E9", wholeWord, 0, TextRange{7, 12}},
+        {"whole word, punctuation edges", "a-b <b>", "<b>", wholeWord, 0, TextRange{4, 7}},
+        {"whole word, nothing", "cats", "cat", wholeWord, 0, std::nullopt},
+    };
+    for (const SearchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextSearch(c.needle, c.options).findForward(c.text, c.from), c.expected);
+    }
+}
+
+TEST(TextSearch, FindsAMatchAtEveryPlaceOfALongText)
+{
+    // The scan looks at blocks of bytes: a match must be found at every offset and alignment, and a
+    // near-miss must not be taken for one.
+    const QByteArray filler(150, '.');
+    for (const QString &needle : {QStringLiteral("Xq"), QStringLiteral("x"), QStringLiteral("\u00E9x"), QStringLiteral("ki")}) {
+        const QByteArray found = needle.toUpper().toUtf8();
+        for (qsizetype at = 0; at + found.size() <= filler.size(); ++at) {
+            QByteArray text = filler;
+            text.replace(at, found.size(), found);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(TextSearch(needle).findForward(text, 0), (TextRange{at, at + found.size()}));
+            EXPECT_EQ(TextSearch(needle).findForward(text, at + 1), std::nullopt);
+            if (found.size() > 1) {
+                QByteArray nearMiss = text;
+                nearMiss[at + found.size() - 1] = '.';
+                EXPECT_EQ(TextSearch(needle).findForward(nearMiss, 0), std::nullopt);
+            }
+        }
+    }
+}
+
+TEST(TextSearch, FindsBackwardFromAPosition)
+{
+    const TextSearch aa(u"AA");
+    EXPECT_EQ(aa.findBackward("aaaa", 4), (TextRange{2, 4}));
+    EXPECT_EQ(aa.findBackward("aaaa", 2), (TextRange{0, 2}));
+    EXPECT_EQ(aa.findBackward("aaaa", 1), std::nullopt);
+    EXPECT_EQ(TextSearch(u"cat", {false, true}).findBackward("cat cats concat", 15), (TextRange{0, 3}));
+    EXPECT_EQ(TextSearch(u"x", {true, false}).findBackward("xXx", 2), (TextRange{0, 1}));
+}
+
+// --- Command line and messages --------------------------------------------------------------------------------
+
+TEST(CommandLine, KeepsDocumentsAndSkipsOptions)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QStringList paths;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"relative and absolute", {"page.html", "/tmp/style.css"}, {"/start/page.html", "/tmp/style.css"}},
+        {"translation options", {"--lang", "fr", "-l", "de", "--lang=it", "a.html"}, {"/start/a.html"}},
+        {"debug log", {"--debug-log", "log.txt", "--debug-log=other.txt", "b.js"}, {"/start/b.js"}},
+        {"after -- everything is a file", {"--", "--lang", "-l"}, {"/start/--lang", "/start/-l"}},
+        {"file urls", {"file:///tmp/a%20b.html"}, {"/tmp/a b.html"}},
+        {"cleaned paths", {"../up/./x.xml"}, {"/up/x.xml"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(documentPathsFromArguments(c.arguments, "/start"), c.paths);
+    }
+}
+
+TEST(DocumentMessages, CloseQuestionIsTwoLinesJoinedByACarriageReturn)
+{
+    EXPECT_EQ(closeQuestionText("index.html").toUtf8(),
+              QByteArray("Le texte dans le fichier index.html a chang\xC3\xA9.\rVoulez-vous enregistrer les changements ?"));
+    EXPECT_EQ(notFoundText("Body"), QStringLiteral("Impossible de trouver Body"));
+}
+
+}  // namespace
