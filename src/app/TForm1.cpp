@@ -24,6 +24,7 @@
 #include <Qsci/qscilexercss.h>
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
@@ -121,7 +122,22 @@ void TForm1::openDocuments(const QStringList &paths)
 
 void TForm1::showNotice(const QString &text)
 {
-    statusBar()->showMessage(text);
+    // Notices sit in the bottom strip, which is otherwise empty: no box to dismiss, nothing modal.
+    if (!m_notice) {
+        m_notice = new QLabel(m_parts.Panel4);
+        m_notice->setObjectName(QStringLiteral("lblNotice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        auto *layout = new QHBoxLayout(m_parts.Panel4);
+        layout->setContentsMargins(8, 0, 8, 0);
+        layout->addWidget(m_notice);
+    }
+    m_notice->setText(text);
+    m_notice->setAccessibleName(text);
+}
+
+QString TForm1::notice() const
+{
+    return m_notice ? m_notice->text() : QString();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+class QLabel;
 class QTabWidget;
 
 namespace qf::docs {
@@ -43,6 +44,8 @@ public:
     docs::Dialogs &dialogs() const { return *m_dialogs; }
     editor::Highlighters &highlighters() const { return *m_highlighters; }
     QTabWidget *pageControl2() const;
+    // The notice shown in the bottom strip, empty when none.
+    QString notice() const;
     // The controls built from the window's tables, by name.
     const WindowParts &parts() const { return m_parts; }
 
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<docs::EditCommands> m_editCommands;
     QTabWidget *m_pageControl2 = nullptr;
     ClockHint *m_clock = nullptr;
+    QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
 };
 

@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!e->isDocumentModified());
         QVERIFY(!e->isUndoAvailable());
         QCOMPARE(e->caretLine(), 1);
-        QCOMPARE(window->statusBar()->currentMessage(), QString());  // valid UTF-8: no notice
+        QCOMPARE(window->notice(), QString());  // valid UTF-8: no notice
         if (drop) {
             QVERIFY(dialogs->shown.isEmpty());
         } else {
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(e->documentLineCount(), 4);
         // Told once, without a modal box.
         QCOMPARE(dialogs->kinds(), QStringList{"open"});
-        const QString notice = window->statusBar()->currentMessage();
+        const QString notice = window->notice();
         QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"), qPrintable(notice));
 
         dialogs->saveAnswers.enqueue(path("copy.html"));
