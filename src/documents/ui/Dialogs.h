@@ -48,7 +48,7 @@ public:
         (void)icon;
         message(text);
     }
-    // A modal question with Yes, No and Cancel; closing the box answers Cancel.
+    // A modal warning with Yes, No and Cancel; closing the box answers Cancel.
     virtual Button question(const QString &text) = 0;
     // The application's default error box for an error a command did not handle: OK or Abort.
     // `message` is the raw error text; the box adds the full stop and the two explanatory lines.

@@ -36,7 +36,7 @@ void QtDialogs::messageBox(const QString &text, Icon icon)
 
 Dialogs::Button QtDialogs::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Warning, m_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
