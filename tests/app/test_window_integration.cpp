@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(editor->textBytes(), before);
     }
 
+    void everyMenuShortcutReachesItsMenuItemFromAnEditor()
+    {
+        newDocument("btnNouveauHtmlClick");
+        DocumentEditor *editor = active();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        // The editor keeps its own standard editing keys; every other menu shortcut reaches the menu.
+        const QList<QKeySequence> editorsOwn = {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                                                QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete};
+        QStringList ran;
+        QStringList expected;
+        for (const auto &menu : qf::app::menus()) {
+            for (const auto &item : menu.items) {
+                if (!item.name || !*item.shortcut)
+                    continue;
+                const QKeySequence key(QString::fromLatin1(item.shortcut));
+                if (editorsOwn.contains(key))
+                    continue;
+                const QString handler = QString::fromLatin1(item.handler);
+                expected << handler;
+                window->commands().add(handler, [&ran, handler](QObject *) { ran << handler; });
+                QTest::keySequence(editor, key);
+                QTRY_COMPARE(QApplication::focusWidget(), editor);
+            }
+        }
+        QCOMPARE(ran, expected);
+    }
+
     void completionProviderFollowsTheDocumentKind()
     {
         newDocument("btnNouveauCssClick");
