@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -71,7 +72,7 @@ QStringList QtDialogs::qtNameFilters(const QString &filter)
 }
 
 namespace {
-void configure(QFileDialog &dialog, const FileDialogRequest &r)
+void configure(QFileDialog &dialog, const FileDialogRequest &r, const QString &fallbackDir)
 {
     if (!r.title.isEmpty())
         dialog.setWindowTitle(r.title);
@@ -80,8 +81,9 @@ void configure(QFileDialog &dialog, const FileDialogRequest &r)
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::max(r.filterIndex, 1) - 1, filters.first()));
     }
-    if (!r.initialDir.isEmpty())
-        dialog.setDirectory(r.initialDir);
+    // Without a directory of its own the dialog opens where the user last was, at first in the home
+    // folder: the working directory is the program's own folder, which holds no documents.
+    dialog.setDirectory(!r.initialDir.isEmpty() ? r.initialDir : fallbackDir);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
     if (!r.defaultExt.isEmpty())
@@ -94,23 +96,25 @@ void configure(QFileDialog &dialog, const FileDialogRequest &r)
 QString QtDialogs::openFile(const FileDialogRequest &request)
 {
     QFileDialog dialog(m_parent);
-    configure(dialog, request);
+    configure(dialog, request, m_lastDir.isEmpty() ? QDir::homePath() : m_lastDir);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    m_lastDir = dialog.directory().absolutePath();
     return dialog.selectedFiles().constFirst();
 }
 
 QString QtDialogs::saveFile(const FileDialogRequest &request)
 {
     QFileDialog dialog(m_parent);
-    configure(dialog, request);
+    configure(dialog, request, m_lastDir.isEmpty() ? QDir::homePath() : m_lastDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    m_lastDir = dialog.directory().absolutePath();
     return dialog.selectedFiles().constFirst();
 }
 
