@@ -5,7 +5,7 @@ set -euo pipefail
 QF_PACKAGES=(
   # libqt6svg6: most theme pictures are SVG files, which Qt draws only with its SVG plug-ins.
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev
   breeze-icon-theme adwaita-icon-theme libqt6svg6 fonts-dejavu-core

@@ -6,7 +6,9 @@
 #include "Translation.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QTimer>
 
@@ -18,8 +20,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
 
     // The translation must be in place before the window's texts are created.
-    qf::app::installTranslation(app, QApplication::arguments(), QApplication::applicationDirPath(),
-                                QStringLiteral("quillforge"), QLocale::system().name());
+    const qf::app::TranslationResult translation = qf::app::installTranslation(
+        app, QApplication::arguments(), QApplication::applicationDirPath(), QStringLiteral("quillforge"),
+        QLocale::system().name());
+    // The toolkit's own texts (dialog buttons, file dialogs) follow the same language when Qt has them.
+    QTranslator toolkit;
+    if (!translation.file.isEmpty()
+        && toolkit.load(QStringLiteral("qtbase_") + translation.language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
     // Named files are relative to where the program was started, not to the folder it moves to.
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), QDir::currentPath());
