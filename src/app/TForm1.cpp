@@ -15,6 +15,7 @@
 #include "HelpPage.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
+#include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
 #include "snippets/ui/PaletteButtons.h"
@@ -104,6 +105,7 @@ void TForm1::registerCommands()
     m_commands->add(QStringLiteral("AideClick"), [](QObject *) { openHelpPage(); });
     m_commands->add(QStringLiteral("AproposClick"), [this](QObject *) { showAboutBox(*m_dialogs, this); });
     registerSnippetCommands();
+    charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
 }
 
 void TForm1::registerSnippetCommands()
