@@ -11,6 +11,7 @@
 #include "Highlighters.h"
 #include "Workspace.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -175,6 +176,11 @@ private slots:
                 if (w->focusPolicy() & Qt::TabFocus)
                     chain << w->objectName();
             QCOMPARE(chain, tabOrder);
+            // The first stop has the keyboard when the dialog opens, so a directory can be typed at once
+            // in the windows-1252 dialog.
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), first);
         });
         QVERIFY(ran);
     }

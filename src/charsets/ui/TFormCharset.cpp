@@ -83,13 +83,13 @@ TFormCharset::TFormCharset(const CharsetDialogRow &row, docs::Dialogs &dialogs, 
     edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
     place(edtDirectory, kDirectoryPlace);
 
-    if (row.directoryFirst) {
-        setTabOrder(edtDirectory, btnConvert);
-        setTabOrder(btnConvert, btnClose);
-    } else {
-        setTabOrder(btnConvert, edtDirectory);
-        setTabOrder(edtDirectory, btnClose);
-    }
+    QWidget *const order[] = {row.directoryFirst ? static_cast<QWidget *>(edtDirectory) : btnConvert,
+                              row.directoryFirst ? static_cast<QWidget *>(btnConvert) : edtDirectory, btnClose};
+    setTabOrder(order[0], order[1]);
+    setTabOrder(order[1], order[2]);
+    // The first stop has the keyboard when the dialog opens; left to itself, the dialog would hand it to
+    // its first button whatever the order.
+    order[0]->setFocus();
 
     connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
