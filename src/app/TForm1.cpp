@@ -17,6 +17,7 @@
 #include "HelpPage.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
+#include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
 #include "snippets/ui/PaletteButtons.h"
@@ -112,6 +113,7 @@ void TForm1::registerCommands()
     m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
                                                           [this](const QString &text) { showNotice(text); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
+    charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
 }
 

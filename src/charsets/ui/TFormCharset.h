@@ -1,0 +1,95 @@
+#pragma once
+// The three batch conversion dialogs, one per legacy charset: each converts every "*.html" file of one
+// directory to UTF-8 in place. They are one class with a table row each; TFormCharsetWin,
+// TFormCharsetIso1 and TFormCharsetIso15 name the three rows as types.
+
+#include "charsets/core/Conversion.h"
+#include "charsets/core/LegacyCharset.h"
+
+#include "Dialogs.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qf::charsets {
+
+struct CharsetDialogRow {
+    LegacyCharset charset;
+    const char *className;    // "TFormCharsetWin"
+    const char *objectName;   // "FormCharsetWin", also the name of its instance global
+    const char *caption;      // the window caption
+    const char *menuHandler;  // the Tools-menu handler that shows it
+    bool directoryFirst;      // tab order edtDirectory, btnConvert, btnClose; else btnConvert comes first
+};
+
+const std::array<CharsetDialogRow, 3> &charsetDialogRows();
+const CharsetDialogRow &charsetDialogRow(LegacyCharset charset);
+
+// The hint of btnConvert, the same two lines in every dialog.
+inline constexpr const char *kConvertHint =
+    "Opens a Windows-1252 encoded file and converts it to UTF-8\nConverts all files in the directory.";
+inline constexpr const char *kConversionCancelledText = "Conversion cancelled.";
+
+class TFormCharset : public QDialog {
+public:
+    // Shows an error the dialog does not handle itself in the application's error box.
+    using ErrorReporter = std::function<void(const QString &message)>;
+
+    TFormCharset(const CharsetDialogRow &row, docs::Dialogs &dialogs, ErrorReporter reportError,
+                 QWidget *parent = nullptr);
+    ~TFormCharset() override;
+
+    const CharsetDialogRow &row() const { return m_row; }
+    LegacyCharset charset() const { return m_row.charset; }
+
+    QPushButton *btnConvert;
+    QPushButton *btnClose;
+    QLineEdit *edtDirectory;
+    // Lets the user pick any file; the directory it lies in is the one converted.
+    docs::FileDialogRequest OpenDialog1;
+
+    // Picks a directory through OpenDialog1 (a cancelled pick keeps the typed one), converts it and says
+    // how it went: the counts, nothing given, cancelled, or the first failure in the error box.
+    void btnConvertClick();
+    void btnCloseClick();
+    // Converts the "*.html" files (ASCII case ignored) of `directory` itself, not of its subdirectories,
+    // stopping at the first failure. Shows progress with a Cancel button once the walk takes a while.
+    ConversionSummary ConvertSelectedFiles(const QString &directory);
+    // Converts one file in place; throws FileError when it cannot, the file then keeping its old content.
+    FileOutcome ConvertFile(const QString &fileName);
+
+    // How long a walk runs before its progress window appears.
+    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+
+private:
+    const CharsetDialogRow &m_row;
+    docs::Dialogs &m_dialogs;
+    ErrorReporter m_reportError;
+    int m_progressDelay = 500;
+};
+
+// One type per row, so each dialog has its own class name as the rest of the program knows it.
+template <LegacyCharset Charset>
+class TFormCharsetFor final : public TFormCharset {
+public:
+    TFormCharsetFor(docs::Dialogs &dialogs, ErrorReporter reportError, QWidget *parent = nullptr)
+        : TFormCharset(charsetDialogRow(Charset), dialogs, std::move(reportError), parent)
+    {
+    }
+};
+
+using TFormCharsetWin = TFormCharsetFor<LegacyCharset::Windows1252>;
+using TFormCharsetIso1 = TFormCharsetFor<LegacyCharset::Iso8859_1>;
+using TFormCharsetIso15 = TFormCharsetFor<LegacyCharset::Iso8859_15>;
+
+// The dialog being shown by its menu command, null otherwise.
+extern TFormCharsetWin *FormCharsetWin;
+extern TFormCharsetIso1 *FormCharsetIso1;
+extern TFormCharsetIso15 *FormCharsetIso15;
+
+}  // namespace qf::charsets

@@ -1,0 +1,432 @@
+// The three conversion dialogs over real temporary directories: what is converted and what is left alone,
+// the closing message, failures, cancellation, the empty field, and each dialog's caption, layout and
+// tab order. The dialogs are driven through their menu commands with a modal run that clicks them.
+
+#include "charsets/core/FileError.h"
+#include "charsets/ui/CharsetCommands.h"
+#include "charsets/ui/TFormCharset.h"
+
+#include "CommandRegistry.h"
+#include "FakeDialogs.h"
+#include "Highlighters.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace qf::charsets;
+
+namespace {
+
+const QByteArray kLegacy = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\n"
+                           "<p>caf\xE9 \x80</p>\n";
+const QByteArray kConverted = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+                              "<p>caf\xC3\xA9 \xE2\x82\xAC</p>\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+// chattr +i makes a file that even root cannot replace: the real failure of a read-only page.
+bool setImmutable(const QString &path, bool on)
+{
+    const QString command = QStringLiteral("chattr %1 '%2' 2>/dev/null").arg(on ? "+i" : "-i", path);
+    return std::system(command.toLocal8Bit().constData()) == 0;
+}
+
+}  // namespace
+
+class CharsetDialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QTabWidget> tabs;
+    std::unique_ptr<qf::editor::Highlighters> highlighters;
+    std::unique_ptr<qf::docs::Workspace> workspace;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<qf::docs::CommandRegistry> registry;
+    std::function<void(TFormCharset &)> drive;  // what the modal run does with the dialog
+    int aborts = 0;
+    QString startDir;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    // Shows the dialog of `handler`, lets `steps` work it, then closes it with its Close button.
+    void withDialog(const char *handler, std::function<void(TFormCharset &)> steps)
+    {
+        drive = [steps](TFormCharset &form) {
+            form.show();
+            steps(form);
+            form.btnClose->click();
+            QVERIFY(!form.isVisible());
+        };
+        QVERIFY(registry->run(QString::fromLatin1(handler)));
+    }
+    // The messages shown since the start, text only.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &s : dialogs->shown)
+            if (s.kind != u"open")
+                out << s.kind + u':' + s.text;
+        return out;
+    }
+
+private slots:
+    void initTestCase() { startDir = QDir::currentPath(); }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        window = std::make_unique<QWidget>();
+        tabs = std::make_unique<QTabWidget>();
+        highlighters = std::make_unique<qf::editor::Highlighters>();
+        workspace = std::make_unique<qf::docs::Workspace>(tabs.get(), *highlighters, QStringLiteral("Quillforge"));
+        dialogs = std::make_unique<FakeDialogs>();
+        aborts = 0;
+        registry = std::make_unique<qf::docs::CommandRegistry>(*dialogs, [this] { ++aborts; });
+        registerCharsetCommands(*registry, *workspace, *dialogs, window.get(), [this](TFormCharset &form) {
+            if (drive)
+                drive(form);
+        });
+        drive = nullptr;
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(startDir);
+        registry.reset();
+        workspace.reset();
+        window.reset();
+        highlighters.reset();
+        dialogs.reset();
+        dir.reset();
+    }
+
+    void eachDialogHasItsCaptionLayoutAndTabOrder_data()
+    {
+        QTest::addColumn<QByteArray>("handler");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QStringList>("tabOrder");
+        const QStringList dirFirst{"edtDirectory", "btnConvert", "btnClose"};
+        const QStringList convertFirst{"btnConvert", "edtDirectory", "btnClose"};
+        QTest::newRow("windows-1252") << QByteArray("ConverstionCharsetWinClick")
+                                      << "Windows-1252-utf-8 charset conversion" << "FormCharsetWin" << dirFirst;
+        QTest::newRow("iso-8859-1") << QByteArray("ConverstionCharsetIso1Click")
+                                    << "Iso-8859-1-utf-8 charset conversion" << "FormCharsetIso1" << convertFirst;
+        QTest::newRow("iso-8859-15") << QByteArray("ConverstionCharsetIso15Click")
+                                     << "Iso-8859-15-utf-8 charset conversion" << "FormCharsetIso15" << convertFirst;
+    }
+    void eachDialogHasItsCaptionLayoutAndTabOrder()
+    {
+        QFETCH(QByteArray, handler);
+        QFETCH(QString, caption);
+        QFETCH(QString, objectName);
+        QFETCH(QStringList, tabOrder);
+        bool ran = false;
+        withDialog(handler.constData(), [&](TFormCharset &form) {
+            ran = true;
+            QCOMPARE(form.windowTitle(), caption);
+            QCOMPARE(form.objectName(), objectName);
+            QVERIFY(form.isModal());
+            QCOMPARE(form.size(), QSize(474, 87));
+            QCOMPARE(form.minimumSize(), form.maximumSize());
+            QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(form.edtDirectory->geometry(), QRect(8, 16, 456, 28));
+            QCOMPARE(form.btnConvert->geometry(), QRect(8, 48, 75, 25));
+            QCOMPARE(form.btnClose->geometry(), QRect(389, 48, 75, 25));
+            QCOMPARE(form.btnConvert->text(), QStringLiteral("Convert"));
+            QCOMPARE(form.btnClose->text(), QStringLiteral("Close"));
+            QCOMPARE(form.btnConvert->toolTip(), QStringLiteral("Opens a Windows-1252 encoded file and converts it to "
+                                                                "UTF-8\nConverts all files in the directory."));
+            QVERIFY(form.btnClose->toolTip().isEmpty());
+            QVERIFY(form.edtDirectory->text().isEmpty());
+            QVERIFY(form.OpenDialog1.filter.isEmpty());
+
+            // Follow the focus chain from the first stop: the three controls in the row's order.
+            QWidget *first = form.findChild<QWidget *>(tabOrder[0]);
+            QStringList chain{first->objectName()};
+            for (QWidget *w = first->nextInFocusChain(); w != first && chain.size() < 3; w = w->nextInFocusChain())
+                if (w->focusPolicy() & Qt::TabFocus)
+                    chain << w->objectName();
+            QCOMPARE(chain, tabOrder);
+            // The first stop has the keyboard when the dialog opens, so a directory can be typed at once
+            // in the windows-1252 dialog.
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), first);
+        });
+        QVERIFY(ran);
+    }
+
+    // Each use makes a fresh dialog, sets its global while it runs and frees it when it closes.
+    void menuCommandsCreateAndFreeTheirDialog()
+    {
+        struct Row {
+            const char *handler;
+            std::function<TFormCharset *()> global;
+            LegacyCharset charset;
+        };
+        const Row rows[] = {
+            {"ConverstionCharsetWinClick", [] { return FormCharsetWin; }, LegacyCharset::Windows1252},
+            {"ConverstionCharsetIso1Click", [] { return FormCharsetIso1; }, LegacyCharset::Iso8859_1},
+            {"ConverstionCharsetIso15Click", [] { return FormCharsetIso15; }, LegacyCharset::Iso8859_15},
+        };
+        for (const Row &row : rows) {
+            QPointer<TFormCharset> seen;
+            for (int use = 0; use < 2; ++use) {
+                withDialog(row.handler, [&](TFormCharset &form) {
+                    QCOMPARE(row.global(), &form);
+                    QCOMPARE(form.charset(), row.charset);
+                    QCOMPARE(form.parentWidget(), window.get());
+                    QVERIFY2(form.edtDirectory->text().isEmpty(), "nothing is remembered between uses");
+                    form.edtDirectory->setText(QStringLiteral("typed"));
+                    seen = &form;
+                });
+                QVERIFY(seen.isNull());
+                QCOMPARE(row.global(), nullptr);
+            }
+        }
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // The real modal run ends when Close is clicked.
+    void closeEndsTheModalRun()
+    {
+        registry = std::make_unique<qf::docs::CommandRegistry>(*dialogs, [] {});
+        registerCharsetCommands(*registry, *workspace, *dialogs, window.get());
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(FormCharsetIso15 && FormCharsetIso15->isVisible());
+            FormCharsetIso15->btnClose->click();
+            clicked = true;
+        });
+        QVERIFY(registry->run(QStringLiteral("ConverstionCharsetIso15Click")));
+        QVERIFY(clicked);
+        QCOMPARE(FormCharsetIso15, nullptr);
+    }
+
+    void convertsTheHtmlFilesOfThePickedDirectoryOnly()
+    {
+        const QByteArray utf8 = "<meta charset=\"windows-1252\"><p>d\xC3\xA9j\xC3\xA0</p>";
+        writeFile(path("a.html"), kLegacy);
+        writeFile(path("INDEX.HTML"), kLegacy);
+        writeFile(path("old.htm"), kLegacy);
+        writeFile(path("sub/c.html"), kLegacy);
+        writeFile(path("empty.html"), {});
+        writeFile(path("utf8.html"), utf8);
+        writeFile(path("ascii.html"), "<meta charset=windows-1252>");
+        writeFile(path("notes.txt"), kLegacy);
+        dialogs->openAnswers.enqueue(path("notes.txt"));  // any file picks its directory
+
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.btnConvert->click();
+            QCOMPARE(form.edtDirectory->text(), dir->path() + u'/');
+            QVERIFY2(form.isVisible(), "the dialog stays open after a conversion");
+        });
+
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(readFile(path("INDEX.HTML")), kConverted);
+        QCOMPARE(readFile(path("old.htm")), kLegacy);
+        QCOMPARE(readFile(path("sub/c.html")), kLegacy);
+        QCOMPARE(readFile(path("notes.txt")), kLegacy);
+        QCOMPARE(readFile(path("empty.html")), QByteArray());
+        QCOMPARE(readFile(path("utf8.html")), utf8);
+        QCOMPARE(readFile(path("ascii.html")), QByteArray("<meta charset=utf-8>"));
+        QCOMPARE(messages(), QStringList{"message:Conversion complete.\n"
+                                         "4 files converted, 1 left alone (already UTF-8)."});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 8);
+    }
+
+    void eachDialogDecodesItsOwnCharset_data()
+    {
+        QTest::addColumn<QByteArray>("handler");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("windows-1252") << QByteArray("ConverstionCharsetWinClick")
+                                      << QByteArray("charset=\"windows-1252\" \x80\xA4\xE9")
+                                      << QByteArray("charset=utf-8 \xE2\x82\xAC\xC2\xA4\xC3\xA9");
+        QTest::newRow("iso-8859-1 leaves an -15 declaration alone")
+            << QByteArray("ConverstionCharsetIso1Click") << QByteArray("charset=ISO-8859-1 charset=iso-8859-15 \xA4")
+            << QByteArray("charset=utf-8 charset=iso-8859-15 \xC2\xA4");
+        QTest::newRow("iso-8859-15") << QByteArray("ConverstionCharsetIso15Click")
+                                     << QByteArray("charset=\"iso-8859-15\" \xA4\xBD")
+                                     << QByteArray("charset=utf-8 \xE2\x82\xAC\xC5\x93");
+    }
+    void eachDialogDecodesItsOwnCharset()
+    {
+        QFETCH(QByteArray, handler);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeFile(path("page.html"), before);
+        withDialog(handler.constData(), [&](TFormCharset &form) {
+            form.edtDirectory->setText(dir->path());
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(path("page.html")), after);
+    }
+
+    // The pick is cancelled: the typed directory is converted, and converting it again changes nothing.
+    void cancelledPickConvertsTheTypedDirectory()
+    {
+        writeFile(path("a.html"), kLegacy);
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(dir->path());
+            form.btnConvert->click();
+            QCOMPARE(form.edtDirectory->text(), dir->path());
+            QCOMPARE(readFile(path("a.html")), kConverted);
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(dialogs->kinds(), (QStringList{"open", "message", "open", "message"}));
+        QCOMPARE(messages().last(),
+                 QStringLiteral("message:Conversion complete.\n0 files converted, 1 left alone (already UTF-8)."));
+    }
+
+    // An empty field converts nothing, above all not the program's own directory.
+    void emptyFieldConvertsNothing()
+    {
+        writeFile(path("a.html"), kLegacy);
+        QVERIFY(QDir::setCurrent(dir->path()));
+        withDialog("ConverstionCharsetIso1Click", [&](TFormCharset &form) { form.btnConvert->click(); });
+        QCOMPARE(readFile(path("a.html")), kLegacy);
+        QCOMPARE(messages(), QStringList{"message:No directory given: nothing was converted."});
+    }
+
+    void relativeDirectoryIsResolvedAgainstTheWorkingDirectory()
+    {
+        writeFile(path("site/a.html"), kLegacy);
+        QVERIFY(QDir::setCurrent(dir->path()));
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(QStringLiteral("site"));
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(path("site/a.html")), kConverted);
+    }
+
+    void missingDirectoryIsAnErrorNotCompletion()
+    {
+        const QString missing = path("no-such-dir");
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(missing);
+            form.btnConvert->click();
+            QVERIFY(form.isVisible());
+        });
+        QCOMPARE(messages(),
+                 QStringList{"error:Unable to open directory \"" + missing + "\": No such file or directory"});
+    }
+
+    // A page that cannot be read stops the walk: the pages before it stay converted, the ones after it
+    // are untouched, the error box names it and "Conversion complete." is not shown.
+    void unreadablePageStopsTheWalk()
+    {
+        writeFile(path("a.html"), kLegacy);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("m.html")));
+        writeFile(path("z.html"), kLegacy);
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(dir->path());
+            form.btnConvert->click();
+            QVERIFY(form.isVisible());
+        });
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(readFile(path("z.html")), kLegacy);
+        QCOMPARE(messages(), QStringList{"error:Unable to open file \"" + path("m.html") + "\": Is a directory"});
+        QCOMPARE(aborts, 0);
+    }
+
+    // A page that cannot be replaced keeps its old bytes exactly; Abort in the error box ends the program.
+    void readOnlyPageKeepsItsContent()
+    {
+        writeFile(path("a.html"), kLegacy);
+        writeFile(path("locked.html"), kLegacy);
+        writeFile(path("z.html"), kLegacy);
+        const QString locked = path("locked.html");
+        if (!setImmutable(locked, true))
+            QSKIP("chattr +i is not available here");
+        struct Unlock {
+            QString path;
+            ~Unlock() { setImmutable(path, false); }
+        } unlock{locked};
+
+        dialogs->errorAnswers.enqueue(qf::docs::Dialogs::Button::Abort);
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(dir->path());
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(locked), kLegacy);
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(readFile(path("z.html")), kLegacy);
+        QCOMPARE(messages(), QStringList{"error:Unable to create file \"" + locked + "\": Operation not permitted"});
+        QCOMPARE(aborts, 1);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // Cancel in the progress window: the pages finished stay converted, the rest are untouched.
+    void cancelledWalkKeepsWhatIsDone()
+    {
+        const QStringList names{"p1.html", "p2.html", "p3.html", "p4.html", "p5.html", "p6.html"};
+        for (const QString &name : names)
+            writeFile(path(name), kLegacy);
+        QString label;
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.setProgressDelay(0);
+            form.edtDirectory->setText(dir->path());
+            // Runs at the first moment the walk lets events through, which is from the progress window.
+            QTimer::singleShot(0, &form, [&form, &label] {
+                auto *progress = form.findChild<QProgressDialog *>();
+                QVERIFY(progress && progress->isVisible());
+                label = progress->labelText();
+                progress->cancel();
+            });
+            form.btnConvert->click();
+        });
+        qsizetype converted = 0;
+        while (converted < names.size() && readFile(path(names[converted])) == kConverted)
+            ++converted;
+        QVERIFY2(converted > 0 && converted < names.size(), qPrintable(QString::number(converted)));
+        for (qsizetype i = converted; i < names.size(); ++i)
+            QCOMPARE(readFile(path(names[i])), kLegacy);
+        QCOMPARE(label, QStringLiteral("Converting file %1 of 6: %2").arg(converted + 1).arg(names[converted]));
+        const QString counts = converted == 1 ? QStringLiteral("1 file converted") : QStringLiteral("%1 files converted").arg(converted);
+        QCOMPARE(messages(), QStringList{"message:Conversion cancelled.\n" + counts + ", 0 left alone (already UTF-8)."});
+    }
+
+    void convertFileConvertsOnePage()
+    {
+        writeFile(path("one.htm"), kLegacy);
+        TFormCharsetWin form(*dialogs, [](const QString &) {});
+        QCOMPARE(form.ConvertFile(path("one.htm")), FileOutcome::Converted);
+        QCOMPARE(readFile(path("one.htm")), kConverted);
+        QCOMPARE(form.ConvertFile(path("one.htm")), FileOutcome::LeftAlone);
+        QVERIFY_THROWS_EXCEPTION(FileError, form.ConvertFile(path("missing.html")));
+    }
+};
+
+QTEST_MAIN(CharsetDialogsTest)
+#include "test_charset_dialogs.moc"
