@@ -5,7 +5,7 @@
 #include "HelpPage.h"
 #include "TFormPropos.h"
 
-#include "documents/ui/Dialogs.h"
+#include "FakeDialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,23 +25,6 @@
 using namespace qf::app;
 
 namespace {
-
-// Records the error boxes and answers OK; nothing else is expected from the About box.
-class RecordingDialogs : public qf::docs::Dialogs {
-public:
-    QStringList errors;
-
-    void message(const QString &) override { unexpected = true; }
-    Button question(const QString &) override { unexpected = true; return Button::Cancel; }
-    Button errorBox(const QString &text) override { errors << text; return Button::Ok; }
-    QString openFile(const qf::docs::FileDialogRequest &) override { unexpected = true; return {}; }
-    QString saveFile(const qf::docs::FileDialogRequest &) override { unexpected = true; return {}; }
-    std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override {
-        unexpected = true;
-        return std::nullopt;
-    }
-    bool unexpected = false;
-};
 
 void writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -71,10 +54,10 @@ private slots:
         for (int i = 0; i < 60; ++i)
             text += "line " + QByteArray::number(i) + "\r\n";
         writeFile(path, text);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         TFormPropos box(dialogs, nullptr, path);
 
-        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(box.Memo1->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9" "diteur\nline 0\n")));
         QVERIFY(!box.Memo1->toPlainText().contains(QChar(0xfeff)));
         QVERIFY(box.Memo1->isReadOnly());
@@ -103,7 +86,7 @@ private slots:
         // OK ends the box's modal run.
         QTimer::singleShot(0, box.ButtonOKpropos, &QPushButton::click);
         QCOMPARE(box.exec(), int(QDialog::Accepted));
-        QVERIFY(!dialogs.unexpected);
+        QVERIFY(dialogs.shown.isEmpty());  // neither an error nor any other box along the way
     }
 
     void aboutBoxReadsUtf16WithItsMark() {
@@ -113,7 +96,7 @@ private slots:
         QByteArray bytes("\xff\xfe");
         bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         writeFile(path, bytes);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         TFormPropos box(dialogs, nullptr, path);
         QCOMPARE(box.Memo1->toPlainText(), text);
     }
@@ -121,9 +104,10 @@ private slots:
     void aboutBoxWithoutItsFileReportsAndOpensEmpty() {
         QTemporaryDir dir;
         const QString path = dir.filePath("aide/about");
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         TFormPropos box(dialogs, nullptr, path);
-        QCOMPARE(dialogs.errors, QStringList{"Unable to open file \"" + path + "\": No such file or directory"});
+        QCOMPARE(dialogs.kinds(), QStringList{"error"});
+        QCOMPARE(dialogs.lastText(), "Unable to open file \"" + path + "\": No such file or directory");
         QVERIFY(box.Memo1->toPlainText().isEmpty());
         QVERIFY(box.Memo1->isReadOnly());
         QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
@@ -132,7 +116,7 @@ private slots:
         writeFile(path, "now it is there");
         TFormPropos again(dialogs, nullptr, path);
         QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("now it is there"));
-        QCOMPARE(dialogs.errors.size(), 1);
+        QCOMPARE(dialogs.kinds(), QStringList{"error"});
     }
 
     void showAboutBoxRunsModallyAndFreesTheBox() {
@@ -140,7 +124,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         writeFile(dir.filePath("aide/about"), "text");
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         QPointer<TFormPropos> seen;
         QTimer::singleShot(0, [&] {
             seen = FormPropos;

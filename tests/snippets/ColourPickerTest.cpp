@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "FakeDialogs.h"
 #include "snippets/ui/SnippetCommands.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -56,11 +56,11 @@ private slots:
     void insertsTheChosenColourRedFirst() {
         QFETCH(QColor, chosen);
         QFETCH(QByteArray, inserted);
-        test::ScriptedDialogs dialogs;
+        FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset("color: ;");
         editor_->setCursorPosition(0, 7);
-        dialogs.answerColour(chosen);
+        dialogs.colourAnswers.enqueue(chosen);
         QVERIFY(commands.run(std::string_view("btnColorClick"), editor_));
         QCOMPARE(document(), "color: " + inserted + ";");
         int line = -1;
@@ -71,22 +71,23 @@ private slots:
     }
 
     void opensOnBlackThenOnTheLastConfirmedColour() {
-        test::ScriptedDialogs dialogs;
+        FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset();
-        dialogs.answerColour(QColor(10, 11, 12));
-        dialogs.answerColour(std::nullopt);
-        dialogs.answerColour(QColor(255, 128, 0));
+        dialogs.colourAnswers.enqueue(QColor(10, 11, 12));
+        dialogs.colourAnswers.enqueue(std::nullopt);
+        dialogs.colourAnswers.enqueue(QColor(255, 128, 0));
         commands.run(std::string_view("btnColor"), editor_);
         commands.run(std::string_view("btnColor"), editor_);
         commands.run(std::string_view("btnColor"), editor_);
         commands.run(std::string_view("btnColor"), editor_);  // unscripted: cancelled
 
-        QCOMPARE(dialogs.colourRequests.size(), 4);
-        QCOMPARE(dialogs.colourRequests[0].initial, QColor(Qt::black));
-        QCOMPARE(dialogs.colourRequests[1].initial, QColor(10, 11, 12));
-        QCOMPARE(dialogs.colourRequests[2].initial, QColor(10, 11, 12));  // a cancel keeps the colour
-        QCOMPARE(dialogs.colourRequests[3].initial, QColor(255, 128, 0));
+        const QList<FakeDialogs::Shown> requests = dialogs.shownOf(QStringLiteral("color"));
+        QCOMPARE(requests.size(), 4);
+        QCOMPARE(requests[0].initialColour, QColor(Qt::black));
+        QCOMPARE(requests[1].initialColour, QColor(10, 11, 12));
+        QCOMPARE(requests[2].initialColour, QColor(10, 11, 12));  // a cancel keeps the colour
+        QCOMPARE(requests[3].initialColour, QColor(255, 128, 0));
         QCOMPARE(document(), QByteArray("#0A0B0C#FF8000"));
 
         const QList<QColor> slotsAtoP{
@@ -95,28 +96,28 @@ private slots:
             QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 255, 0),
             QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 255),
         };
-        for (const auto &request : dialogs.colourRequests) QCOMPARE(request.customColours, slotsAtoP);
+        for (const auto &request : requests) QCOMPARE(request.customColours, slotsAtoP);
     }
 
     void cancelInsertsNothingAndLeavesTheFocus() {
-        test::ScriptedDialogs dialogs;
+        FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset("keep");
-        dialogs.answerColour(std::nullopt);
+        dialogs.colourAnswers.enqueue(std::nullopt);
         commands.run(std::string_view("btnColorClick"), editor_);
-        QCOMPARE(dialogs.colourRequests.size(), 1);
+        QCOMPARE(dialogs.shownOf(QStringLiteral("color")).size(), 1);
         QCOMPARE(document(), QByteArray("keep"));
         QCOMPARE(QApplication::focusWidget(), elsewhere_);
         QCOMPARE(commands.colourChoice().initial(), ColourValue{0});
     }
 
     void noDocumentOpensNoDialog() {
-        test::ScriptedDialogs dialogs;
+        FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
-        dialogs.answerColour(QColor(Qt::red));
+        dialogs.colourAnswers.enqueue(QColor(Qt::red));
         QVERIFY(commands.run(std::string_view("btnColorClick"), nullptr));
         commands.chooseColour(nullptr);
-        QVERIFY(dialogs.prompts.isEmpty());
+        QVERIFY(dialogs.shown.isEmpty());
     }
 };
 

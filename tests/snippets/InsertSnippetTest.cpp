@@ -1,5 +1,5 @@
 #include "ExpectedLandings.h"
-#include "ScriptedDialogs.h"
+#include "FakeDialogs.h"
 #include "snippets/core/Catalogue.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/InsertSnippet.h"
@@ -31,7 +31,7 @@ private:
     QWidget window_;
     QsciScintilla *editor_ = nullptr;
     QLineEdit *elsewhere_ = nullptr;
-    test::ScriptedDialogs dialogs_;
+    FakeDialogs dialogs_;
     SnippetCommands commands_{dialogs_};
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const {
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(document(), QByteArray("keep"));
         QCOMPARE(caretPos(), 2L);
         QCOMPARE(QApplication::focusWidget(), elsewhere_);
-        QVERIFY(dialogs_.prompts.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
     }
 
     void unknownCommandIsRefused() {

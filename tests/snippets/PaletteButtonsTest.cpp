@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "FakeDialogs.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/PaletteButtons.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -21,7 +21,7 @@ private:
     QsciScintilla *editor_ = nullptr;
     QList<QPushButton *> buttons_;
     QStringList clicked_;
-    test::ScriptedDialogs dialogs_;
+    FakeDialogs dialogs_;
     SnippetCommands commands_{dialogs_};
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.

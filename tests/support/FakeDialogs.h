@@ -3,7 +3,7 @@
 // fills, and anything unscripted is answered with Cancel (or OK for the error box, an empty name for file
 // dialogs, no colour for the colour dialog).
 
-#include "Dialogs.h"
+#include "documents/ui/Dialogs.h"
 
 #include <QQueue>
 #include <QString>
@@ -83,4 +83,13 @@ struct FakeDialogs : qf::docs::Dialogs {
         return k;
     }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
+    // Everything of one kind shown so far, in order, e.g. every colour dialog with what it opened on.
+    QList<Shown> shownOf(const QString &kind) const
+    {
+        QList<Shown> of;
+        for (const Shown &s : shown)
+            if (s.kind == kind)
+                of << s;
+        return of;
+    }
 };
