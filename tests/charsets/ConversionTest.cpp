@@ -320,6 +320,69 @@ TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
     EXPECT_FALSE(HasTemporaryFiles(dir.path()));
 }
 
+// Permission bits do not stop root, so as root the conversion runs in a child process as "nobody".
+// Returns the summary's failure messages, one a line; the child writes them to a pipe.
+std::string FailuresAsUnprivileged(const ConversionRequest &request, const std::string &ownedDir)
+{
+    const auto failures = [&request] {
+        std::string text;
+        for (const FailedFile &f : Converter().convertDirectories(request).failed)
+            text += f.message + "\n";
+        return text;
+    };
+    if (::geteuid() != 0)
+        return failures();
+    constexpr uid_t kNobody = 65534;
+    if (::chown(ownedDir.c_str(), kNobody, kNobody) != 0)
+        return "chown failed";
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string text = failures();
+        const bool written = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+}
+
+// A page the user made read-only is not theirs to replace, even though its directory would allow a
+// rename over it: it keeps its content and stops the walk like any page that cannot be written.
+TEST(Conversion, ReadOnlyFileKeepsItsContentAndIsReported)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "locked.html", kLegacyPage);
+    WriteFile(dir / "z.html", kLegacyPage);
+    const std::string locked = dir / "locked.html";
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    if (::geteuid() == 0) {
+        for (const char *name : {"a.html", "locked.html", "z.html"})
+            ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);
+    }
+
+    const std::string failures = FailuresAsUnprivileged(Request(dir.path()), dir.path());
+
+    EXPECT_EQ(failures, "Unable to create file \"" + locked + "\": Permission denied\n");
+    EXPECT_EQ(ReadFile(locked), kLegacyPage);
+    EXPECT_EQ(Mode(locked), 0444u);
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
+    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+}
+
 TEST(Conversion, ImmutableDirectoryKeepsEveryPage)
 {
     TempDir dir;

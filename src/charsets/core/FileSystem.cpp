@@ -99,6 +99,10 @@ int FileSystem::createTemporary(const std::string &dir, const std::string &forNa
     std::string path = dir;
     if (path.empty() || path.back() != '/')
         path += '/';
+    // The rename needs only the directory's permission, but a page the user made read-only is not ours
+    // to replace: it fails as writing it in place would.
+    if (::faccessat(AT_FDCWD, (path + forName).c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return Errno();
     path += '.';
     path += forName.substr(0, kMaxNameInTemp);
     path += kTempMarker;

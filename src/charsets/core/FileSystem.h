@@ -37,7 +37,8 @@ public:
     virtual int read(int fd, char *buffer, std::size_t size, std::size_t &got);
 
     // Creates a new, empty, exclusively locked temporary file in `dir` whose name marks it as ours (see
-    // IsTemporaryName), with the permissions and, where allowed, the owner of `like`.
+    // IsTemporaryName), with the permissions and, where allowed, the owner of `like`. Fails when the file
+    // `forName` in `dir` exists but may not be written.
     virtual int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like,
                                 int &fd, std::string &tempPath);
     virtual int write(int fd, const char *data, std::size_t size);
