@@ -253,6 +253,22 @@ TEST(Conversion, TwoNamesOfOneFileConvertItOnce)
     EXPECT_EQ(s.leftAloneCount(LeftAloneReason::SameFileAsEarlier), 1u);
 }
 
+// Hard links are names of their own: replacing one name leaves the other on the old content, so each
+// is converted rather than skipped as already done.
+TEST(Conversion, HardLinkedNamesAreEachConverted)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    ASSERT_EQ(::link((dir / "a.html").c_str(), (dir / "b.html").c_str()), 0);
+
+    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+
+    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+    EXPECT_EQ(s.converted.size(), 2u);
+    EXPECT_TRUE(s.leftAlone.empty());
+}
+
 // A directory named like a page cannot be read: the walk stops there in the dialogs' mode and goes on
 // in the command line's. This fails for root too.
 TEST(Conversion, UnreadableEntryStopsOrIsSkippedByPolicy)

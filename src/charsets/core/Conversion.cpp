@@ -365,7 +365,9 @@ private:
                 return fail(path, OpenErrorText(path, kNotRegularText));
             return openFailure(path, err);
         }
-        if (!m_seen.insert({st.st_dev, st.st_ino}).second) {
+        // Only a file with one name can be met again under another (through symbolic links); hard-linked
+        // names each keep the old content when one of them is replaced, so each is converted.
+        if (st.st_nlink == 1 && !m_seen.insert({st.st_dev, st.st_ino}).second) {
             m_summary.leftAlone.push_back({path, LeftAloneReason::SameFileAsEarlier});
             return true;
         }
