@@ -23,6 +23,7 @@
 #include "snippets/ui/PaletteButtons.h"
 
 #include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -171,6 +172,10 @@ void TForm1::buildLayout()
 {
     m_parts = buildMainWindow(*this, [this](const QString &handler, QObject *sender) { runCommand(handler, sender); });
     m_pageControl2 = m_parts.PageControl2;
+    // The hidden editors hold the shared HTML and CSS highlighters, as the filter check boxes expect of them;
+    // being hidden, they never draw.
+    m_parts.SynEdit1->setLexer(m_highlighters->html());
+    m_parts.SynEdit2->setLexer(m_highlighters->css());
     completion::createFilterCheckBoxes(*m_parts.central, m_parts.SynEdit1, m_parts.SynEdit2);
     // The palette's buttons come from the palette table; their clicks go through the same registry.
     snippets::BuildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {

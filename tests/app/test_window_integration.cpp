@@ -159,6 +159,23 @@ private slots:
             QVERIFY(!box->isVisible());
         }
     }
+
+    // The hidden editors carry the window's HTML and CSS highlighters, the very ones documents use.
+    void hiddenEditorsCarryTheSharedHighlighters()
+    {
+        const struct {
+            const char *editor;
+            const char *newDocument;
+        } rows[] = {{"SynEdit1", "btnNouveauHtmlClick"}, {"SynEdit2", "btnNouveauCssClick"}};
+        for (const auto &row : rows) {
+            auto *hidden = window->findChild<QsciScintilla *>(row.editor);
+            QVERIFY2(hidden, row.editor);
+            QVERIFY(hidden->isHidden());
+            newDocument(row.newDocument);
+            QVERIFY2(hidden->lexer() != nullptr, row.editor);
+            QCOMPARE(hidden->lexer(), active()->lexer());
+        }
+    }
 };
 
 QTEST_MAIN(WindowIntegrationTest)
