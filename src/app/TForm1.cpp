@@ -66,6 +66,8 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
     connect(m_workspace, &docs::Workspace::editorCreated, this, [this, shortcuts, providers](editor::DocumentEditor *editor) {
         editor::removeClashingKeyBindings(*editor, shortcuts);
         providers->attach(*editor, editor->lexer() && editor->lexer() == m_highlighters->css());
+        // Files dropped on a document open as files dropped anywhere on the window.
+        connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
     });
     registerCommands();
     FormCreate();

@@ -12,6 +12,10 @@
 #include <Qsci/qscilexer.h>
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -219,6 +223,36 @@ private slots:
         emit window->filesDropped({a, b, c});
         QCOMPARE(tabs()->count(), 1);
         QCOMPARE(captionAt(0), QStringLiteral("a.html"));
+    }
+
+    void filesDroppedOnAnOpenDocumentOpenAsWell()
+    {
+        // The editor fills the tab, so that is where files land. Their URLs come as text too: the file must
+        // open like any drop, not be typed into the document.
+        openWithDialog(file("open.html", "<p>x</p>"));
+        DocumentEditor *e = active();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(file("dropped.css", "a{}")), QUrl::fromLocalFile(file("second.js", "b"))});
+        QVERIFY(files.hasText());
+        QMimeData text;
+        text.setText(QStringLiteral("dragged"));
+        for (QMimeData *data : {&files, &text}) {
+            QWidget *target = active()->viewport();
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(tabs()->count(), 2);  // the first file only, as every drop
+        QCOMPARE(captionAt(1), QStringLiteral("dropped.css"));
+        QCOMPARE(e->textBytes(), QByteArray("<p>x</p>"));
+        // Dragged text still goes into the document it is dropped on.
+        QVERIFY(active()->textBytes().contains("dragged"));
     }
 
     void startupFilesOpenLikeOpenTheLastActive()
