@@ -6,6 +6,7 @@
 #include "DocumentEditor.h"
 #include "FakeDialogs.h"
 #include "FileCommands.h"
+#include "QtDialogs.h"
 #include "TForm1.h"
 #include "Workspace.h"
 
@@ -14,12 +15,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using qf::app::TForm1;
@@ -464,6 +468,21 @@ private slots:
         }
         QCOMPARE(readBytes(path("sub/index.html")), modified ? QByteArray("<p>text</p>\n") : QByteArray("<p>"));
         QCOMPARE(window->workspace().tabDirectories().value("index.html"), dir->filePath("sub/"));  // never removed
+    }
+
+    void theCloseQuestionShowsItsTwoLines()
+    {
+        // The question's lines are joined by a lone CR, which a message box would not break on.
+        qf::docs::QtDialogs real(window, QStringLiteral("Quillforge 1.0.0.0"));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QCOMPARE(real.question(question("index.html")), Button::No);
+        QCOMPARE(shown, QStringLiteral("Le texte dans le fichier index.html a changé.\nVoulez-vous enregistrer les changements ?"));
     }
 
     void closeWithoutADocumentDoesNothing()
