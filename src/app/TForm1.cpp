@@ -183,7 +183,7 @@ void TForm1::buildLayout()
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        editor::acceptAsCopy(*event);
 }
 
 void TForm1::dropEvent(QDropEvent *event)
@@ -194,7 +194,7 @@ void TForm1::dropEvent(QDropEvent *event)
             paths << url.toLocalFile();
     }
     if (!paths.isEmpty()) {
-        event->acceptProposedAction();
+        editor::acceptAsCopy(*event);
         emit filesDropped(paths);
     }
 }

@@ -301,10 +301,17 @@ QStringList localFiles(const QMimeData *data)
 }
 }  // namespace
 
+void acceptAsCopy(QDropEvent &event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 void DocumentEditor::dragEnterEvent(QDragEnterEvent *event)
 {
+    // Opening a file copies it: a drag offered as a move must not let its source delete the file.
     if (!localFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     else
         QsciScintilla::dragEnterEvent(event);
 }
@@ -312,7 +319,7 @@ void DocumentEditor::dragEnterEvent(QDragEnterEvent *event)
 void DocumentEditor::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!localFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     else
         QsciScintilla::dragMoveEvent(event);
 }
@@ -324,7 +331,7 @@ void DocumentEditor::dropEvent(QDropEvent *event)
         QsciScintilla::dropEvent(event);
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     emit filesDropped(paths);
 }
 

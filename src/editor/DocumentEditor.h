@@ -11,6 +11,9 @@
 
 namespace qf::editor {
 
+// Accepts a drop of files as a copy, whatever the source proposed.
+void acceptAsCopy(QDropEvent &event);
+
 class DocumentEditor : public QsciScintilla {
     Q_OBJECT
 public:

@@ -241,17 +241,34 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("dragged"));
         for (QMimeData *data : {&files, &text}) {
+            // Offered as a move (Shift held): opening a file must still answer "copy", or the source would
+            // delete the file.
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers shift = data == &files ? Qt::ShiftModifier : Qt::NoModifier;
             QWidget *target = active()->viewport();
             const QPoint at = target->rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent enter(at, actions, data, Qt::LeftButton, shift);
             QApplication::sendEvent(target, &enter);
             QVERIFY(enter.isAccepted());
-            QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragMoveEvent move(at, actions, data, Qt::LeftButton, shift);
             QApplication::sendEvent(target, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, shift);
+            QCOMPARE(drop.proposedAction(), data == &files ? Qt::MoveAction : Qt::CopyAction);
             QApplication::sendEvent(target, &drop);
             QVERIFY(drop.isAccepted());
+            if (data == &files)
+                QCOMPARE(drop.dropAction(), Qt::CopyAction);
         }
+        // On the window itself, too.
+        QDragEnterEvent enterWindow(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(window, &enterWindow);
+        QCOMPARE(enterWindow.dropAction(), Qt::CopyAction);
+        QDropEvent onWindow(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(window, &onWindow);
+        QCOMPARE(tabs()->count(), 3);
+        QCOMPARE(onWindow.dropAction(), Qt::CopyAction);
+        QVERIFY(window->runCommand("FermerClick"));
+        tabs()->setCurrentIndex(1);
         QCOMPARE(tabs()->count(), 2);  // the first file only, as every drop
         QCOMPARE(captionAt(1), QStringLiteral("dropped.css"));
         QCOMPARE(e->textBytes(), QByteArray("<p>x</p>"));
