@@ -67,6 +67,8 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
     connect(m_workspace, &docs::Workspace::editorCreated, this, [this, shortcuts, providers](editor::DocumentEditor *editor) {
         editor::removeClashingKeyBindings(*editor, shortcuts);
         providers->attach(*editor, editor->lexer() && editor->lexer() == m_highlighters->css());
+        // Files dropped on a document open as files dropped anywhere on the window.
+        connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
     });
     registerCommands();
     FormCreate();
@@ -186,7 +188,7 @@ void TForm1::buildLayout()
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        editor::acceptAsCopy(*event);
 }
 
 void TForm1::dropEvent(QDropEvent *event)
@@ -197,7 +199,7 @@ void TForm1::dropEvent(QDropEvent *event)
             paths << url.toLocalFile();
     }
     if (!paths.isEmpty()) {
-        event->acceptProposedAction();
+        editor::acceptAsCopy(*event);
         emit filesDropped(paths);
     }
 }

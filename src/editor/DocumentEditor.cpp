@@ -2,8 +2,12 @@
 
 #include "Errors.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMimeData>
+#include <QUrl>
 
 #include <cstddef>
 #include <new>
@@ -281,6 +285,54 @@ void DocumentEditor::withQuietEdits(const std::function<void()> &edit)
         if (SendScintilla(SCI_GETLINECOUNT) != linesBefore)
             emit linesChanged();
     }
+}
+
+namespace {
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+}  // namespace
+
+void acceptAsCopy(QDropEvent &event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+void DocumentEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Opening a file copies it: a drag offered as a move must not let its source delete the file.
+    if (!localFiles(event->mimeData()).isEmpty())
+        acceptAsCopy(*event);
+    else
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void DocumentEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        acceptAsCopy(*event);
+    else
+        QsciScintilla::dragMoveEvent(event);
+}
+
+void DocumentEditor::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    acceptAsCopy(*event);
+    emit filesDropped(paths);
 }
 
 void DocumentEditor::keyPressEvent(QKeyEvent *event)

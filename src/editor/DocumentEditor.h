@@ -6,9 +6,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringList>
 #include <functional>
 
 namespace qf::editor {
+
+// Accepts a drop of files as a copy, whatever the source proposed.
+void acceptAsCopy(QDropEvent &event);
 
 class DocumentEditor : public QsciScintilla {
     Q_OBJECT
@@ -72,8 +76,17 @@ public:
     void setLexer(QsciLexer *lexer = nullptr) override;
     void setFolding(FoldStyle fold, int margin = 2) override;
 
+signals:
+    // Local files were dropped on the editor, in the order given.
+    void filesDropped(const QStringList &paths);
+
 protected:
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
+    // Files dragged onto the editor are not text to insert (their URLs come as text as well): the editor
+    // takes them and hands them on with filesDropped(). Other drags (text, web links) go into the document.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 

@@ -6,16 +6,24 @@
 #include "DocumentEditor.h"
 #include "FakeDialogs.h"
 #include "FileCommands.h"
+#include "QtDialogs.h"
 #include "TForm1.h"
 #include "Workspace.h"
 
 #include <Qsci/qscilexer.h>
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using qf::app::TForm1;
@@ -219,6 +227,53 @@ private slots:
         emit window->filesDropped({a, b, c});
         QCOMPARE(tabs()->count(), 1);
         QCOMPARE(captionAt(0), QStringLiteral("a.html"));
+    }
+
+    void filesDroppedOnAnOpenDocumentOpenAsWell()
+    {
+        // The editor fills the tab, so that is where files land. Their URLs come as text too: the file must
+        // open like any drop, not be typed into the document.
+        openWithDialog(file("open.html", "<p>x</p>"));
+        DocumentEditor *e = active();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(file("dropped.css", "a{}")), QUrl::fromLocalFile(file("second.js", "b"))});
+        QVERIFY(files.hasText());
+        QMimeData text;
+        text.setText(QStringLiteral("dragged"));
+        for (QMimeData *data : {&files, &text}) {
+            // Offered as a move (Shift held): opening a file must still answer "copy", or the source would
+            // delete the file.
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            const Qt::KeyboardModifiers shift = data == &files ? Qt::ShiftModifier : Qt::NoModifier;
+            QWidget *target = active()->viewport();
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, actions, data, Qt::LeftButton, shift);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QDragMoveEvent move(at, actions, data, Qt::LeftButton, shift);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, shift);
+            QCOMPARE(drop.proposedAction(), data == &files ? Qt::MoveAction : Qt::CopyAction);
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(drop.isAccepted());
+            if (data == &files)
+                QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        }
+        // On the window itself, too.
+        QDragEnterEvent enterWindow(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(window, &enterWindow);
+        QCOMPARE(enterWindow.dropAction(), Qt::CopyAction);
+        QDropEvent onWindow(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(window, &onWindow);
+        QCOMPARE(tabs()->count(), 3);
+        QCOMPARE(onWindow.dropAction(), Qt::CopyAction);
+        QVERIFY(window->runCommand("FermerClick"));
+        tabs()->setCurrentIndex(1);
+        QCOMPARE(tabs()->count(), 2);  // the first file only, as every drop
+        QCOMPARE(captionAt(1), QStringLiteral("dropped.css"));
+        QCOMPARE(e->textBytes(), QByteArray("<p>x</p>"));
+        // Dragged text still goes into the document it is dropped on.
+        QVERIFY(active()->textBytes().contains("dragged"));
     }
 
     void startupFilesOpenLikeOpenTheLastActive()
@@ -430,6 +485,21 @@ private slots:
         }
         QCOMPARE(readBytes(path("sub/index.html")), modified ? QByteArray("<p>text</p>\n") : QByteArray("<p>"));
         QCOMPARE(window->workspace().tabDirectories().value("index.html"), dir->filePath("sub/"));  // never removed
+    }
+
+    void theCloseQuestionShowsItsTwoLines()
+    {
+        // The question's lines are joined by a lone CR, which a message box would not break on.
+        qf::docs::QtDialogs real(window, QStringLiteral("Quillforge 1.0.0.0"));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QCOMPARE(real.question(question("index.html")), Button::No);
+        QCOMPARE(shown, QStringLiteral("Le texte dans le fichier index.html a changé.\nVoulez-vous enregistrer les changements ?"));
     }
 
     void closeWithoutADocumentDoesNothing()

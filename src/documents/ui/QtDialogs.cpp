@@ -20,24 +20,33 @@
 
 namespace qf::docs {
 
+namespace {
+// Our messages may break their lines with a lone CR, which a message box would show as nothing at all,
+// gluing the lines together: on screen every break is a line break.
+QString shownText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+}  // namespace
+
 QtDialogs::QtDialogs(QWidget *parent, QString title) : m_parent(parent), m_title(std::move(title)) {}
 
 void QtDialogs::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, m_title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Information, m_title, shownText(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 void QtDialogs::messageBox(const QString &text, Icon icon)
 {
     static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Question};
-    QMessageBox box(icons[int(icon)], m_title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(icons[int(icon)], m_title, shownText(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 Dialogs::Button QtDialogs::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, m_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Warning, m_title, shownText(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -51,7 +60,7 @@ Dialogs::Button QtDialogs::question(const QString &text)
 
 Dialogs::Button QtDialogs::errorBox(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok | QMessageBox::Abort, m_parent);
+    QMessageBox box(QMessageBox::Critical, m_title, shownText(errorBoxText(message)), QMessageBox::Ok | QMessageBox::Abort, m_parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Abort ? Button::Abort : Button::Ok;
