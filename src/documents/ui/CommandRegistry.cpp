@@ -20,14 +20,21 @@ bool CommandRegistry::run(const QString &name, QObject *sender)
     const auto it = m_handlers.constFind(name);
     if (it == m_handlers.constEnd())
         return false;
+    guard([&] { it.value()(sender); });
+    return true;
+}
+
+bool CommandRegistry::guard(const std::function<void()> &action)
+{
     try {
-        it.value()(sender);
+        action();
+        return true;
     } catch (const CommandError &e) {
         reportError(e.message());
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
     }
-    return true;
+    return false;
 }
 
 void CommandRegistry::reportError(const QString &message)

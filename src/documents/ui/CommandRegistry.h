@@ -28,6 +28,11 @@ public:
     // by the handler ends it and is shown in the error box.
     bool run(const QString &name, QObject *sender = nullptr);
 
+    // Runs `action` as a command runs: a CommandError or other exception it throws ends it and is shown
+    // in the error box. For events that are not registered commands, such as the find dialog's.
+    // Returns false when the action ended with an error.
+    bool guard(const std::function<void()> &action);
+
     // Shows the error box for `message` and ends the program when the answer is Abort.
     void reportError(const QString &message);
 

@@ -62,12 +62,8 @@ void EditCommands::startSearch()
 {
     resetSearch();
     m_dialogs.showFindDialog([this](const FindRequest &request) {
-        // The dialog's event is not a registered command: its errors reach the error box here.
-        try {
-            find(request);
-        } catch (const CommandError &e) {
-            m_registry.reportError(e.message());
-        }
+        // The dialog's event is not a registered command, but its errors reach the error box all the same.
+        m_registry.guard([this, &request] { find(request); });
     });
 }
 

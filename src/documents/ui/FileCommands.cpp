@@ -117,26 +117,13 @@ void FileCommands::dropFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    reportingErrors([&] { openDocument(paths.first(), Loading::Lines); });
+    m_registry.guard([&] { openDocument(paths.first(), Loading::Lines); });
 }
 
 void FileCommands::openStartupFiles(const QStringList &paths)
 {
     for (const QString &path : paths)
-        reportingErrors([&] { openDocument(path, Loading::Utf8); });
-}
-
-bool FileCommands::reportingErrors(const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const CommandError &e) {
-        m_registry.reportError(e.message());
-    } catch (const std::exception &e) {
-        m_registry.reportError(QString::fromUtf8(e.what()));
-    }
-    return false;
+        m_registry.guard([&] { openDocument(path, Loading::Utf8); });
 }
 
 void FileCommands::writeDocument(editor::DocumentEditor &editor, const QString &path)
@@ -247,7 +234,7 @@ void FileCommands::closeAll()
 bool FileCommands::confirmQuit()
 {
     bool settled = false;
-    reportingErrors([&] { settled = settleAllModified(); });
+    m_registry.guard([&] { settled = settleAllModified(); });
     return settled;
 }
 

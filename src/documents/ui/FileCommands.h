@@ -72,8 +72,6 @@ private:
     // Settles every modified document in tab order; false as soon as one must stay.
     bool settleAllModified();
     void writeDocument(editor::DocumentEditor &editor, const QString &path);
-    // Runs `step`, reporting an error in the error box; false when it failed.
-    bool reportingErrors(const std::function<void()> &step);
 
     CommandRegistry &m_registry;
     Workspace &m_workspace;
