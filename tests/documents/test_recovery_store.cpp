@@ -1,0 +1,231 @@
+// Recovery copies: the file format, one folder per running editor, orphans of editors that died, and the
+// background writer's ordering.
+
+#include "Errors.h"
+#include "RecoveryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qf::docs;
+
+namespace {
+
+RecoveryCopy sample(const QByteArray &text, std::optional<QString> path = std::nullopt)
+{
+    return {QStringLiteral("page.html"), std::move(path), text.size() / 2, text};
+}
+
+QStringList subfolders(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Runs `work` in a child process that then dies without cleaning up, as a killed editor does.
+void inDyingProcess(const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+}  // namespace
+
+TEST(RecoveryCopyFormat, GivesBackEveryFieldAndByte)
+{
+    const RecoveryCopy cases[] = {
+        {QStringLiteral("index.html"), QStringLiteral("/site/index.html"), 3, QByteArray("<p>é</p>\r\n")},
+        {QStringLiteral("Sans titre"), std::nullopt, 0, QByteArray()},
+        // Captions and paths with the format's own separators, and text that looks like a header.
+        {QStringLiteral("a: b\nc%.html"), QStringLiteral("/x\ny/é z.css"), 2,
+         QByteArray("caption: x\n\nlength: 9\n\0\xff\xfe", 28)},
+    };
+    for (const RecoveryCopy &copy : cases) {
+        SCOPED_TRACE(copy.caption.toStdString());
+        EXPECT_EQ(decodeRecoveryCopy(encodeRecoveryCopy(copy)), copy);
+    }
+}
+
+TEST(RecoveryCopyFormat, RefusesDamagedCopies)
+{
+    const QByteArray whole = encodeRecoveryCopy(sample("0123456789"));
+    EXPECT_TRUE(decodeRecoveryCopy(whole));
+    EXPECT_FALSE(decodeRecoveryCopy(whole.chopped(1))) << "a truncated copy";
+    EXPECT_FALSE(decodeRecoveryCopy(whole + "x")) << "bytes past the recorded length";
+    EXPECT_FALSE(decodeRecoveryCopy(QByteArray()));
+    EXPECT_FALSE(decodeRecoveryCopy("SOMETHING ELSE\n\n"));
+    EXPECT_FALSE(decodeRecoveryCopy(QByteArray(whole).replace("length: 10", "length: ten")));
+    EXPECT_FALSE(decodeRecoveryCopy(QByteArray(whole).replace("caption", "title"))) << "no caption";
+}
+
+TEST(RecoveryCopyFormat, KeepsTheCaretInsideTheText)
+{
+    RecoveryCopy copy = sample("abc");
+    copy.caret = 99;
+    EXPECT_EQ(decodeRecoveryCopy(encodeRecoveryCopy(copy))->caret, 3);
+}
+
+TEST(RecoveryFolder, FollowsTheStateHomeVariable)
+{
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", "/tmp/state");
+    EXPECT_EQ(defaultRecoveryFolder(), QStringLiteral("/tmp/state/quillforge/recovery"));
+    qputenv("XDG_STATE_HOME", "relative/state");  // not absolute: ignored
+    EXPECT_EQ(defaultRecoveryFolder(), QDir::homePath() + QStringLiteral("/.local/state/quillforge/recovery"));
+    qunsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(defaultRecoveryFolder(), QDir::homePath() + QStringLiteral("/.local/state/quillforge/recovery"));
+    qputenv("XDG_STATE_HOME", saved);
+}
+
+TEST(RecoveryStore, KeepsOneCopyPerDocumentAndCleansUpWhenNoneIsLeft)
+{
+    QTemporaryDir store;
+    QString own;
+    {
+        RecoveryStore recovery(store.path());
+        own = recovery.folder();
+        recovery.write(1, sample("one"));
+        recovery.write(2, sample("two"));
+        recovery.write(1, sample("one, typed on"));
+        EXPECT_EQ(recovery.keys(), (std::vector<std::uint64_t>{1, 2}));
+        recovery.remove(1);
+        recovery.remove(7);  // never written: nothing happens
+        EXPECT_EQ(recovery.keys(), (std::vector<std::uint64_t>{2}));
+        recovery.remove(2);
+    }
+    EXPECT_FALSE(QFileInfo::exists(own)) << "an editor that ends with nothing to recover leaves no folder";
+}
+
+TEST(RecoveryStore, RunningEditorsNeverTakeEachOthersCopies)
+{
+    QTemporaryDir store;
+    RecoveryStore first(store.path());
+    first.write(1, sample("first editor's text"));
+    RecoveryStore second(store.path());
+    EXPECT_NE(first.folder(), second.folder());
+    EXPECT_TRUE(second.claimOrphans().empty()) << "the first editor is still running";
+    second.write(1, sample("second editor's text"));
+    EXPECT_EQ(first.keys(), std::vector<std::uint64_t>{1});
+    QFile copy(first.folder() + QStringLiteral("/doc-00000000000000000001.qfr"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decodeRecoveryCopy(copy.readAll())->text, QByteArray("first editor's text"));
+}
+
+TEST(RecoveryStore, CopiesLeftAtExitAreOfferedToTheNextEditorOnlyOnce)
+{
+    QTemporaryDir store;
+    {
+        RecoveryStore ended(store.path());  // Abort in the error box: copies stay, the editor ends
+        ended.write(4, sample("kept", QStringLiteral("/site/a.html")));
+        ended.write(9, sample("kept too"));
+    }
+    RecoveryStore next(store.path());
+    std::vector<OrphanedCopies> orphans = next.claimOrphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    ASSERT_EQ(orphans[0].copies.size(), 2u);
+    EXPECT_EQ(orphans[0].copies[0], sample("kept", QStringLiteral("/site/a.html")));
+    EXPECT_EQ(orphans[0].copies[1].text, QByteArray("kept too"));
+
+    RecoveryStore sameTime(store.path());
+    EXPECT_TRUE(sameTime.claimOrphans().empty()) << "claimed by the editor that offers them";
+    EXPECT_TRUE(next.claimOrphans().empty()) << "already claimed";
+
+    next.discardOrphans(orphans[0]);
+    EXPECT_FALSE(QFileInfo::exists(orphans[0].folder));
+}
+
+TEST(RecoveryStore, CopiesOfAKilledEditorAreOrphansOldestFirst)
+{
+    QTemporaryDir store;
+    for (const char *text : {"older", "newer"}) {
+        inDyingProcess([&] {
+            auto *killed = new RecoveryStore(store.path());  // never destroyed: the lock stays behind
+            killed->write(1, sample(text));
+        });
+        ::usleep(2000);  // distinct start times
+    }
+    // A damaged copy and a foreign file in a third dead editor's folder.
+    inDyingProcess([&] {
+        auto *killed = new RecoveryStore(store.path());
+        killed->write(1, sample("whole"));
+        QFile damaged(killed->folder() + QStringLiteral("/doc-00000000000000000002.qfr"));
+        damaged.open(QIODevice::WriteOnly);
+        damaged.write(encodeRecoveryCopy(sample("cut short")).chopped(3));
+    });
+    RecoveryStore next(store.path());
+    const std::vector<OrphanedCopies> orphans = next.claimOrphans();
+    ASSERT_EQ(orphans.size(), 3u);
+    EXPECT_EQ(orphans[0].copies.at(0).text, QByteArray("older"));
+    EXPECT_EQ(orphans[1].copies.at(0).text, QByteArray("newer"));
+    ASSERT_EQ(orphans[2].copies.size(), 1u) << "the damaged copy is skipped";
+    EXPECT_EQ(orphans[2].copies[0].text, QByteArray("whole"));
+}
+
+TEST(RecoveryStore, EmptyFoldersOfDeadEditorsAreRemovedQuietly)
+{
+    QTemporaryDir store;
+    inDyingProcess([&] { new RecoveryStore(store.path()); });
+    ASSERT_EQ(subfolders(store.path()).size(), 1);
+    RecoveryStore next(store.path());
+    EXPECT_TRUE(next.claimOrphans().empty());
+    EXPECT_EQ(subfolders(store.path()), QStringList{QFileInfo(next.folder()).fileName()});
+}
+
+TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnError)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(RecoveryStore(dir.filePath(QStringLiteral("file/recovery"))), CommandError);
+}
+
+TEST(RecoveryWriter, WritesInOrderAndARemovalIsNeverUndoneByAnEarlierWrite)
+{
+    QTemporaryDir store;
+    RecoveryStore recovery(store.path());
+    {
+        RecoveryWriter writer(recovery);
+        for (int i = 0; i < 200; ++i)
+            writer.write(1, sample(QByteArray::number(i)));
+        writer.write(2, sample("gone"));
+        writer.remove(2);
+        writer.flush();
+        EXPECT_EQ(recovery.keys(), std::vector<std::uint64_t>{1});
+        QFile copy(recovery.folder() + QStringLiteral("/doc-00000000000000000001.qfr"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(decodeRecoveryCopy(copy.readAll())->text, QByteArray("199")) << "the last copy asked for wins";
+        writer.write(3, sample("written before the writer stops"));
+    }
+    EXPECT_EQ(recovery.keys(), (std::vector<std::uint64_t>{1, 3}));
+}
+
+TEST(RecoveryWriter, ReportsAFailedWrite)
+{
+    QTemporaryDir store;
+    RecoveryStore recovery(store.path());
+    QStringList failures;
+    std::mutex mutex;
+    RecoveryWriter writer(recovery, [&](const QString &message) {
+        std::lock_guard lock(mutex);
+        failures << message;
+    });
+    QDir(recovery.folder()).removeRecursively();  // the state folder vanished behind the editor's back
+    writer.write(1, sample("text"));
+    writer.flush();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Unable to create file"))) << failures[0].toStdString();
+}
