@@ -12,8 +12,9 @@ QF_PACKAGES=(
   xdg-utils
 )
 # Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv
-# and make a file that even root cannot replace with chattr.
-QF_TEST_PACKAGES=(libc-bin e2fsprogs)
+# and make a file that even root cannot replace with chattr; the install test validates the desktop entry,
+# the AppStream file and the man pages, and builds the Debian package (dpkg-shlibdeps, file).
+QF_TEST_PACKAGES=(libc-bin e2fsprogs desktop-file-utils appstream man-db dpkg-dev file)
 # Used by the benchmarks that start the real window: a virtual display and the X11 headers of the probe.
 QF_BENCH_PACKAGES=(xvfb libx11-dev)
 

@@ -1,0 +1,97 @@
+#include "SessionState.h"
+
+#include "AtomicFileWriter.h"
+#include "Errors.h"
+#include "XdgPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qf::app {
+
+namespace {
+constexpr int kFormat = 1;
+}
+
+QByteArray encodeSession(const Session &session)
+{
+    QJsonArray documents;
+    for (const SessionDocument &document : session.documents)
+        documents.append(QJsonObject{{QStringLiteral("path"), document.path},
+                                     {QStringLiteral("caret"), double(document.caret)},
+                                     {QStringLiteral("firstLine"), document.firstLine}});
+    const QJsonObject root{{QStringLiteral("format"), kFormat},
+                           {QStringLiteral("documents"), documents},
+                           {QStringLiteral("active"), session.active}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Session> decodeSession(const QByteArray &bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
+    const QJsonObject root = json.object();
+    if (root.value(QStringLiteral("format")).toInt() != kFormat || !root.value(QStringLiteral("documents")).isArray())
+        return std::nullopt;
+    Session session;
+    const int active = root.value(QStringLiteral("active")).toInt(-1);
+    int index = 0;
+    for (const QJsonValue &value : root.value(QStringLiteral("documents")).toArray()) {
+        const QJsonObject object = value.toObject();
+        const QString path = object.value(QStringLiteral("path")).toString();
+        if (!path.isEmpty() && QDir::isAbsolutePath(path)) {
+            if (index == active)
+                session.active = int(session.documents.size());
+            session.documents.append({path, qint64(std::max(0.0, object.value(QStringLiteral("caret")).toDouble())),
+                                      std::max(0, object.value(QStringLiteral("firstLine")).toInt())});
+        }
+        ++index;
+    }
+    if (session.active < 0 && !session.documents.isEmpty())
+        session.active = int(session.documents.size()) - 1;
+    return session;
+}
+
+QString defaultSessionFile()
+{
+    return docs::xdgStateHome() + QStringLiteral("/quillforge/session.json");
+}
+
+Session readSession(const QString &file, QString *problem)
+{
+    QFile in(file);
+    if (!in.exists())
+        return {};
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = docs::openErrorText(file, in.errorString());
+        return {};
+    }
+    // A session file is small; anything large is not one of ours.
+    if (in.size() > 16 * 1024 * 1024) {
+        if (problem)
+            *problem = QStringLiteral("The saved session %1 is damaged; no document was reopened.").arg(file);
+        return {};
+    }
+    if (std::optional<Session> session = decodeSession(in.readAll()))
+        return *session;
+    if (problem)
+        *problem = QStringLiteral("The saved session %1 is damaged; no document was reopened.").arg(file);
+    return {};
+}
+
+void writeSession(const QString &file, const Session &session)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw docs::CommandError(docs::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
+    docs::writeFileAtomically(file, encodeSession(session));
+}
+
+}  // namespace qf::app
