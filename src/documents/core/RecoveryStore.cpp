@@ -2,6 +2,7 @@
 
 #include "AtomicFileWriter.h"
 #include "Errors.h"
+#include "XdgPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -143,10 +144,7 @@ std::optional<RecoveryCopy> decodeRecoveryCopy(const QByteArray &bytes)
 
 QString defaultRecoveryFolder()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/quillforge/recovery");
+    return xdgStateHome() + QStringLiteral("/quillforge/recovery");
 }
 
 RecoveryStore::RecoveryStore(const QString &storeFolder) : m_store(QDir::cleanPath(storeFolder))
