@@ -11,6 +11,14 @@ using namespace qf::editing;
 
 namespace {
 
+QByteArray applied(QByteArrayView text, const ReplaceEdits &r)
+{
+    QByteArray out = text.toByteArray();
+    for (auto it = r.edits.rbegin(); it != r.edits.rend(); ++it)
+        out.replace(it->range.start, it->range.end - it->range.start, r.newBytes(*it).toByteArray());
+    return out;
+}
+
 QByteArray applied(QByteArrayView text, const ReplaceAllResult &r)
 {
     if (r.count == 0)
@@ -54,6 +62,9 @@ TEST_P(ReplaceAll, GivesTheBytesAndTheCount)
         // Only the span from the first match to the last is handed to the editor.
         EXPECT_EQ(c.text.first(result.span.start), c.expected.first(result.span.start));
     }
+    const ReplaceEdits edits = replaceAllEdits(finder, replacement, c.text, c.scope);
+    EXPECT_EQ(edits.count(), c.count);
+    EXPECT_EQ(applied(c.text, edits), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
+
 namespace qf::editing {
 
 namespace {
@@ -25,6 +27,23 @@ qsizetype utf16Offset(QStringView typed, qsizetype offset)
 qsizetype nextUnit(QByteArrayView text, qsizetype pos)
 {
     return pos < text.size() ? pos + decodeUtf8At(text, pos).length : pos + 1;
+}
+
+// A new buffer of a hundred megabytes costs a page fault per 4 KiB as it is first written, which on this
+// kind of machine takes longer than the search itself; large pages make that 512 times fewer.
+void adviseLargePages(QByteArray &buffer)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr kLarge = 2 * 1024 * 1024;
+    if (buffer.capacity() < qsizetype(4 * kLarge))
+        return;
+    const auto begin = (reinterpret_cast<quintptr>(buffer.data()) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<quintptr>(buffer.data()) + quintptr(buffer.capacity())) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);  // only a hint: failure is harmless
+#else
+    Q_UNUSED(buffer);
+#endif
 }
 
 bool wholeWordOk(QByteArrayView text, TextRange range)
@@ -309,35 +328,74 @@ QByteArray Replacement::expand(QByteArrayView text, const MatchGroups &groups) c
     return out;
 }
 
-ReplaceAllResult replaceAll(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope)
+bool Replacement::isConstant() const
 {
-    ReplaceAllResult result;
-    if (!finder.isUsable() || replacement.error())
-        return result;
+    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const Piece &p) { return p.group < 0; });
+}
+
+namespace {
+
+// Calls `onMatch(range, groups)` for every match replace-all replaces, in order.
+template <typename OnMatch>
+void forEachReplaced(const Finder &finder, QByteArrayView text, TextRange scope, OnMatch onMatch)
+{
     scope.start = std::clamp<qsizetype>(scope.start, 0, text.size());
     scope.end = std::clamp<qsizetype>(scope.end, scope.start, text.size());
     MatchGroups groups;
-    qsizetype copied = scope.start;  // bytes before this are in the result already
     qsizetype pos = scope.start;
     bool afterEmpty = false;
     while (pos <= scope.end) {
         const auto found = finder.nextMatch(text, pos, scope, afterEmpty, &groups);
         if (!found)
             break;
-        if (result.count == 0) {
-            result.span.start = found->start;
-            copied = found->start;
-            result.bytes.reserve(scope.end - found->start + 64);
-        }
-        result.bytes.append(text.sliced(copied, found->start - copied));
-        replacement.appendTo(result.bytes, text, groups);
-        copied = found->end;
-        ++result.count;
+        onMatch(*found, groups);
         // After an empty match the next one may start at the same place only if it is not empty, so that
         // "x*" over "ab" gives one match before each letter and one at the end, as sed does.
         afterEmpty = found->start == found->end;
         pos = found->end;
     }
+}
+
+}  // namespace
+
+ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope)
+{
+    ReplaceEdits result;
+    if (!finder.isUsable() || replacement.error())
+        return result;
+    const bool constant = replacement.isConstant();
+    if (constant)
+        replacement.appendTo(result.bytes, text, MatchGroups{});
+    forEachReplaced(finder, text, scope, [&](TextRange range, const MatchGroups &groups) {
+        if (constant) {
+            result.edits.push_back({range, 0, result.bytes.size()});
+            return;
+        }
+        const qsizetype offset = result.bytes.size();
+        replacement.appendTo(result.bytes, text, groups);
+        result.edits.push_back({range, offset, result.bytes.size() - offset});
+    });
+    return result;
+}
+
+ReplaceAllResult replaceAll(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope)
+{
+    ReplaceAllResult result;
+    if (!finder.isUsable() || replacement.error())
+        return result;
+    qsizetype copied = 0;  // bytes before this are in the result already
+    forEachReplaced(finder, text, scope, [&](TextRange found, const MatchGroups &groups) {
+        if (result.count == 0) {
+            result.span.start = found.start;
+            copied = found.start;
+            result.bytes.reserve(text.size() - found.start + 64);
+            adviseLargePages(result.bytes);
+        }
+        result.bytes.append(text.sliced(copied, found.start - copied));
+        replacement.appendTo(result.bytes, text, groups);
+        copied = found.end;
+        ++result.count;
+    });
     result.span.end = result.count ? copied : 0;
     return result;
 }

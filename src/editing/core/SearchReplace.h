@@ -120,6 +120,8 @@ public:
     // Appends the replacement of one match to `out`.
     void appendTo(QByteArray &out, QByteArrayView text, const MatchGroups &groups) const;
     QByteArray expand(QByteArrayView text, const MatchGroups &groups) const;
+    // The same bytes for every match: no group is referenced.
+    bool isConstant() const;
 
 private:
     struct Piece {
@@ -142,6 +144,28 @@ ReplaceAllResult replaceAll(const Finder &finder, const Replacement &replacement
 inline ReplaceAllResult replaceAll(const Finder &finder, const Replacement &replacement, QByteArrayView text)
 {
     return replaceAll(finder, replacement, text, {0, text.size()});
+}
+
+// Replace all as a list of edits, for an editor that applies them one by one in one undo action: each
+// match's range in the text as it was, and its new bytes (`bytes.mid(offset, length)`). A replacement
+// without group references is stored once and shared by every edit. Edits are in text order and do not
+// overlap; applied from the last to the first, each range is still where it was. Much less memory than
+// the span form when the matches are few compared to the text, and the editor's undo keeps only them.
+struct ReplaceEdit {
+    TextRange range;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+struct ReplaceEdits {
+    std::vector<ReplaceEdit> edits;
+    QByteArray bytes;
+    qsizetype count() const { return qsizetype(edits.size()); }
+    QByteArrayView newBytes(const ReplaceEdit &edit) const { return QByteArrayView(bytes).sliced(edit.offset, edit.length); }
+};
+ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope);
+inline ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text)
+{
+    return replaceAllEdits(finder, replacement, text, {0, text.size()});
 }
 
 // One hit of a find over a whole document, for the list of hits in every open document.
