@@ -25,8 +25,6 @@ std::optional<qsizetype> positiveNumber(QStringView text)
     return value;
 }
 
-QString tr(const char *text) { return QCoreApplication::translate("Messages", text); }
-
 }  // namespace
 
 GoToLineParse parseGoToLine(QStringView typed)
@@ -34,12 +32,12 @@ GoToLineParse parseGoToLine(QStringView typed)
     const qsizetype colon = typed.indexOf(u':');
     const auto line = positiveNumber(colon < 0 ? typed : typed.first(colon));
     if (!line)
-        return {std::nullopt, tr("Type a line number from 1, or line:column.")};
+        return {std::nullopt, QCoreApplication::translate("Messages", "Type a line number from 1, or line:column.")};
     if (colon < 0)
         return {LineColumn{*line, 1}, {}};
     const auto column = positiveNumber(typed.sliced(colon + 1));
     if (!column)
-        return {std::nullopt, tr("Type a column number from 1 after the colon.")};
+        return {std::nullopt, QCoreApplication::translate("Messages", "Type a column number from 1 after the colon.")};
     return {LineColumn{*line, *column}, {}};
 }
 

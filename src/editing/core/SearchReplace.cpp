@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "Utf8.h"
 
+#include <QCoreApplication>
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -144,7 +146,7 @@ std::optional<TextRange> Finder::rawForward(QByteArrayView text, qsizetype from,
     if (rc < 0) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(rc, buffer, sizeof buffer);
-        throw docs::CommandError(QStringLiteral("The regular expression could not be matched: %1")
+        throw docs::CommandError(QCoreApplication::translate("Messages", "The regular expression could not be matched: %1")
                                      .arg(QString::fromUtf8(reinterpret_cast<const char *>(buffer))));
     }
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(m_regex->data);
@@ -273,7 +275,7 @@ Replacement::Replacement(QStringView typed, const Finder &finder)
     }
     const auto group = [&](int n, qsizetype at) {
         if (n > finder.groupCount() && !m_error)
-            m_error = PatternError{QStringLiteral("There is no group %1 in the regular expression").arg(n),
+            m_error = PatternError{QCoreApplication::translate("Messages", "There is no group %1 in the regular expression").arg(n),
                                    utf16Offset(typed, at)};
         m_pieces.push_back({n, {}});
     };

@@ -8,8 +8,6 @@ namespace qf::editing {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("Messages", text); }
-
 // Calls `step(start, length, width)` for each character of `line` until it returns false.
 template <typename Step>
 void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step)
@@ -86,12 +84,12 @@ LineBreaks lineBreaksOf(QByteArrayView bytes)
 
 QString caretText(qsizetype line, qsizetype column)
 {
-    return tr("Ln %1, Col %2").arg(line).arg(column);
+    return QCoreApplication::translate("Messages", "Ln %1, Col %2").arg(line).arg(column);
 }
 
 QString selectionText(qsizetype characters)
 {
-    return characters > 0 ? tr("Sel %1").arg(characters) : QString();
+    return characters > 0 ? QCoreApplication::translate("Messages", "Sel %1").arg(characters) : QString();
 }
 
 QString lineBreaksText(LineBreaks breaks)
@@ -101,7 +99,7 @@ QString lineBreaksText(LineBreaks breaks)
     case LineBreaks::Lf: return QStringLiteral("LF");
     case LineBreaks::CrLf: return QStringLiteral("CR LF");
     case LineBreaks::Cr: return QStringLiteral("CR");
-    case LineBreaks::Mixed: return tr("Mixed line breaks");
+    case LineBreaks::Mixed: return QCoreApplication::translate("Messages", "Mixed line breaks");
     }
     return {};
 }
@@ -110,7 +108,7 @@ QString byteStateText(ByteState state, const QString &charset)
 {
     switch (state) {
     case ByteState::Utf8: return QStringLiteral("UTF-8");
-    case ByteState::KeptAsIs: return tr("Not UTF-8, kept as is");
+    case ByteState::KeptAsIs: return QCoreApplication::translate("Messages", "Not UTF-8, kept as is");
     case ByteState::Legacy: return charset;
     }
     return {};
@@ -118,7 +116,7 @@ QString byteStateText(ByteState state, const QString &charset)
 
 QString insertModeText(bool overwrite)
 {
-    return overwrite ? tr("OVR") : tr("INS");
+    return overwrite ? QCoreApplication::translate("Messages", "OVR") : QCoreApplication::translate("Messages", "INS");
 }
 
 }  // namespace qf::editing
