@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "on 31/01/2024.", 1},
         ReplaceCase{"RegexWholeMatchAndBraces", "ab", "b", "[\\0${0}]", kRegex, kAll, "a[bb]", 1},
         ReplaceCase{"RegexEscapesInReplacement", "a,b", ",", "\\t\\n\\\\$$", kRegex, kAll, "a\t\n\\$b", 1},
+        ReplaceCase{"RegexTwoDigitGroup", "abcdefghijk", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "${11}$1${10}", kRegex, kAll, "kaj", 1},
         ReplaceCase{"RegexUnsetGroupIsEmpty", "ac", "a(b)?c", "<\\1>", kRegex, kAll, "<>", 1},
         ReplaceCase{"RegexIgnoringCaseUnicode", "éÉe", "É+", "x", kRegex, kAll, "xe", 1},
         ReplaceCase{"RegexMatchingCase", "aA", "a", "x", opts(true, false, true), kAll, "xA", 1},

@@ -50,7 +50,7 @@ struct FoundMatch {
 
 // The capture groups of one match: byte ranges, {-1, -1} for a group that took no part.
 struct MatchGroups {
-    static constexpr int kMax = 10;  // \0 .. \9
+    static constexpr int kMax = 100;  // \0 .. \9 and ${10} .. ${99}
     TextRange group[kMax]{};
     int count = 0;  // groups filled, \0 included
 };
@@ -109,7 +109,7 @@ private:
     int m_groupCount = 0;
 };
 
-// A typed replacement. For a regular expression: \0 to \9 and $0 to $9 (or ${n}) insert a group, \n \r \t
+// A typed replacement. For a regular expression: \0 to \9, $0 to $9 and ${0} to ${99} insert a group, \n \r \t
 // a line feed, carriage return or tab, \\ and $$ a backslash and a dollar; any other backslash stays as
 // typed. For a plain search the text is inserted as typed.
 class Replacement {
