@@ -31,20 +31,23 @@ qsizetype nextUnit(QByteArrayView text, qsizetype pos)
     return pos < text.size() ? pos + decodeUtf8At(text, pos).length : pos + 1;
 }
 
-// A new buffer of a hundred megabytes costs a page fault per 4 KiB as it is first written, which on this
-// kind of machine takes longer than the search itself; large pages make that 512 times fewer.
+// A new buffer of a hundred megabytes costs a page fault per 4 KiB as it is first written, which on a
+// virtual machine takes longer than the search itself: ask for large pages (512 times fewer faults) and
+// for the pages to be mapped in one call. Both are hints; where the system refuses, nothing changes.
 void adviseLargePages(QByteArray &buffer)
 {
-#if defined(MADV_HUGEPAGE)
     constexpr quintptr kLarge = 2 * 1024 * 1024;
     if (buffer.capacity() < qsizetype(4 * kLarge))
         return;
     const auto begin = (reinterpret_cast<quintptr>(buffer.data()) + kLarge - 1) & ~(kLarge - 1);
     const auto end = (reinterpret_cast<quintptr>(buffer.data()) + quintptr(buffer.capacity())) & ~(kLarge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);  // only a hint: failure is harmless
-#else
-    Q_UNUSED(buffer);
+    if (end <= begin)
+        return;
+#if defined(MADV_HUGEPAGE)
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
 }
 
