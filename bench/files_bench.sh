@@ -14,27 +14,8 @@ cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target qf_bench_find qf_bench_open_probe >/dev/null
 bin="$root/build/bin"
 
-# The document: a long list page, 2,000,000 lines, about 100 MiB. "unicorn" only on its second-to-last
-# line, "zebra" nowhere.
-data="$root/build/bench-data"
-page="$data/page-100mb.html"
-mkdir -p "$data"
-if [ ! -s "$page" ]; then
-  echo "Writing $page"
-  awk 'BEGIN {
-    print "<!DOCTYPE html>"; print "<html lang=\"en\">"
-    print "<head><meta charset=\"utf-8\"><title>Long page</title></head>"; print "<body>"; print "<ul class=\"list\">"
-    n = 2000000 - 9
-    for (i = 1; i <= n; i++) {
-      if (i % 3 == 0) printf "<li class=\"row\">Entry %07d of the long list</li>\n", i
-      else if (i % 3 == 1) printf "<li><a href=\"#e%07d\">Link to entry</a> here</li>\n", i
-      else printf "<li id=\"e%07d\"><b>Bold</b> item, <i>plain</i></li>\n", i
-    }
-    print "</ul>"; print "<p>The last paragraph names the unicorn.</p>"; print "</body>"; print "</html>"
-  }' > "$page.tmp"
-  mv "$page.tmp" "$page"
-fi
-cat "$page" > /dev/null  # every program reads it from the page cache
+# The document (see long_page.sh).
+source "$root/bench/long_page.sh"
 echo "Document: $page ($(wc -c < "$page") bytes, $(wc -l < "$page") lines)"
 echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 

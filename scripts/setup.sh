@@ -7,6 +7,8 @@ QF_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
+  # libpcre2-dev: regular-expression find and replace runs PCRE2 on the editor's UTF-8 bytes directly.
+  libpcre2-dev
   libgtest-dev libgmock-dev
   breeze-icon-theme adwaita-icon-theme libqt6svg6 fonts-dejavu-core
   xdg-utils

@@ -1,10 +1,12 @@
 #include "ClockText.h"
 
+#include <QCoreApplication>
+
 namespace qf::app {
 
 QString clockHintText(const QTime &time) {
     const auto field = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' ')); };
-    return QStringLiteral("Time: ") + field(time.hour()) + u':' + field(time.minute()) + u':' +
+    return QCoreApplication::translate("Messages", "Time: ") + field(time.hour()) + u':' + field(time.minute()) + u':' +
            field(time.second());
 }
 

@@ -114,7 +114,7 @@ void TFormCharset::btnConvertClick()
 
     const ConversionSummary summary = ConvertSelectedFiles(edtDirectory->text());
     if (summary.emptyDirectoryArguments > 0) {
-        m_dialogs.message(fromStd(kNoDirectoryText));
+        m_dialogs.message(QCoreApplication::translate("Messages", kNoDirectoryText.data()));
         return;
     }
     // A directory that cannot be listed converted nothing: saying "complete" would hide the mistake.
@@ -127,7 +127,7 @@ void TFormCharset::btnConvertClick()
         return;
     }
     const std::string_view first = summary.cancelled ? std::string_view(kConversionCancelledText) : kConversionCompleteText;
-    m_dialogs.message(fromStd(first) + u'\n' + fromStd(CountsLine(summary)));
+    m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(CountsLine(summary)));
 }
 
 void TFormCharset::btnCloseClick()

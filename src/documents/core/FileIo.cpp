@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,12 +16,12 @@ namespace qf::docs {
 
 QString openErrorText(const QString &path, const QString &systemError)
 {
-    return QStringLiteral("Unable to open file \"%1\": %2").arg(path, systemError);
+    return QCoreApplication::translate("Messages", "Unable to open file \"%1\": %2").arg(path, systemError);
 }
 
 QString createErrorText(const QString &path, const QString &systemError)
 {
-    return QStringLiteral("Unable to create file \"%1\": %2").arg(path, systemError);
+    return QCoreApplication::translate("Messages", "Unable to create file \"%1\": %2").arg(path, systemError);
 }
 
 QString errorBoxText(const QString &message)
@@ -28,7 +29,7 @@ QString errorBoxText(const QString &message)
     QString text = message;
     if (!text.endsWith(u'.'))
         text += u'.';
-    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+    return text + QCoreApplication::translate("Messages", "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
 }
 
 namespace {

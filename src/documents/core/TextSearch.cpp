@@ -286,7 +286,7 @@ std::optional<TextRange> TextSearch::findRaw(QByteArrayView text, qsizetype from
     return TextRange{start, start + n};
 }
 
-bool TextSearch::isWholeWord(QByteArrayView text, TextRange range) const
+bool isWholeWordRange(QByteArrayView text, TextRange range)
 {
     // Only a word character at an edge of the match can be continued by the text around it.
     const bool startsWord = isWordUnit(decodeUtf8At(text, range.start).value);
@@ -304,7 +304,7 @@ std::optional<TextRange> TextSearch::findForward(QByteArrayView text, qsizetype 
         return std::nullopt;
     for (qsizetype pos = std::max<qsizetype>(from, 0); pos < text.size();) {
         const auto match = findRaw(text, pos, text.size());
-        if (!match || !m_options.wholeWord || isWholeWord(text, *match))
+        if (!match || !m_options.wholeWord || isWholeWordRange(text, *match))
             return match;
         pos = match->start + 1;
     }
@@ -321,7 +321,7 @@ std::optional<TextRange> TextSearch::findBackward(QByteArrayView text, qsizetype
         const auto match = findRaw(text, pos, before);
         if (!match)
             break;
-        if (match->end <= before && (!m_options.wholeWord || isWholeWord(text, *match)))
+        if (match->end <= before && (!m_options.wholeWord || isWholeWordRange(text, *match)))
             best = match;
         pos = match->start + 1;
     }

@@ -24,6 +24,10 @@ struct SearchOptions {
     bool wholeWord = false;  // a match may not continue a word on either side
 };
 
+// True when no word character at an edge of `range` is continued by a word character of `text` beside it
+// (letters, digits, marks and '_' are word characters; bytes that are not UTF-8 are not).
+bool isWholeWordRange(QByteArrayView text, TextRange range);
+
 class TextSearch {
 public:
     TextSearch(QStringView needle, SearchOptions options = {});
@@ -41,7 +45,6 @@ private:
     std::optional<TextRange> findRaw(QByteArrayView text, qsizetype from, qsizetype startLimit) const;
     std::optional<TextRange> findFolded(QByteArrayView text, qsizetype from, qsizetype startLimit) const;
     std::optional<qsizetype> foldedMatchEnd(QByteArrayView text, qsizetype pos) const;
-    bool isWholeWord(QByteArrayView text, TextRange range) const;
 
     SearchOptions m_options;
     std::string m_bytes;          // match case: the needle's UTF-8 bytes

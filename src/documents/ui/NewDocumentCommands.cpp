@@ -8,6 +8,7 @@
 #include "TextLines.h"
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -37,7 +38,7 @@ void createNewDocument(Workspace &workspace, Dialogs &dialogs, DocumentKind kind
     // A link to an existing file counts; a folder of that name does not.
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
-        dialogs.message(QStringLiteral("Pas de fichier de référence."));
+        dialogs.message(QCoreApplication::translate("Messages", "Pas de fichier de référence."));
         return;
     }
 

@@ -1,0 +1,122 @@
+#include "StatusFields.h"
+
+#include "Utf8.h"
+
+#include <QCoreApplication>
+
+namespace qf::editing {
+
+namespace {
+
+// Calls `step(start, length, width)` for each character of `line` until it returns false.
+template <typename Step>
+void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step)
+{
+    const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
+    for (qsizetype pos = 0; pos < line.size();) {
+        const int length = line[pos] == '\t' ? 1 : docs::decodeUtf8At(line, pos).length;
+        const qsizetype width = line[pos] == '\t' ? tab - (column - 1) % tab : 1;
+        if (!step(pos, length, width))
+            return;
+        column += width;
+        pos += length;
+    }
+}
+
+}  // namespace
+
+qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
+{
+    qsizetype column = 1;
+    forEachCharacter(line, column, tabWidth, [&](qsizetype start, int length, qsizetype) {
+        return start + length <= offset;
+    });
+    return column;
+}
+
+qsizetype byteOffsetOfColumn(QByteArrayView line, qsizetype column, int tabWidth)
+{
+    qsizetype at = line.size();
+    qsizetype current = 1;
+    forEachCharacter(line, current, tabWidth, [&](qsizetype start, int, qsizetype width) {
+        if (column < current + width) {
+            at = start;
+            return false;
+        }
+        return true;
+    });
+    return at;
+}
+
+qsizetype characterCount(QByteArrayView bytes)
+{
+    qsizetype count = 0;
+    for (qsizetype pos = 0; pos < bytes.size(); ++count) {
+        const auto b = static_cast<unsigned char>(bytes[pos]);
+        pos += b < 0x80 ? 1 : docs::decodeUtf8At(bytes, pos).length;
+    }
+    return count;
+}
+
+LineBreaks lineBreaksOf(QByteArrayView bytes)
+{
+    bool lf = false, crlf = false, cr = false;
+    const char *data = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (data[i] == '\n') {
+            lf = true;
+        } else if (data[i] == '\r') {
+            if (i + 1 < bytes.size() && data[i + 1] == '\n') {
+                crlf = true;
+                ++i;
+            } else {
+                cr = true;
+            }
+        }
+    }
+    const int kinds = int(lf) + int(crlf) + int(cr);
+    if (kinds == 0)
+        return LineBreaks::None;
+    if (kinds > 1)
+        return LineBreaks::Mixed;
+    return lf ? LineBreaks::Lf : crlf ? LineBreaks::CrLf : LineBreaks::Cr;
+}
+
+QString caretText(qsizetype line, qsizetype column)
+{
+    return QCoreApplication::translate("Messages", "Ln %1, Col %2").arg(line).arg(column);
+}
+
+QString selectionText(qsizetype characters)
+{
+    return characters > 0 ? QCoreApplication::translate("Messages", "Sel %1").arg(characters) : QString();
+}
+
+QString lineBreaksText(LineBreaks breaks)
+{
+    switch (breaks) {
+    case LineBreaks::None: return {};
+    case LineBreaks::Lf: return QStringLiteral("LF");
+    case LineBreaks::CrLf: return QStringLiteral("CR LF");
+    case LineBreaks::Cr: return QStringLiteral("CR");
+    case LineBreaks::Mixed: return QCoreApplication::translate("Messages", "Mixed line breaks");
+    }
+    return {};
+}
+
+QString byteStateText(ByteState state, const QString &charset)
+{
+    switch (state) {
+    case ByteState::Utf8: return QStringLiteral("UTF-8");
+    case ByteState::KeptAsIs: return QCoreApplication::translate("Messages", "Not UTF-8, kept as is");
+    case ByteState::Legacy: return charset;
+    }
+    return {};
+}
+
+QString insertModeText(bool overwrite)
+{
+    return overwrite ? QCoreApplication::translate("Messages", "OVR") : QCoreApplication::translate("Messages", "INS");
+}
+
+}  // namespace qf::editing

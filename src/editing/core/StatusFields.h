@@ -1,0 +1,36 @@
+#pragma once
+// The texts of the status bar's fields, computed from the document's bytes: the caret's line and column,
+// the selection's length, the line-break style, the state of the bytes (UTF-8, kept as they are, read as a
+// legacy charset) and insert or overwrite. Columns and lengths count characters: a UTF-8 sequence is one,
+// a byte that is not UTF-8 is one, a tab reaches the next tab stop.
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace qf::editing {
+
+// The 1-based display column of byte `offset` in `line` (the line's bytes without its break); an offset
+// inside a character counts as that character's column, past the end as the column after the last one.
+qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth);
+
+// The byte offset in `line` of the character at 1-based display column `column`: a column inside a tab
+// gives the tab, a column past the end gives the line's length.
+qsizetype byteOffsetOfColumn(QByteArrayView line, qsizetype column, int tabWidth);
+
+// Characters in `bytes` (a CR LF counts two, as the editor keeps both).
+qsizetype characterCount(QByteArrayView bytes);
+
+enum class LineBreaks { None, Lf, CrLf, Cr, Mixed };
+// The breaks a text uses: None without any, Mixed with more than one kind.
+LineBreaks lineBreaksOf(QByteArrayView bytes);
+
+enum class ByteState { Utf8, KeptAsIs, Legacy };
+
+// The fields' texts, translated through the "Messages" context.
+QString caretText(qsizetype line, qsizetype column);       // "Ln 12, Col 5"
+QString selectionText(qsizetype characters);               // "Sel 3"; empty without a selection
+QString lineBreaksText(LineBreaks breaks);                 // "LF", "CR LF", "CR", "Mixed", empty for None
+QString byteStateText(ByteState state, const QString &charset = {});  // "UTF-8", "Not UTF-8, kept as is", the charset
+QString insertModeText(bool overwrite);                    // "INS" / "OVR"
+
+}  // namespace qf::editing
