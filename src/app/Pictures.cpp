@@ -76,8 +76,8 @@ const ThemeFiles &themeFiles(const QString &theme) {
     return **it;
 }
 
-const PictureSpec *pictureSpec(int index) {
-    for (const PictureSpec &spec : pictures()) {
+const PictureRow *pictureRow(int index) {
+    for (const PictureRow &spec : pictures()) {
         if (spec.index == index)
             return &spec;
     }
@@ -168,7 +168,7 @@ void ensureIconTheme() {
 }
 
 QIcon drawnPicture(int index) {
-    const PictureSpec *spec = pictureSpec(index);
+    const PictureRow *spec = pictureRow(index);
     const auto commands = spec ? parseDrawing(QString::fromUtf8(spec->drawing)) : std::nullopt;
     // A drawing that does not parse is caught by the tests; draw a plain frame rather than nothing.
     const std::vector<DrawCommand> frame = *parseDrawing(u"c 333333; r 1.5 1.5 13 13");
@@ -180,7 +180,7 @@ QIcon drawnPicture(int index) {
 }
 
 PictureChoice choosePicture(int index) {
-    const PictureSpec *spec = pictureSpec(index);
+    const PictureRow *spec = pictureRow(index);
     const QStringList names =
         spec ? QString::fromUtf8(spec->themeNames).split(u' ', Qt::SkipEmptyParts) : QStringList{};
     for (const QString &name : names) {

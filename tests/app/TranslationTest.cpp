@@ -25,7 +25,7 @@ struct Shown {
 
 Shown buildAndRead() {
     QMainWindow window;
-    const WindowParts parts = buildMainWindow(window, [](const QString &, QObject *) {});
+    const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
     return {parts.buttons.value("btnH1")->text(),
             parts.menus.value("Fichier")->title(),
             parts.actions.value("NouveauHTML")->text(),

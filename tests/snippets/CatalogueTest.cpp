@@ -46,7 +46,7 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
     const int lineCount = static_cast<int>(lines.size());
 
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(std::string(entry.control) + "Click", entry.handler);
+    EXPECT_EQ(std::string(entry.control) + "Click", entry.command.name());
     EXPECT_EQ(entry.snippet.focusEditor, entry.control != "br");
 
     for (const std::string &line : lines) {
@@ -128,7 +128,7 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
     std::set<std::string_view> names{"btnColor", "btnColorClick"};
     for (const CatalogueEntry &entry : all) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
-        EXPECT_TRUE(names.insert(entry.handler).second) << entry.handler;
+        EXPECT_TRUE(names.insert(entry.command.name()).second) << entry.command.name();
     }
     for (const PaletteEntry &entry : Palette()) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;

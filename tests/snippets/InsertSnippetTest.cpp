@@ -213,7 +213,7 @@ private slots:
         load("keep", 2, QsciScintilla::EolUnix);
         QStringList names{"btnColor", "btnColorClick"};
         for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
-            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(Bytes(entry.handler));
+            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(Bytes(entry.command.name()));
         }
         for (const PaletteEntry &entry : Palette()) names << QString::fromUtf8(Bytes(entry.control));
         for (const QString &name : names) QVERIFY2(commands_.run(name, nullptr), qPrintable(name));

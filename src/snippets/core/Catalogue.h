@@ -1,6 +1,7 @@
 #pragma once
 // The HTML and CSS insertion commands as constant tables: one row per control or menu item.
 
+#include "shell/core/CommandId.h"
 #include "snippets/core/Snippet.h"
 
 #include <optional>
@@ -14,7 +15,7 @@ enum class CommandGroup { CommonTab, CommonMenu, SpecializedTab, TablesAndListsT
 
 struct CatalogueEntry {
     std::string_view control;  // object name of the button or menu item
-    std::string_view handler;  // its click handler, by which the window routes the click
+    shell::CommandId command;  // what its click runs (SnippetCommandIds.h)
     CommandGroup group;
     Snippet snippet;
 };

@@ -1,6 +1,8 @@
 #include "snippets/ui/SnippetCommands.h"
 
 #include "snippets/core/Catalogue.h"
+#include "snippets/core/Palette.h"
+#include "snippets/core/SnippetCommandIds.h"
 #include "snippets/ui/InsertSnippet.h"
 
 #include <QColor>
@@ -12,9 +14,10 @@ namespace qf::snippets {
 namespace {
 
 constexpr std::string_view kColourControl = "btnColor";
-constexpr std::string_view kColourHandler = "btnColorClick";
 
-bool IsColourCommand(std::string_view name) { return name == kColourControl || name == kColourHandler; }
+bool IsColourCommand(std::string_view name) {
+    return name == kColourControl || name == command::btnColorClick.name();
+}
 
 QColor ToQColor(ColourValue value) { return QColor(RedOf(value), GreenOf(value), BlueOf(value)); }
 
@@ -25,6 +28,18 @@ ColourValue FromQColor(const QColor &colour) {
 }
 
 }  // namespace
+
+void SnippetCommands::registerCommands(shell::CommandRegistry &registry,
+                                       std::function<QsciScintilla *()> activeEditor) {
+    auto add = [&](shell::CommandId id) {
+        registry.add(id, [this, id, activeEditor](QObject *) { run(id.name(), activeEditor()); });
+    };
+    for (const CatalogueEntry &entry : HtmlCatalogue()) add(entry.command);
+    for (const CatalogueEntry &entry : CssCatalogue()) add(entry.command);
+    // The palette's buttons are built from the palette table, whose handler names are static text.
+    for (const PaletteEntry &entry : Palette()) add(shell::CommandId(entry.handler));
+    add(command::btnColorClick);
+}
 
 bool SnippetCommands::Handles(std::string_view name) {
     return IsColourCommand(name) || SnippetForCommand(name).has_value();

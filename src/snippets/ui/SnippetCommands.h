@@ -2,11 +2,13 @@
 // Every snippet command of the main window behind one entry point: the HTML and CSS buttons and menu
 // items, the 117 palette buttons and the colour picker.
 
-#include "documents/ui/Dialogs.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 #include "snippets/core/Colour.h"
 
 #include <QStringView>
 
+#include <functional>
 #include <string_view>
 
 class QsciScintilla;
@@ -15,7 +17,11 @@ namespace qf::snippets {
 
 class SnippetCommands {
 public:
-    explicit SnippetCommands(docs::Dialogs &dialogs) : dialogs_(dialogs) {}
+    explicit SnippetCommands(shell::Dialogs &dialogs) : dialogs_(dialogs) {}
+
+    // Registers every HTML and CSS catalogue command, every palette button's command and the colour
+    // picker with `registry`; each acts on the editor `activeEditor` returns when it runs.
+    void registerCommands(shell::CommandRegistry &registry, std::function<QsciScintilla *()> activeEditor);
 
     // True when `controlOrHandler` names one of these commands ("btnH1" or "btnH1Click", "btnColor", ...).
     static bool Handles(std::string_view controlOrHandler);
@@ -33,7 +39,7 @@ public:
     const ColourChoice &colourChoice() const { return colours_; }
 
 private:
-    docs::Dialogs &dialogs_;
+    shell::Dialogs &dialogs_;
     ColourChoice colours_;
 };
 

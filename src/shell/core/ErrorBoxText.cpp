@@ -1,0 +1,13 @@
+#include "shell/core/ErrorBoxText.h"
+
+namespace qf::shell {
+
+QString errorBoxText(const QString &message)
+{
+    QString text = message;
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+}
+
+}  // namespace qf::shell
