@@ -352,7 +352,7 @@ private slots:
         QVERIFY(clock->toolTip().isEmpty());
     }
 
-    // At the design size every region has its designed extent and every button of every tab lies wholly
+    // At the design size every region has its table extent and every button of every tab lies wholly
     // inside its sheet, without overlapping another: no command is out of reach.
     void layoutAtDesignSize() {
         QMainWindow window;

@@ -1,5 +1,5 @@
 // The window's texts follow the language chosen on the command line or by the system when a translation
-// file lies beside the program, and stay as designed when there is none or it is unusable.
+// file lies beside the program, and stay in English when there is none or it is unusable.
 
 #include "MainWindowBuilder.h"
 #include "Translation.h"
