@@ -153,7 +153,7 @@ void TForm1::buildLayout()
     m_parts.SynEdit2->setLexer(m_highlighters->css());
     completion::createFilterCheckBoxes(*m_parts.central, m_parts.SynEdit1, m_parts.SynEdit2);
     // The palette's buttons come from the palette table; their clicks go through the same registry.
-    snippets::BuildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
+    snippets::buildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
         runCommand(shell::CommandId(entry.handler));
     });
 }

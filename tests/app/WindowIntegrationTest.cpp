@@ -49,7 +49,7 @@ private slots:
             for (const auto &item : menu.items)
                 if (item.name)
                     check(item.command);
-        for (const auto &entry : qf::snippets::Palette())
+        for (const auto &entry : qf::snippets::palette())
             check(qf::shell::CommandId(entry.handler));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }

@@ -19,8 +19,8 @@ void PrintTo(const CatalogueEntry &entry, std::ostream *out) { *out << entry.con
 namespace {
 
 std::vector<CatalogueEntry> AllEntries() {
-    std::vector<CatalogueEntry> all(HtmlCatalogue().begin(), HtmlCatalogue().end());
-    all.insert(all.end(), CssCatalogue().begin(), CssCatalogue().end());
+    std::vector<CatalogueEntry> all(htmlCatalogue().begin(), htmlCatalogue().end());
+    all.insert(all.end(), cssCatalogue().begin(), cssCatalogue().end());
     return all;
 }
 
@@ -101,7 +101,7 @@ TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
             expected.line = last;
             expected.column = static_cast<int>(lines.back().size()) + (last == 0 ? startColumn : 0);
         }
-        EXPECT_EQ(LandingSpot(entry.snippet, startColumn), expected);
+        EXPECT_EQ(landingSpot(entry.snippet, startColumn), expected);
     }
 }
 
@@ -123,19 +123,19 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
         EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CatalogueEntry &e) { return e.group == g.group; }),
                   g.count);
     }
-    EXPECT_EQ(CssCatalogue().size(), 17u);
+    EXPECT_EQ(cssCatalogue().size(), 17u);
 
     std::set<std::string_view> names{"btnColor", "btnColorClick"};
     for (const CatalogueEntry &entry : all) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
         EXPECT_TRUE(names.insert(entry.command.name()).second) << entry.command.name();
     }
-    for (const PaletteEntry &entry : Palette()) {
+    for (const PaletteEntry &entry : palette()) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
         EXPECT_TRUE(names.insert(entry.handler).second) << entry.handler;
     }
     for (const test::ExpectedLanding &landing : test::kExpectedLandings) {
-        EXPECT_TRUE(SnippetForCommand(landing.control).has_value()) << landing.control;
+        EXPECT_TRUE(snippetForCommand(landing.control).has_value()) << landing.control;
     }
 }
 
@@ -147,8 +147,8 @@ TEST(Catalogue, MenuItemsInsertWhatTheirButtonsInsert) {
     };
     for (const auto &[item, button] : twins) {
         SCOPED_TRACE(item);
-        const Snippet menu = SnippetForCommand(item).value();
-        const Snippet twin = SnippetForCommand(button).value();
+        const Snippet menu = snippetForCommand(item).value();
+        const Snippet twin = snippetForCommand(button).value();
         EXPECT_EQ(menu.text, twin.text);
         EXPECT_EQ(menu.placement, twin.placement);
         EXPECT_EQ(menu.focusEditor, item != "br");
@@ -209,22 +209,22 @@ TEST(Catalogue, BlocksHaveTheirLines) {
     };
     for (const Block &block : blocks) {
         SCOPED_TRACE(block.control);
-        const std::vector<std::string> lines = LinesOf(SnippetForCommand(block.control).value().text);
+        const std::vector<std::string> lines = LinesOf(snippetForCommand(block.control).value().text);
         ASSERT_EQ(static_cast<int>(lines.size()), block.lines);
         EXPECT_EQ(lines[block.lineNumber - 1], block.line);
     }
-    EXPECT_EQ(SnippetForCommand("btnCom")->text, "<!--  -->");
-    EXPECT_EQ(SnippetForCommand("btnComCss")->text, "/*  */");
-    EXPECT_EQ(SnippetForCommand("btnPrint")->text,
+    EXPECT_EQ(snippetForCommand("btnCom")->text, "<!--  -->");
+    EXPECT_EQ(snippetForCommand("btnComCss")->text, "/*  */");
+    EXPECT_EQ(snippetForCommand("btnPrint")->text,
               "<A href=\"javascript:window.print()\"><IMG height=21 alt=Imprimer src=\"IMAGE\" width=71 border=0></A>");
 }
 
 TEST(Catalogue, FindsCommandsByControlOrHandler) {
-    EXPECT_EQ(SnippetForCommand("btnH1"), SnippetForCommand("btnH1Click"));
-    EXPECT_EQ(SnippetForCommand("GrasCSSClick")->text, "font-weight: bold;");
-    EXPECT_EQ(SnippetForCommand("btneacute1Click")->text, "&eacute;");
+    EXPECT_EQ(snippetForCommand("btnH1"), snippetForCommand("btnH1Click"));
+    EXPECT_EQ(snippetForCommand("GrasCSSClick")->text, "font-weight: bold;");
+    EXPECT_EQ(snippetForCommand("btneacute1Click")->text, "&eacute;");
     for (const std::string_view unknown : {"", "btnColor", "btnColorClick", "btnH1click", "Click", "btnOuvrir"}) {
-        EXPECT_FALSE(SnippetForCommand(unknown).has_value()) << unknown;
+        EXPECT_FALSE(snippetForCommand(unknown).has_value()) << unknown;
     }
 }
 

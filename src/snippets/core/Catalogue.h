@@ -21,12 +21,12 @@ struct CatalogueEntry {
 };
 
 // The "Common" tab, the "Common" menu, then the "Specialized", "Tables and lists" and "Form" tabs.
-std::span<const CatalogueEntry> HtmlCatalogue();
+std::span<const CatalogueEntry> htmlCatalogue();
 // The "CSS" tab.
-std::span<const CatalogueEntry> CssCatalogue();
+std::span<const CatalogueEntry> cssCatalogue();
 
 // The snippet that a control or handler name of the HTML, CSS or palette tables inserts; nullopt for any
 // other name (the colour button included: its text is built at run time).
-std::optional<Snippet> SnippetForCommand(std::string_view controlOrHandler);
+std::optional<Snippet> snippetForCommand(std::string_view controlOrHandler);
 
 }  // namespace qf::snippets
