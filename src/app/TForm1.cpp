@@ -69,7 +69,10 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     });
     registerCommands();
     // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
-    m_commands->requireAll(tableCommands());
+    std::vector<shell::CommandId> wired = tableCommands();
+    for (const snippets::PaletteEntry &entry : snippets::palette())
+        wired.push_back(shell::CommandId(entry.handler));
+    m_commands->requireAll(wired);
     FormCreate(context.debugLogTarget);
 }
 

@@ -18,14 +18,14 @@ void PrintTo(const CatalogueEntry &entry, std::ostream *out) { *out << entry.con
 
 namespace {
 
-std::vector<CatalogueEntry> AllEntries() {
+std::vector<CatalogueEntry> allEntries() {
     std::vector<CatalogueEntry> all(htmlCatalogue().begin(), htmlCatalogue().end());
     all.insert(all.end(), cssCatalogue().begin(), cssCatalogue().end());
     return all;
 }
 
 // Splits at CR LF only: a lone CR or LF stays inside its line, where the invariants catch it.
-std::vector<std::string> LinesOf(std::string_view text) {
+std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (std::size_t at; (at = text.find("\r\n", from)) != std::string_view::npos; from = at + 2) {
@@ -42,7 +42,7 @@ class EveryCatalogueEntry : public testing::TestWithParam<CatalogueEntry> {};
 TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
     const CatalogueEntry &entry = GetParam();
     const std::string_view text = entry.snippet.text;
-    const std::vector<std::string> lines = LinesOf(text);
+    const std::vector<std::string> lines = linesOf(text);
     const int lineCount = static_cast<int>(lines.size());
 
     ASSERT_FALSE(text.empty());
@@ -85,12 +85,12 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
 // The landing the GUI-free plan computes is the one the commands describe, wherever the line began.
 TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
     const CatalogueEntry &entry = GetParam();
-    const std::vector<std::string> lines = LinesOf(entry.snippet.text);
+    const std::vector<std::string> lines = linesOf(entry.snippet.text);
     const int last = static_cast<int>(lines.size()) - 1;
     for (const int startColumn : {0, 7}) {
         SCOPED_TRACE(startColumn);
         Landing expected;
-        if (const auto landing = test::FindExpectedLanding(entry.control)) {
+        if (const auto landing = test::findExpectedLanding(entry.control)) {
             expected.line = landing->line - 1;
             expected.column = landing->column - 1 + (landing->line == 1 ? startColumn : 0);
             const std::string &line = lines[expected.line];
@@ -105,7 +105,7 @@ TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HtmlAndCss, EveryCatalogueEntry, testing::ValuesIn(AllEntries()),
+INSTANTIATE_TEST_SUITE_P(HtmlAndCss, EveryCatalogueEntry, testing::ValuesIn(allEntries()),
                          [](const testing::TestParamInfo<CatalogueEntry> &info) {
                              return std::string(info.param.control);
                          });
@@ -118,7 +118,7 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
     const GroupCount expected[] = {{CommandGroup::CommonTab, 12},      {CommandGroup::CommonMenu, 11},
                                    {CommandGroup::SpecializedTab, 14}, {CommandGroup::TablesAndListsTab, 3},
                                    {CommandGroup::FormTab, 11},        {CommandGroup::CssTab, 17}};
-    const std::vector<CatalogueEntry> all = AllEntries();
+    const std::vector<CatalogueEntry> all = allEntries();
     for (const GroupCount &g : expected) {
         EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CatalogueEntry &e) { return e.group == g.group; }),
                   g.count);
@@ -209,7 +209,7 @@ TEST(Catalogue, BlocksHaveTheirLines) {
     };
     for (const Block &block : blocks) {
         SCOPED_TRACE(block.control);
-        const std::vector<std::string> lines = LinesOf(snippetForCommand(block.control).value().text);
+        const std::vector<std::string> lines = linesOf(snippetForCommand(block.control).value().text);
         ASSERT_EQ(static_cast<int>(lines.size()), block.lines);
         EXPECT_EQ(lines[block.lineNumber - 1], block.line);
     }

@@ -15,7 +15,7 @@ using namespace qf::snippets;
 
 namespace {
 
-QByteArray Bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 struct Caret {
     long line;
@@ -83,7 +83,7 @@ private slots:
         QTest::addColumn<bool>("crlf");
         for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
             for (const CatalogueEntry &entry : table) {
-                const QString control = QString::fromUtf8(Bytes(entry.control));
+                const QString control = QString::fromUtf8(bytes(entry.control));
                 QTest::addRow("%s empty", entry.control.data()) << control << QByteArray() << QByteArray() << true;
                 QTest::addRow("%s indented", entry.control.data())
                     << control << QByteArray("<body>\n\t  <div>abc") << QByteArray("def</div>\n</body>") << false;
@@ -103,7 +103,7 @@ private slots:
         const Caret start = caretAt(before.size());
         QVERIFY(m_commands.run(control, m_editor));
 
-        QByteArray inserted = Bytes(snippet.text);
+        QByteArray inserted = bytes(snippet.text);
         if (!crlf) inserted.replace("\r\n", "\n");
         QCOMPARE(document(), before + inserted + after);
 
@@ -112,11 +112,11 @@ private slots:
         long column = 0;
         QByteArray precededBy;
         QByteArray followedBy;
-        if (const auto landing = test::FindExpectedLanding(name)) {
+        if (const auto landing = test::findExpectedLanding(name)) {
             line = landing->line - 1;
             column = landing->column - 1;
-            precededBy = Bytes(landing->precededBy);
-            followedBy = Bytes(landing->followedBy);
+            precededBy = bytes(landing->precededBy);
+            followedBy = bytes(landing->followedBy);
         } else {
             line = lines.size() - 1;
             column = QString::fromUtf8(lines.last()).size();
@@ -213,9 +213,9 @@ private slots:
         load("keep", 2, QsciScintilla::EolUnix);
         QStringList names{"btnColor", "btnColorClick"};
         for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
-            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(Bytes(entry.command.name()));
+            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(bytes(entry.command.name()));
         }
-        for (const PaletteEntry &entry : palette()) names << QString::fromUtf8(Bytes(entry.control));
+        for (const PaletteEntry &entry : palette()) names << QString::fromUtf8(bytes(entry.control));
         for (const QString &name : names) QVERIFY2(m_commands.run(name, nullptr), qPrintable(name));
         insertSnippet(nullptr, Snippet{"<p></p>", CaretPlacement::backOnLine(4)});
 

@@ -9,7 +9,7 @@
 namespace qf::snippets {
 namespace {
 
-std::string Utf8(char32_t c) {
+std::string utf8(char32_t c) {
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -24,7 +24,7 @@ std::string Utf8(char32_t c) {
     return out;
 }
 
-const PaletteEntry &Entry(std::string_view control) {
+const PaletteEntry &paletteEntryNamed(std::string_view control) {
     const PaletteEntry *entry = findPaletteEntry(control);
     if (entry == nullptr) throw std::runtime_error("no palette entry " + std::string(control));
     return *entry;
@@ -51,7 +51,7 @@ TEST(Palette, CaptionsShowTheirCharacter) {
     int numeric = 0;
     for (const PaletteEntry &entry : palette()) {
         SCOPED_TRACE(entry.control);
-        EXPECT_EQ(displayedCaption(entry.caption), entry.shown == 0 ? std::string() : Utf8(entry.shown));
+        EXPECT_EQ(displayedCaption(entry.caption), entry.shown == 0 ? std::string() : utf8(entry.shown));
         EXPECT_EQ(entry.shown == 0, entry.control == "btnnbsp");
 
         const std::string_view ref = entry.reference;
@@ -76,10 +76,10 @@ TEST(Palette, CaptionsFollowTheAmpersandRules) {
     };
     for (const auto &[caption, shown] : cases) EXPECT_EQ(displayedCaption(caption), shown) << caption;
 
-    EXPECT_EQ(Entry("btnAuml").caption, "&\xC3\x84");
-    EXPECT_EQ(Entry("btnamp").caption, "&&");
-    EXPECT_EQ(Entry("btnnbsp").caption, "");
-    EXPECT_EQ(Entry("btnquot").caption, "\"");
+    EXPECT_EQ(paletteEntryNamed("btnAuml").caption, "&\xC3\x84");
+    EXPECT_EQ(paletteEntryNamed("btnamp").caption, "&&");
+    EXPECT_EQ(paletteEntryNamed("btnnbsp").caption, "");
+    EXPECT_EQ(paletteEntryNamed("btnquot").caption, "\"");
 }
 
 TEST(Palette, InsertsTheRightReferences) {
@@ -102,12 +102,12 @@ TEST(Palette, InsertsTheRightReferences) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
-        const PaletteEntry &entry = Entry(c.control);
+        const PaletteEntry &entry = paletteEntryNamed(c.control);
         EXPECT_EQ(entry.caption, c.caption);
         EXPECT_EQ(entry.reference, c.reference);
         EXPECT_EQ(paletteSnippet(entry), (Snippet{c.reference, CaretPlacement::atEnd(), true}));
     }
-    EXPECT_EQ(findPaletteEntry("btneacute1Click"), &Entry("btneacute1"));
+    EXPECT_EQ(findPaletteEntry("btneacute1Click"), &paletteEntryNamed("btneacute1"));
     EXPECT_EQ(findPaletteEntry("btnH1"), nullptr);
 }
 
