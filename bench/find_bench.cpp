@@ -4,8 +4,8 @@
 // Usage: qf_bench_find FILE ABSENT_WORD LAST_WORD
 // LAST_WORD must occur only near the end of FILE, ABSENT_WORD nowhere. Prints one line per figure.
 
-#include "CommandRegistry.h"
-#include "Dialogs.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 #include "DocumentEditor.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // Only what the commands ask for here: the find dialog, and the boxes a find may show.
-class BenchDialogs : public qf::docs::Dialogs {
+class BenchDialogs : public qf::shell::Dialogs {
 public:
     FindHandler onFind;
     QString lastMessage;
@@ -36,8 +36,8 @@ public:
         std::fprintf(stderr, "error: %s\n", qPrintable(message));
         return Button::Ok;
     }
-    QString openFile(const qf::docs::FileDialogRequest &) override { return {}; }
-    QString saveFile(const qf::docs::FileDialogRequest &) override { return {}; }
+    QString openFile(const qf::shell::FileDialogRequest &) override { return {}; }
+    QString saveFile(const qf::shell::FileDialogRequest &) override { return {}; }
     std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override { return std::nullopt; }
     void showFindDialog(const FindHandler &handler) override { onFind = handler; }
 };
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     tabs.show();
     qf::editor::Highlighters highlighters;
     qf::docs::Workspace workspace(&tabs, highlighters, QStringLiteral("bench"));
-    qf::docs::CommandRegistry registry(dialogs, [] {});
+    qf::shell::CommandRegistry registry([](const QString &) {});
     qf::docs::FileCommands files(registry, workspace, dialogs, {});
     qf::docs::EditCommands edits(registry, workspace, dialogs);
 

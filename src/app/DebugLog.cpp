@@ -1,5 +1,6 @@
 #include "DebugLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,18 +16,20 @@ QString DebugLog::environmentVariable(const QString &programPath) {
     return QFileInfo(programPath).completeBaseName() + QStringLiteral("_debuglog");
 }
 
-QString DebugLog::chooseTarget(const QStringList &arguments, const QProcessEnvironment &environment) {
+QString DebugLog::chooseTarget(const QStringList &arguments, const QProcessEnvironment &environment,
+                               const QString &startDir) {
+    const auto resolved = [&startDir](const QString &name) { return QDir(startDir).absoluteFilePath(name); };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg.startsWith(kOption + u'='))
-            return arg.mid(kOption.size() + 1);
+            return resolved(arg.mid(kOption.size() + 1));
         if (arg == kOption && i + 1 < arguments.size())
-            return arguments.at(i + 1);
+            return resolved(arguments.at(i + 1));
     }
     if (!arguments.isEmpty()) {
         const QString fromEnvironment = environment.value(environmentVariable(arguments.first()));
         if (!fromEnvironment.isEmpty())
-            return fromEnvironment;
+            return resolved(fromEnvironment);
     }
     return {};
 }

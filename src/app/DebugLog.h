@@ -11,8 +11,10 @@ namespace qf::app {
 class DebugLog {
 public:
     // The target file for `arguments` (the program path first) and `environment`; empty means standard
-    // output. "--debug-log=FILE" and "--debug-log FILE" are both accepted.
-    static QString chooseTarget(const QStringList &arguments, const QProcessEnvironment &environment);
+    // output. "--debug-log=FILE" and "--debug-log FILE" are both accepted. A relative name is taken from
+    // `startDir`, the folder the user started the program in, and returned absolute.
+    static QString chooseTarget(const QStringList &arguments, const QProcessEnvironment &environment,
+                                const QString &startDir);
 
     // The environment variable consulted for a program started as `programPath`:
     // "/usr/bin/quillforge" gives "quillforge_debuglog".

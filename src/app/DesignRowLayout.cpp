@@ -40,7 +40,7 @@ QLayoutItem *DesignRowLayout::takeAt(int index) {
 
 int DesignRowLayout::neededWidth(const Slot &slot) const {
     int width = slot.width;
-    // A caption longer than designed (a translation, a wide font) must not be clipped.
+    // A caption longer than its row allows (a translation, a wide font) must not be clipped.
     if (const auto *button = qobject_cast<const QAbstractButton *>(slot.item->widget())) {
         if (!button->text().isEmpty()) {
             int need = button->fontMetrics().horizontalAdvance(button->text()) + 14;
@@ -55,14 +55,14 @@ int DesignRowLayout::neededWidth(const Slot &slot) const {
 QList<QRect> DesignRowLayout::arrange(const QRect &area) const {
     QList<QRect> places;
     int row = 0;
-    int rowOrigin = 0;  // designed left edge of the row's first button
-    int shift = 0;      // room taken so far by buttons wider than designed
+    int rowOrigin = 0;  // the table's left edge of the row's first button
+    int shift = 0;      // room taken so far by buttons wider than their rows
     int rowEnd = 0;     // right edge of the row's last button
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
         const Slot &slot = m_slots[i];
         const int width = neededWidth(slot);
         int x = slot.left - rowOrigin + shift;
-        // A few designed places overlap their neighbour by some pixels; keep every button whole.
+        // A few table places overlap their neighbour by some pixels; keep every button whole.
         if (x < rowEnd) {
             shift += rowEnd - x;
             x = rowEnd;

@@ -1,8 +1,8 @@
 #pragma once
-// Places a tab sheet's buttons at their designed left edges and widths, in one row 8 pixels below the
+// Places a tab sheet's buttons at the left edges and widths of their table rows, in one row 8 pixels below the
 // sheet's top. Where the sheet is too narrow (the CSS tab at the design size), the buttons that would
 // be cut off continue on a second row instead, keeping their spacing, so no command is ever hidden.
-// A button whose caption (after translation) needs more room than designed grows, and the buttons to
+// A button whose caption (after translation) needs more room than its row gives grows, and the buttons to
 // its right move along.
 
 #include <QLayout>

@@ -32,6 +32,10 @@ namespace {
 
 QString translated(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
 
+QString commandName(shell::CommandId command) {
+    return QString::fromLatin1(command.name().data(), qsizetype(command.name().size()));
+}
+
 // Hints are plain text, but several quote tags ("Text <p>") that a tooltip would take for HTML and
 // swallow. Showing them converted keeps every character visible while toolTip() stays the plain hint.
 class PlainTextHints : public QObject {
@@ -78,7 +82,7 @@ public:
         middle->addWidget(palette());
         m_parts.PageControl2 = new QTabWidget(m_parts.central);
         m_parts.PageControl2->setObjectName(QStringLiteral("PageControl2"));
-        connectDispatch(m_parts.PageControl2, &QTabWidget::currentChanged, "PageControl2Change");
+        // No command for a tab change: the document workspace follows its own tab control.
         middle->addWidget(m_parts.PageControl2, 1);
         rows->addLayout(middle, 1);
         m_parts.Panel4 = panel("Panel4", m_parts.central);
@@ -93,9 +97,8 @@ public:
 
 private:
     template <typename Sender, typename Signal>
-    void connectDispatch(Sender *sender, Signal signal, const char *handler) {
-        QObject::connect(sender, signal, sender,
-                         [dispatch = m_dispatch, sender, name = QString::fromLatin1(handler)] { dispatch(name, sender); });
+    void connectDispatch(Sender *sender, Signal signal, shell::CommandId command) {
+        QObject::connect(sender, signal, sender, [dispatch = m_dispatch, sender, command] { dispatch(command, sender); });
     }
 
     QWidget *topBar() {
@@ -108,19 +111,19 @@ private:
 
         m_parts.Panel3 = panel("Panel3", m_parts.Panel1);
         m_parts.Panel3->setFixedWidth(kRegions.fileCommandsWidth);
-        for (const ButtonSpec &spec : fileCommandButtons())
-            button(spec, m_parts.Panel3)->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        for (const ButtonRow &b : fileCommandButtons())
+            button(b, m_parts.Panel3)->setGeometry(b.left, b.top, b.width, b.height);
         row->addWidget(m_parts.Panel3);
 
         m_parts.PageControl1 = new QTabWidget(m_parts.Panel1);
         m_parts.PageControl1->setObjectName(QStringLiteral("PageControl1"));
         m_parts.PageControl1->setFixedHeight(kRegions.commandTabsHeight);
-        for (const CommandTabSpec &tab : commandTabs()) {
+        for (const CommandTab &tab : commandTabs()) {
             auto *sheet = new QWidget;
             sheet->setObjectName(QString::fromLatin1(tab.name));
             auto *layout = new DesignRowLayout(sheet, kTabButtonTop, kTabButtonHeight, 4);
-            for (const ButtonSpec &spec : tab.buttons)
-                layout->addWidget(button(spec, sheet), spec.left, spec.width);
+            for (const ButtonRow &b : tab.buttons)
+                layout->addWidget(button(b, sheet), b.left, b.width);
             m_parts.PageControl1->addTab(sheet, translated(tab.caption));
         }
         m_parts.PageControl1->setCurrentIndex(0);
@@ -161,30 +164,30 @@ private:
         return m_parts.Panel2;
     }
 
-    QPushButton *button(const ButtonSpec &spec, QWidget *parent) {
+    QPushButton *button(const ButtonRow &row, QWidget *parent) {
         auto *b = new QPushButton(parent);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        b->setProperty("handler", QString::fromLatin1(spec.handler));
+        b->setObjectName(QString::fromLatin1(row.name));
+        b->setProperty("handler", commandName(row.command));
         b->setAutoDefault(false);
-        const QString caption = *spec.caption ? translated(spec.caption) : QString();
+        const QString caption = *row.caption ? translated(row.caption) : QString();
         b->setText(caption);
-        if (spec.style != CaptionStyle::Normal) {
+        if (row.style != CaptionStyle::Normal) {
             QFont font = b->font();
-            font.setBold(spec.style == CaptionStyle::Bold);
-            font.setItalic(spec.style == CaptionStyle::Italic);
-            font.setUnderline(spec.style == CaptionStyle::Underline);
+            font.setBold(row.style == CaptionStyle::Bold);
+            font.setItalic(row.style == CaptionStyle::Italic);
+            font.setUnderline(row.style == CaptionStyle::Underline);
             b->setFont(font);
         }
-        if (spec.picture != kNoPicture) {
-            b->setIcon(picture(spec.picture));
+        if (row.picture != kNoPicture) {
+            b->setIcon(picture(row.picture));
             b->setIconSize(QSize(16, 16));
         }
-        const QString hint = fullHint(spec, translated);
+        const QString hint = fullHint(row, translated);
         b->setToolTip(hint);
-        b->setAccessibleName(caption.isEmpty() ? translated(spec.hint) : caption);
+        b->setAccessibleName(caption.isEmpty() ? translated(row.hint) : caption);
         b->setAccessibleDescription(hint);
         b->installEventFilter(m_hints);
-        connectDispatch(b, &QPushButton::clicked, spec.handler);
+        connectDispatch(b, &QPushButton::clicked, row.command);
         m_parts.buttons.insert(b->objectName(), b);
         return b;
     }
@@ -208,23 +211,23 @@ private:
     void menuBar() {
         m_parts.MainMenu1 = new QMenuBar(&m_window);
         m_parts.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-        for (const MenuSpec &spec : menus()) {
-            QMenu *menu = m_parts.MainMenu1->addMenu(translated(spec.title));
-            menu->setObjectName(QString::fromLatin1(spec.name));
+        for (const MenuEntry &entry : menus()) {
+            QMenu *menu = m_parts.MainMenu1->addMenu(translated(entry.title));
+            menu->setObjectName(QString::fromLatin1(entry.name));
             m_parts.menus.insert(menu->objectName(), menu);
-            for (const MenuItemSpec &item : spec.items) {
+            for (const MenuItemRow &item : entry.items) {
                 if (!item.name) {
                     menu->addSeparator();
                     continue;
                 }
                 QAction *action = menu->addAction(translated(item.caption));
                 action->setObjectName(QString::fromLatin1(item.name));
-                action->setProperty("handler", QString::fromLatin1(item.handler));
+                action->setProperty("handler", commandName(item.command));
                 if (*item.shortcut)
                     action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
                 if (item.applicationWide)
                     action->setShortcutContext(Qt::ApplicationShortcut);
-                connectDispatch(action, &QAction::triggered, item.handler);
+                connectDispatch(action, &QAction::triggered, item.command);
                 m_parts.actions.insert(action->objectName(), action);
             }
         }
@@ -257,8 +260,8 @@ WindowParts buildMainWindow(QMainWindow &window, Dispatch dispatch) {
 
 QList<QKeySequence> menuShortcuts() {
     QList<QKeySequence> keys;
-    for (const MenuSpec &menu : menus()) {
-        for (const MenuItemSpec &item : menu.items) {
+    for (const MenuEntry &menu : menus()) {
+        for (const MenuItemRow &item : menu.items) {
             if (item.name && *item.shortcut)
                 keys.append(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
         }

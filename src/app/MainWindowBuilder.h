@@ -1,13 +1,15 @@
 #pragma once
 // Builds the main window's whole shell from the tables of WindowTables.h: regions, file-command panel,
 // command tabs, clock picture, palette area, document tab control, menu bar and the hidden controls.
-// Every button click and menu choice (mouse or shortcut) calls the dispatch function with the handler
-// name of its table row and the control as sender; the window itself acts on nothing.
+// Every button click and menu choice (mouse or shortcut) calls the dispatch function with the command of
+// its table row and the control as sender; the window itself acts on nothing.
 
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+
+#include "shell/core/CommandId.h"
 
 #include <functional>
 
@@ -27,7 +29,7 @@ class QsciScintilla;
 
 namespace qf::app {
 
-using Dispatch = std::function<void(const QString &handlerName, QObject *sender)>;
+using Dispatch = std::function<void(shell::CommandId command, QObject *sender)>;
 
 struct WindowParts {
     QWidget *central = nullptr;       // the window's central widget; parent of the hidden controls

@@ -76,10 +76,10 @@ const ThemeFiles &themeFiles(const QString &theme) {
     return **it;
 }
 
-const PictureSpec *pictureSpec(int index) {
-    for (const PictureSpec &spec : pictures()) {
-        if (spec.index == index)
-            return &spec;
+const PictureRow *pictureRow(int index) {
+    for (const PictureRow &row : pictures()) {
+        if (row.index == index)
+            return &row;
     }
     return nullptr;
 }
@@ -168,8 +168,8 @@ void ensureIconTheme() {
 }
 
 QIcon drawnPicture(int index) {
-    const PictureSpec *spec = pictureSpec(index);
-    const auto commands = spec ? parseDrawing(QString::fromUtf8(spec->drawing)) : std::nullopt;
+    const PictureRow *row = pictureRow(index);
+    const auto commands = row ? parseDrawing(QString::fromUtf8(row->drawing)) : std::nullopt;
     // A drawing that does not parse is caught by the tests; draw a plain frame rather than nothing.
     const std::vector<DrawCommand> frame = *parseDrawing(u"c 333333; r 1.5 1.5 13 13");
     const auto &use = commands && !commands->empty() ? *commands : frame;
@@ -180,9 +180,9 @@ QIcon drawnPicture(int index) {
 }
 
 PictureChoice choosePicture(int index) {
-    const PictureSpec *spec = pictureSpec(index);
+    const PictureRow *row = pictureRow(index);
     const QStringList names =
-        spec ? QString::fromUtf8(spec->themeNames).split(u' ', Qt::SkipEmptyParts) : QStringList{};
+        row ? QString::fromUtf8(row->themeNames).split(u' ', Qt::SkipEmptyParts) : QStringList{};
     for (const QString &name : names) {
         // Qt falls back on shorter names ("insert-table" -> "insert"); only an exact match fits the hint.
         const QIcon icon = QIcon::fromTheme(name);

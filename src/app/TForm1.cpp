@@ -1,17 +1,15 @@
 #include "TForm1.h"
 
-#include "CommandRegistry.h"
 #include "DocumentEditor.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
-#include "QtDialogs.h"
 #include "Workspace.h"
-#include "snippets/core/Catalogue.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
 
+#include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "DebugLog.h"
 #include "HelpPage.h"
@@ -20,6 +18,9 @@
 #include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/ErrorBox.h"
+#include "shell/ui/QtDialogs.h"
 #include "snippets/ui/PaletteButtons.h"
 
 #include <Qsci/qscilexercss.h>
@@ -30,28 +31,24 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
-#include <QProcessEnvironment>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include <cstdlib>
-
-qf::app::TForm1 *Form1 = nullptr;
-
 namespace qf::app {
 
-TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
+TForm1::TForm1(const WindowContext &context, QWidget *parent)
     : QMainWindow(parent),
-      m_ownDialogs(dialogs ? nullptr : std::make_unique<docs::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
+      m_dataDir(context.dataDir),
+      m_ownDialogs(context.dialogs ? nullptr
+                                   : std::make_unique<shell::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
+      m_dialogs(context.dialogs ? context.dialogs : m_ownDialogs.get()),
       m_highlighters(new editor::Highlighters(this)),
-      m_commands(std::make_unique<docs::CommandRegistry>(*m_dialogs, [] { std::_Exit(EXIT_FAILURE); })),
+      m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(*m_dialogs))),
       m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -71,29 +68,20 @@ TForm1::TForm1(docs::Dialogs *dialogs, QWidget *parent)
         connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
     });
     registerCommands();
-    FormCreate();
-    Form1 = this;
+    // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
+    std::vector<shell::CommandId> wired = tableCommands();
+    for (const snippets::PaletteEntry &entry : snippets::palette())
+        wired.push_back(shell::CommandId(entry.handler));
+    m_commands->requireAll(wired);
+    FormCreate(context.debugLogTarget);
 }
 
-TForm1::~TForm1()
-{
-    FormDestroy();
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
-void TForm1::FormCreate()
+void TForm1::FormCreate(const QString &debugLogTarget)
 {
-    // Templates, help and translations lie beside the executable. A failure is silent: relative paths then
-    // resolve against the starting directory and the commands report what they cannot find.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_log = std::make_unique<DebugLog>(DebugLog::chooseTarget(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment()));
+    m_log = std::make_unique<DebugLog>(debugLogTarget);
     m_clock = new ClockHint(*m_parts.imgHeure, *m_parts.ReshowTimeoutTrackBar, *m_log, &QTime::currentTime, this);
-}
-
-void TForm1::FormDestroy()
-{
-    // TabDirectories lives in the workspace and goes with the window; nothing is stored between runs.
 }
 
 QTabWidget *TForm1::pageControl2() const
@@ -101,18 +89,23 @@ QTabWidget *TForm1::pageControl2() const
     return m_pageControl2;
 }
 
-bool TForm1::runCommand(const QString &handlerName, QObject *sender)
+bool TForm1::runCommand(shell::CommandId command, QObject *sender)
 {
-    return m_commands->run(handlerName, sender);
+    return m_commands->run(command, sender);
 }
 
 void TForm1::registerCommands()
 {
-    docs::registerNewDocumentCommands(*m_commands, *m_workspace, *m_dialogs, [] { return QDateTime::currentDateTime(); });
-    m_commands->add(QStringLiteral("QuitterClick"), [this](QObject *) { close(); });
-    m_commands->add(QStringLiteral("AideClick"), [](QObject *) { openHelpPage(); });
-    m_commands->add(QStringLiteral("AproposClick"), [this](QObject *) { showAboutBox(*m_dialogs, this); });
-    registerSnippetCommands();
+    docs::registerNewDocumentCommands(*m_commands, {*m_workspace, *m_dialogs, m_dataDir, [] { return QDateTime::currentDateTime(); }});
+    m_commands->add(command::QuitterClick, [this](QObject *) { close(); });
+    m_commands->add(command::AideClick,
+                    [this](QObject *) { openHelpPage(m_dataDir.filePath(QString::fromLatin1(kHelpPagePath))); });
+    m_commands->add(command::AproposClick, [this](QObject *) {
+        showAboutBox(*m_dialogs, this, m_dataDir.filePath(QString::fromLatin1(kAboutTextPath)));
+    });
+    // Every HTML and CSS button and menu item, every palette button and the colour picker insert through
+    // the one snippet entry point, into the active document's editor.
+    m_snippets->registerCommands(*m_commands, [this]() -> QsciScintilla * { return m_workspace->activeEditor(); });
     m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
                                                           [this](const QString &text) { showNotice(text); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
@@ -153,26 +146,9 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TForm1::registerSnippetCommands()
-{
-    // Every HTML and CSS button and menu item, every palette button and the colour picker insert through
-    // the one snippet entry point, into the active document's editor.
-    auto add = [this](std::string_view handler) {
-        const QString name = QString::fromLatin1(handler.data(), qsizetype(handler.size()));
-        m_commands->add(name, [this, name](QObject *) { m_snippets->run(QStringView(name), m_workspace->activeEditor()); });
-    };
-    for (const auto &entry : snippets::HtmlCatalogue())
-        add(entry.handler);
-    for (const auto &entry : snippets::CssCatalogue())
-        add(entry.handler);
-    for (const auto &entry : snippets::Palette())
-        add(entry.handler);
-    add("btnColorClick");
-}
-
 void TForm1::buildLayout()
 {
-    m_parts = buildMainWindow(*this, [this](const QString &handler, QObject *sender) { runCommand(handler, sender); });
+    m_parts = buildMainWindow(*this, [this](shell::CommandId command, QObject *sender) { runCommand(command, sender); });
     m_pageControl2 = m_parts.PageControl2;
     // The hidden editors hold the shared HTML and CSS highlighters, as the filter check boxes expect of them;
     // being hidden, they never draw.
@@ -180,8 +156,8 @@ void TForm1::buildLayout()
     m_parts.SynEdit2->setLexer(m_highlighters->css());
     completion::createFilterCheckBoxes(*m_parts.central, m_parts.SynEdit1, m_parts.SynEdit2);
     // The palette's buttons come from the palette table; their clicks go through the same registry.
-    snippets::BuildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
-        runCommand(QString::fromLatin1(entry.handler.data(), qsizetype(entry.handler.size())));
+    snippets::buildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
+        runCommand(shell::CommandId(entry.handler));
     });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The main window: it builds its controls, owns the shared parts (highlighters, dialogs, the document
-// workspace, the command registry) and routes every control to the command registered under the control's
-// handler name. The commands themselves live in their modules.
+// workspace, the command registry), lets each module register its commands and routes every control to
+// the command of its table row. The commands themselves live in their modules.
 
 #include "MainWindowBuilder.h"
 #include "WindowTables.h"
 
+#include "shell/core/CommandId.h"
+
+#include <QDir>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -13,9 +16,11 @@
 class QLabel;
 class QTabWidget;
 
-namespace qf::docs {
+namespace qf::shell {
 class CommandRegistry;
 class Dialogs;
+}
+namespace qf::docs {
 class EditCommands;
 class FileCommands;
 class Workspace;
@@ -32,16 +37,23 @@ namespace qf::app {
 class ClockHint;
 class DebugLog;
 
+// What the window is given at start rather than looking for it itself.
+struct WindowContext {
+    QDir dataDir;            // the program's data folder: templates, help page, About text
+    QString debugLogTarget;  // the diagnostic log file; empty: standard output
+    shell::Dialogs *dialogs = nullptr;  // null: the real Qt dialogs; tests pass a scripted fake
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `dialogs` replaces the real Qt dialogs (tests pass a scripted fake); null uses the real ones.
-    explicit TForm1(docs::Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    // Throws std::logic_error when a control of the window's tables has no registered command.
+    explicit TForm1(const WindowContext &context, QWidget *parent = nullptr);
     ~TForm1() override;
 
     docs::Workspace &workspace() const { return *m_workspace; }
-    docs::CommandRegistry &commands() const { return *m_commands; }
-    docs::Dialogs &dialogs() const { return *m_dialogs; }
+    shell::CommandRegistry &commands() const { return *m_commands; }
+    shell::Dialogs &dialogs() const { return *m_dialogs; }
     editor::Highlighters &highlighters() const { return *m_highlighters; }
     QTabWidget *pageControl2() const;
     // The notice shown in the bottom strip, empty when none.
@@ -49,8 +61,8 @@ public:
     // The controls built from the window's tables, by name.
     const WindowParts &parts() const { return m_parts; }
 
-    // Runs the command registered under a handler name, as a click on its control does.
-    bool runCommand(const QString &handlerName, QObject *sender = nullptr);
+    // Runs a command as a click on its control does; false when no command has that id.
+    bool runCommand(shell::CommandId command, QObject *sender = nullptr);
 
     // Opens documents named at start-up, as Open opens them; the last one ends up active.
     void openDocuments(const QStringList &paths);
@@ -68,16 +80,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormDestroy();
+    void FormCreate(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
-    void registerSnippetCommands();
 
-    std::unique_ptr<docs::Dialogs> m_ownDialogs;
-    docs::Dialogs *m_dialogs;
+    QDir m_dataDir;
+    std::unique_ptr<shell::Dialogs> m_ownDialogs;
+    shell::Dialogs *m_dialogs;
     editor::Highlighters *m_highlighters;
-    std::unique_ptr<docs::CommandRegistry> m_commands;
+    std::unique_ptr<shell::CommandRegistry> m_commands;
     std::unique_ptr<snippets::SnippetCommands> m_snippets;
     std::unique_ptr<DebugLog> m_log;
     WindowParts m_parts;
@@ -90,6 +101,3 @@ private:
 };
 
 }  // namespace qf::app
-
-// Form1: the one main window, set while it exists.
-extern qf::app::TForm1 *Form1;

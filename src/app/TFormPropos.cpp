@@ -4,7 +4,8 @@
 #include "TextFile.h"
 #include "WindowTables.h"
 
-#include "documents/ui/Dialogs.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/ErrorBox.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -14,11 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 namespace qf::app {
-
-TFormPropos *FormPropos = nullptr;
 
 namespace {
 
@@ -33,7 +30,7 @@ QFrame *panel(const char *name, QWidget *parent) {
 
 }  // namespace
 
-TFormPropos::TFormPropos(docs::Dialogs &dialogs, QWidget *parent, const QString &aboutPath)
+TFormPropos::TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FormPropos"));
     setModal(true);
@@ -86,13 +83,13 @@ TFormPropos::TFormPropos(docs::Dialogs &dialogs, QWidget *parent, const QString 
     FormCreate(dialogs, aboutPath);
 }
 
-void TFormPropos::FormCreate(docs::Dialogs &dialogs, const QString &aboutPath) {
+void TFormPropos::FormCreate(shell::Dialogs &dialogs, const QString &aboutPath) {
     // The scroll bar and read-only state come first, so the box is usable even when the text is missing.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setReadOnly(true);
     const TextFileResult about = readTextFile(aboutPath);
     if (!about.ok) {
-        reportUnhandledError(dialogs, about.error);
+        shell::showErrorBox(dialogs, about.error);
         return;
     }
     Memo1->setPlainText(about.text);
@@ -100,18 +97,9 @@ void TFormPropos::FormCreate(docs::Dialogs &dialogs, const QString &aboutPath) {
 
 void TFormPropos::ButtonOKproposClick() { accept(); }
 
-void showAboutBox(docs::Dialogs &dialogs, QWidget *parent) {
-    TFormPropos box(dialogs, parent);
-    FormPropos = &box;
+void showAboutBox(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath) {
+    TFormPropos box(dialogs, parent, aboutPath);
     box.exec();
-    FormPropos = nullptr;
-}
-
-void reportUnhandledError(docs::Dialogs &dialogs, const QString &message) {
-    if (dialogs.errorBox(message) == docs::Dialogs::Button::Abort) {
-        // "Abort to kill the program": end at once, without running anything else of the program.
-        std::_Exit(EXIT_FAILURE);
-    }
 }
 
 }  // namespace qf::app

@@ -10,20 +10,20 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace qf::docs {
+namespace qf::shell {
 class Dialogs;
 }
 
 namespace qf::app {
 
+// The About text, in the program's data folder.
 inline constexpr const char *kAboutTextPath = "aide/about";
 
 class TFormPropos : public QDialog {
 public:
     // Builds the box and loads its text (FormCreate). A file that cannot be read is reported through
     // `dialogs.errorBox`; the box is then built all the same, with an empty text.
-    explicit TFormPropos(docs::Dialogs &dialogs, QWidget *parent = nullptr,
-                         const QString &aboutPath = QString::fromLatin1(kAboutTextPath));
+    TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath);
 
     QPushButton *ButtonOKpropos;
     QLabel *LabelVersion;
@@ -33,17 +33,12 @@ public:
     QFrame *Panel3;
 
 private:
-    void FormCreate(docs::Dialogs &dialogs, const QString &aboutPath);
+    void FormCreate(shell::Dialogs &dialogs, const QString &aboutPath);
     void ButtonOKproposClick();
 };
 
-// The box being shown by showAboutBox, null otherwise.
-extern TFormPropos *FormPropos;
-
-// AproposClick: builds the About box, shows it modally over `parent`, and frees it when it closes.
-void showAboutBox(docs::Dialogs &dialogs, QWidget *parent);
-
-// An error a command did not handle: the application's error box; Abort ends the program at once.
-void reportUnhandledError(docs::Dialogs &dialogs, const QString &message);
+// AproposClick: builds the About box with the text of `aboutPath`, shows it modally over `parent`, and
+// frees it when it closes.
+void showAboutBox(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath);
 
 }  // namespace qf::app

@@ -1,25 +1,29 @@
 #include "WindowTables.h"
 
+#include "AppCommandIds.h"
+#include "charsets/core/CharsetCommandIds.h"
+#include "documents/core/DocumentCommandIds.h"
+#include "snippets/core/SnippetCommandIds.h"
+
 #include <QtGlobal>
 
 namespace qf::app {
 namespace {
 
-using K = ButtonKind;
 using S = CaptionStyle;
 using N = HintNote;
 
 // A 30 x 30 picture button of the file-command panel.
-constexpr ButtonSpec file(const char *name, int left, int top, const char *hint, int picture,
-                          const char *handler) {
-    return {name, K::Picture, left, top, 30, 30, "", S::Normal, hint, N::None, picture, handler};
+constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture,
+                          shell::CommandId command) {
+    return {name, left, top, 30, 30, "", S::Normal, hint, N::None, picture, command};
 }
 
 // A button of a command tab sheet: always 30 high, 8 pixels below the sheet's top.
-constexpr ButtonSpec tab(const char *name, K kind, int left, int width, const char *caption, S style,
-                         const char *hint, N note, int picture, const char *handler) {
-    return {name, kind, left, kTabButtonTop, width, kTabButtonHeight, caption, style, hint, note, picture,
-            handler};
+constexpr ButtonRow tab(const char *name, int left, int width, const char *caption, S style,
+                         const char *hint, N note, int picture, shell::CommandId command) {
+    return {name, left, kTabButtonTop, width, kTabButtonHeight, caption, style, hint, note, picture,
+            command};
 }
 
 constexpr int none = kNoPicture;
@@ -27,129 +31,129 @@ constexpr int none = kNoPicture;
 // QT_TRANSLATE_NOOP marks the texts for lupdate; they are translated where they are shown.
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
-constexpr ButtonSpec kFileButtons[] = {
-    file("btnNouveauHtml", 9, 8, TR("New HTML file"), 20, "btnNouveauHtmlClick"),
-    file("btnNouveauXHtml", 42, 8, TR("New XHTML file"), 25, "btnNouveauXHtmlClick"),
-    file("btnNouveauCss", 72, 8, TR("New CSS file"), 21, "btnNouveauCssClick"),
-    file("btnNouveauXml", 104, 8, TR("New XML file"), 26, "btnNouveauXmlClick"),
-    file("btnJS", 136, 8, TR("New JavaScript file"), 44, "btnJSClick"),
-    file("btnOuvrir", 10, 40, TR("Open"), 22, "btnOuvrirClick"),
-    file("btnSave", 42, 40, TR("Save current file"), 23, "btnSaveClick"),
-    file("btnSaveAll", 72, 40, TR("Save All"), 43, "btnSaveAllClick"),
-    file("btnFermer", 104, 40, TR("Close active tab"), 24, "btnFermerClick"),
-    file("btnUndo", 10, 72, TR("Undo"), 40, "btnUndoClick"),
-    file("btnRedo", 41, 72, TR("Redo"), 41, "btnRedoClick"),
-    file("btnRechercher", 72, 72, TR("Search"), 39, "btnRechercherClick"),
+constexpr ButtonRow kFileButtons[] = {
+    file("btnNouveauHtml", 9, 8, TR("New HTML file"), 20, docs::command::btnNouveauHtmlClick),
+    file("btnNouveauXHtml", 42, 8, TR("New XHTML file"), 25, docs::command::btnNouveauXHtmlClick),
+    file("btnNouveauCss", 72, 8, TR("New CSS file"), 21, docs::command::btnNouveauCssClick),
+    file("btnNouveauXml", 104, 8, TR("New XML file"), 26, docs::command::btnNouveauXmlClick),
+    file("btnJS", 136, 8, TR("New JavaScript file"), 44, docs::command::btnJSClick),
+    file("btnOuvrir", 10, 40, TR("Open"), 22, docs::command::btnOuvrirClick),
+    file("btnSave", 42, 40, TR("Save current file"), 23, docs::command::btnSaveClick),
+    file("btnSaveAll", 72, 40, TR("Save All"), 43, docs::command::btnSaveAllClick),
+    file("btnFermer", 104, 40, TR("Close active tab"), 24, docs::command::btnFermerClick),
+    file("btnUndo", 10, 72, TR("Undo"), 40, docs::command::btnUndoClick),
+    file("btnRedo", 41, 72, TR("Redo"), 41, docs::command::btnRedoClick),
+    file("btnRechercher", 72, 72, TR("Search"), 39, docs::command::btnRechercherClick),
 };
 
-constexpr ButtonSpec kCommon[] = {
-    tab("btnH1", K::Push, 0, 74, TR("Title"), S::Normal, TR("Title <h>"), N::None, none, "btnH1Click"),
-    tab("btnTexte", K::Push, 80, 75, TR("Text"), S::Normal, TR("Text <p>"), N::None, none, "btnTexteClick"),
-    tab("btnBr", K::Push, 160, 32, TR("Br"), S::Normal, TR("Line break"), N::None, none, "btnBrClick"),
-    tab("btnGras", K::Push, 200, 35, TR("G"), S::Bold, TR("Bold"), N::None, none, "btnGrasClick"),
-    tab("btnItalic", K::Push, 232, 35, TR("I"), S::Italic, TR("Italic"), N::None, none, "btnItalicClick"),
-    tab("btnSurlign", K::Push, 264, 32, TR("S"), S::Underline, TR("Underline"), N::None, none,
-        "btnSurlignClick"),
-    tab("btnStrong", K::Picture, 304, 59, TR("Strong"), S::Normal, TR("Highlighting"), N::None, none,
-        "btnStrongClick"),
-    tab("BitBtn1", K::Picture, 368, 30, "", S::Normal, TR("Left alignment"), N::None, 0, "BitBtn1Click"),
-    tab("BitBtn2", K::Picture, 400, 30, "", S::Normal, TR("Center Alignment"), N::None, 1, "BitBtn2Click"),
-    tab("BitBtn3", K::Picture, 432, 30, "", S::Normal, TR("Right alignment"), N::None, 2, "BitBtn3Click"),
-    tab("BitBtn4", K::Picture, 464, 30, "", S::Normal, TR("Justified alignment"), N::None, 3, "BitBtn4Click"),
-    tab("btnColor", K::Picture, 504, 30, "", S::Normal, TR("Color"), N::None, 42, "btnColorClick"),
-    tab("btnCom", K::Picture, 544, 30, "", S::Normal, TR("Comment"), N::None, 4, "btnComClick"),
+constexpr ButtonRow kCommon[] = {
+    tab("btnH1", 0, 74, TR("Title"), S::Normal, TR("Title <h>"), N::None, none, snippets::command::btnH1Click),
+    tab("btnTexte", 80, 75, TR("Text"), S::Normal, TR("Text <p>"), N::None, none, snippets::command::btnTexteClick),
+    tab("btnBr", 160, 32, TR("Br"), S::Normal, TR("Line break"), N::None, none, snippets::command::btnBrClick),
+    tab("btnGras", 200, 35, TR("G"), S::Bold, TR("Bold"), N::None, none, snippets::command::btnGrasClick),
+    tab("btnItalic", 232, 35, TR("I"), S::Italic, TR("Italic"), N::None, none, snippets::command::btnItalicClick),
+    tab("btnSurlign", 264, 32, TR("S"), S::Underline, TR("Underline"), N::None, none,
+        snippets::command::btnSurlignClick),
+    tab("btnStrong", 304, 59, TR("Strong"), S::Normal, TR("Highlighting"), N::None, none,
+        snippets::command::btnStrongClick),
+    tab("BitBtn1", 368, 30, "", S::Normal, TR("Left alignment"), N::None, 0, snippets::command::BitBtn1Click),
+    tab("BitBtn2", 400, 30, "", S::Normal, TR("Center Alignment"), N::None, 1, snippets::command::BitBtn2Click),
+    tab("BitBtn3", 432, 30, "", S::Normal, TR("Right alignment"), N::None, 2, snippets::command::BitBtn3Click),
+    tab("BitBtn4", 464, 30, "", S::Normal, TR("Justified alignment"), N::None, 3, snippets::command::BitBtn4Click),
+    tab("btnColor", 504, 30, "", S::Normal, TR("Color"), N::None, 42, snippets::command::btnColorClick),
+    tab("btnCom", 544, 30, "", S::Normal, TR("Comment"), N::None, 4, snippets::command::btnComClick),
 };
 
-constexpr ButtonSpec kSpecialized[] = {
-    tab("btnImage", K::Picture, 0, 30, "", S::Normal, TR("Insert an image"), N::None, 5, "btnImageClick"),
-    tab("btnGaucheHtml", K::Picture, 40, 30, "", S::Normal, TR("HTML tag to insert an image on the left"),
-        N::NeedsCssTab, 15, "btnGaucheHtmlClick"),
-    tab("btnCentreHtml", K::Picture, 72, 30, "", S::Normal, TR("HTML tag to insert an image in the center"),
-        N::NeedsCssTab, 13, "btnCentreHtmlClick"),
-    tab("btnDroitHtml", K::Picture, 104, 30, "", S::Normal, TR("HTML tag to insert an image on the right"),
-        N::NeedsCssTab, 13, "btnDroitHtmlClick"),
-    tab("btnVideo", K::Picture, 144, 30, "", S::Normal, TR("Insert a video player"), N::None, 12,
-        "btnVideoClick"),
-    tab("btnLien", K::Picture, 176, 30, "", S::Normal, TR("Hyperlink"), N::None, 6, "btnLienClick"),
-    tab("btnLigne", K::Picture, 208, 30, "", S::Normal, TR("Horizontal line"), N::None, 7, "btnLigneClick"),
-    tab("btnEnteteHTML", K::Picture, 248, 76, TR("Header"), S::Normal, TR("HTML tag to insert a header"),
-        N::NeedsCssTab, none, "btnEnteteHTMLClick"),
-    tab("btnFooterHTML", K::Picture, 328, 91, TR("Footer"), S::Normal, TR("HTML tag to insert a footer"),
-        N::NeedsCssTab, none, "btnFooterHTMLClick"),
-    tab("btnLateralHTML", K::Picture, 432, 91, TR("Side menu"), S::Normal, TR("HTML tag to insert a side menu"),
-        N::NeedsCssTab, none, "btnLateralHTMLClick"),
-    tab("btnLettrineHTML", K::Picture, 544, 30, "", S::Normal, TR("HTML tag to insert a drop cap"),
-        N::NeedsCssTab, 19, "btnLettrineHTMLClick"),
-    tab("btnMenuDeroulant", K::Picture, 584, 30, "", S::Normal, TR("Scrolling menu"), N::None, 16,
-        "btnMenuDeroulantClick"),
-    tab("btnPrint", K::Picture, 616, 30, "", S::Normal, TR("Print"), N::None, 17, "btnPrintClick"),
-    tab("btnPopUp", K::Picture, 648, 30, "", S::Normal, TR("Dialog window"), N::None, 18, "btnPopUpClick"),
+constexpr ButtonRow kSpecialized[] = {
+    tab("btnImage", 0, 30, "", S::Normal, TR("Insert an image"), N::None, 5, snippets::command::btnImageClick),
+    tab("btnGaucheHtml", 40, 30, "", S::Normal, TR("HTML tag to insert an image on the left"),
+        N::NeedsCssTab, 15, snippets::command::btnGaucheHtmlClick),
+    tab("btnCentreHtml", 72, 30, "", S::Normal, TR("HTML tag to insert an image in the center"),
+        N::NeedsCssTab, 13, snippets::command::btnCentreHtmlClick),
+    tab("btnDroitHtml", 104, 30, "", S::Normal, TR("HTML tag to insert an image on the right"),
+        N::NeedsCssTab, 13, snippets::command::btnDroitHtmlClick),
+    tab("btnVideo", 144, 30, "", S::Normal, TR("Insert a video player"), N::None, 12,
+        snippets::command::btnVideoClick),
+    tab("btnLien", 176, 30, "", S::Normal, TR("Hyperlink"), N::None, 6, snippets::command::btnLienClick),
+    tab("btnLigne", 208, 30, "", S::Normal, TR("Horizontal line"), N::None, 7, snippets::command::btnLigneClick),
+    tab("btnEnteteHTML", 248, 76, TR("Header"), S::Normal, TR("HTML tag to insert a header"),
+        N::NeedsCssTab, none, snippets::command::btnEnteteHTMLClick),
+    tab("btnFooterHTML", 328, 91, TR("Footer"), S::Normal, TR("HTML tag to insert a footer"),
+        N::NeedsCssTab, none, snippets::command::btnFooterHTMLClick),
+    tab("btnLateralHTML", 432, 91, TR("Side menu"), S::Normal, TR("HTML tag to insert a side menu"),
+        N::NeedsCssTab, none, snippets::command::btnLateralHTMLClick),
+    tab("btnLettrineHTML", 544, 30, "", S::Normal, TR("HTML tag to insert a drop cap"),
+        N::NeedsCssTab, 19, snippets::command::btnLettrineHTMLClick),
+    tab("btnMenuDeroulant", 584, 30, "", S::Normal, TR("Scrolling menu"), N::None, 16,
+        snippets::command::btnMenuDeroulantClick),
+    tab("btnPrint", 616, 30, "", S::Normal, TR("Print"), N::None, 17, snippets::command::btnPrintClick),
+    tab("btnPopUp", 648, 30, "", S::Normal, TR("Dialog window"), N::None, 18, snippets::command::btnPopUpClick),
 };
 
-constexpr ButtonSpec kTablesAndLists[] = {
-    tab("btnTableau", K::Picture, 0, 30, "", S::Normal, TR("Table"), N::None, 8, "btnTableauClick"),
-    tab("btnList2", K::Picture, 32, 30, "", S::Normal, TR("Ordered list"), N::None, 10, "btnList2Click"),
-    tab("btnList", K::Picture, 64, 30, "", S::Normal, TR("Unordered list"), N::None, 9, "btnListClick"),
+constexpr ButtonRow kTablesAndLists[] = {
+    tab("btnTableau", 0, 30, "", S::Normal, TR("Table"), N::None, 8, snippets::command::btnTableauClick),
+    tab("btnList2", 32, 30, "", S::Normal, TR("Ordered list"), N::None, 10, snippets::command::btnList2Click),
+    tab("btnList", 64, 30, "", S::Normal, TR("Unordered list"), N::None, 9, snippets::command::btnListClick),
 };
 
-constexpr ButtonSpec kForm[] = {
-    tab("btnCheckbox", K::Picture, 0, 30, "", S::Normal, TR("Insert a checkbox"), N::None, 27,
-        "btnCheckboxClick"),
-    tab("btnRadio", K::Picture, 32, 30, "", S::Normal, TR("Insert a radio button"), N::None, 28,
-        "btnRadioClick"),
-    tab("btnBox", K::Picture, 64, 30, "", S::Normal, TR("Insert a box"), N::None, 29, "btnBoxClick"),
-    tab("btnMenuDeroul", K::Picture, 96, 30, "", S::Normal, TR("Insert drop-down menu"), N::None, 30,
-        "btnMenuDeroulClick"),
-    tab("btnBoiteTexte", K::Picture, 128, 30, "", S::Normal, TR("Insert a text box"), N::None, 31,
-        "btnBoiteTexteClick"),
-    tab("btnPassword", K::Picture, 160, 30, "", S::Normal, TR("Insert a password"), N::None, 32,
-        "btnPasswordClick"),
-    tab("btnTextArea", K::Picture, 192, 30, "", S::Normal, TR("Insert a text box"), N::None, 33,
-        "btnTextAreaClick"),
-    tab("btnBouton", K::Picture, 224, 30, "", S::Normal, TR("Insert a button"), N::None, 34, "btnBoutonClick"),
-    tab("btnRecommencer", K::Picture, 256, 30, "", S::Normal, TR("Insert button to start again"), N::None, 35,
-        "btnRecommencerClick"),
-    tab("btnSoumettre", K::Picture, 288, 30, "", S::Normal, TR("Insert button to submit"), N::None, 36,
-        "btnSoumettreClick"),
-    tab("btnFichier", K::Picture, 320, 30, "", S::Normal, TR("Insert a button to select a file"), N::None, 37,
-        "btnFichierClick"),
+constexpr ButtonRow kForm[] = {
+    tab("btnCheckbox", 0, 30, "", S::Normal, TR("Insert a checkbox"), N::None, 27,
+        snippets::command::btnCheckboxClick),
+    tab("btnRadio", 32, 30, "", S::Normal, TR("Insert a radio button"), N::None, 28,
+        snippets::command::btnRadioClick),
+    tab("btnBox", 64, 30, "", S::Normal, TR("Insert a box"), N::None, 29, snippets::command::btnBoxClick),
+    tab("btnMenuDeroul", 96, 30, "", S::Normal, TR("Insert drop-down menu"), N::None, 30,
+        snippets::command::btnMenuDeroulClick),
+    tab("btnBoiteTexte", 128, 30, "", S::Normal, TR("Insert a text box"), N::None, 31,
+        snippets::command::btnBoiteTexteClick),
+    tab("btnPassword", 160, 30, "", S::Normal, TR("Insert a password"), N::None, 32,
+        snippets::command::btnPasswordClick),
+    tab("btnTextArea", 192, 30, "", S::Normal, TR("Insert a text box"), N::None, 33,
+        snippets::command::btnTextAreaClick),
+    tab("btnBouton", 224, 30, "", S::Normal, TR("Insert a button"), N::None, 34, snippets::command::btnBoutonClick),
+    tab("btnRecommencer", 256, 30, "", S::Normal, TR("Insert button to start again"), N::None, 35,
+        snippets::command::btnRecommencerClick),
+    tab("btnSoumettre", 288, 30, "", S::Normal, TR("Insert button to submit"), N::None, 36,
+        snippets::command::btnSoumettreClick),
+    tab("btnFichier", 320, 30, "", S::Normal, TR("Insert a button to select a file"), N::None, 37,
+        snippets::command::btnFichierClick),
 };
 
-constexpr ButtonSpec kCss[] = {
-    tab("btnCSS", K::Picture, 0, 30, "", S::Normal, TR("Call a CSS stylesheet"), N::None, 11, "btnCSSClick"),
-    tab("btnComCss", K::Picture, 32, 30, "", S::Normal, TR("Comment"), N::None, 4, "btnComCssClick"),
-    tab("btnEnteteCSS", K::Picture, 72, 75, TR("Header"), S::Normal, TR("CSS tag to insert a header"),
-        N::NeedsHtmlTab, none, "btnEnteteCSSClick"),
-    tab("btnFooterCSS", K::Picture, 152, 99, TR("Footer"), S::Normal, TR("CSS tag to insert a footer"),
-        N::NeedsHtmlTab, none, "btnFooterCSSClick"),
-    tab("btnFondCss", K::Picture, 256, 88, TR("Background"), S::Normal, TR("CSS tag to insert a background image"),
-        N::None, none, "btnFondCssClick"),
-    tab("btnLateralCss", K::Picture, 352, 99, TR("Side menu"), S::Normal, TR("CSS tag to insert a side menu"),
-        N::NeedsHtmlTab, none, "btnLateralCssClick"),
-    tab("btnTitreCSS", K::Picture, 456, 75, TR("Title"), S::Normal, TR("CSS tag to adjust the title"), N::None,
-        none, "btnTitreCSSClick"),
-    tab("btnTexteCSS", K::Picture, 536, 75, TR("Text"), S::Normal, TR("CSS tag to adjust the text"), N::None,
-        none, "btnTexteCSSClick"),
-    tab("btnLettrineCSS", K::Picture, 616, 30, "", S::Normal, TR("CSS tag to insert a drop cap"),
-        N::NeedsHtmlTab, 19, "btnLettrineCSSClick"),
-    tab("GrasCSS", K::Picture, 648, 30, TR("G"), S::Bold, TR("Bold CSS tag"), N::None, none, "GrasCSSClick"),
-    tab("ItalicCSS", K::Picture, 680, 30, TR("I"), S::Italic, TR("CSS Italic Tag"), N::None, none,
-        "ItalicCSSClick"),
-    tab("SoulignCSS", K::Picture, 712, 30, TR("S"), S::Underline, TR("CSS Underline tag"), N::None, none,
-        "SoulignCSSClick"),
-    tab("BarreCSS", K::Picture, 744, 30, TR("B"), S::Normal, TR("CSS strikethrough text tag"), N::None, none,
-        "BarreCSSClick"),
-    tab("LignDessCSS", K::Picture, 776, 30, TR("S"), S::Normal, TR("Line CSS tag above text"), N::None, none,
-        "LignDessCSSClick"),
-    tab("btnGaucheCss", K::Picture, 816, 30, "", S::Normal, TR("CSS tag to insert an image on the left"),
-        N::NeedsHtmlTab, 15, "btnGaucheCssClick"),
-    tab("btnCentreCss", K::Picture, 848, 30, "", S::Normal, TR("CSS tag to insert an image in the center"),
-        N::NeedsHtmlTab, 13, "btnCentreCssClick"),
-    tab("btnDroitCss", K::Picture, 880, 30, "", S::Normal, TR("CSS tag to insert an image on the right"),
-        N::NeedsHtmlTab, 14, "btnDroitCssClick"),
+constexpr ButtonRow kCss[] = {
+    tab("btnCSS", 0, 30, "", S::Normal, TR("Call a CSS stylesheet"), N::None, 11, snippets::command::btnCSSClick),
+    tab("btnComCss", 32, 30, "", S::Normal, TR("Comment"), N::None, 4, snippets::command::btnComCssClick),
+    tab("btnEnteteCSS", 72, 75, TR("Header"), S::Normal, TR("CSS tag to insert a header"),
+        N::NeedsHtmlTab, none, snippets::command::btnEnteteCSSClick),
+    tab("btnFooterCSS", 152, 99, TR("Footer"), S::Normal, TR("CSS tag to insert a footer"),
+        N::NeedsHtmlTab, none, snippets::command::btnFooterCSSClick),
+    tab("btnFondCss", 256, 88, TR("Background"), S::Normal, TR("CSS tag to insert a background image"),
+        N::None, none, snippets::command::btnFondCssClick),
+    tab("btnLateralCss", 352, 99, TR("Side menu"), S::Normal, TR("CSS tag to insert a side menu"),
+        N::NeedsHtmlTab, none, snippets::command::btnLateralCssClick),
+    tab("btnTitreCSS", 456, 75, TR("Title"), S::Normal, TR("CSS tag to adjust the title"), N::None,
+        none, snippets::command::btnTitreCSSClick),
+    tab("btnTexteCSS", 536, 75, TR("Text"), S::Normal, TR("CSS tag to adjust the text"), N::None,
+        none, snippets::command::btnTexteCSSClick),
+    tab("btnLettrineCSS", 616, 30, "", S::Normal, TR("CSS tag to insert a drop cap"),
+        N::NeedsHtmlTab, 19, snippets::command::btnLettrineCSSClick),
+    tab("GrasCSS", 648, 30, TR("G"), S::Bold, TR("Bold CSS tag"), N::None, none, snippets::command::GrasCSSClick),
+    tab("ItalicCSS", 680, 30, TR("I"), S::Italic, TR("CSS Italic Tag"), N::None, none,
+        snippets::command::ItalicCSSClick),
+    tab("SoulignCSS", 712, 30, TR("S"), S::Underline, TR("CSS Underline tag"), N::None, none,
+        snippets::command::SoulignCSSClick),
+    tab("BarreCSS", 744, 30, TR("B"), S::Normal, TR("CSS strikethrough text tag"), N::None, none,
+        snippets::command::BarreCSSClick),
+    tab("LignDessCSS", 776, 30, TR("S"), S::Normal, TR("Line CSS tag above text"), N::None, none,
+        snippets::command::LignDessCSSClick),
+    tab("btnGaucheCss", 816, 30, "", S::Normal, TR("CSS tag to insert an image on the left"),
+        N::NeedsHtmlTab, 15, snippets::command::btnGaucheCssClick),
+    tab("btnCentreCss", 848, 30, "", S::Normal, TR("CSS tag to insert an image in the center"),
+        N::NeedsHtmlTab, 13, snippets::command::btnCentreCssClick),
+    tab("btnDroitCss", 880, 30, "", S::Normal, TR("CSS tag to insert an image on the right"),
+        N::NeedsHtmlTab, 14, snippets::command::btnDroitCssClick),
 };
 
-constexpr CommandTabSpec kTabs[] = {
+constexpr CommandTab kTabs[] = {
     {"TabSheet1", TR("Common"), kCommon},
     {"TabSheet2", TR("Specialized"), kSpecialized},
     {"TabSheet3", TR("Tables and lists"), kTablesAndLists},
@@ -157,78 +161,78 @@ constexpr CommandTabSpec kTabs[] = {
     {"TabSheet4", TR("CSS"), kCss},
 };
 
-constexpr MenuItemSpec separator{nullptr, nullptr, nullptr, nullptr, false};
+constexpr MenuItemRow separator{nullptr, nullptr, nullptr, {}, false};
 
-constexpr MenuItemSpec kFileMenu[] = {
-    {"NouveauHTML", TR("New HTML"), "Ctrl+N", "NouveauHTMLClick", false},
-    {"NouveauXHTML", TR("New XHTML"), "Ctrl+Shift+X", "NouveauXHTMLClick", false},
-    {"NouveauCSS", TR("New CSS"), "Ctrl+Shift+N", "NouveauCSSClick", false},
-    {"NouceauXML", TR("New XML"), "Ctrl+Shift+M", "NouceauXMLClick", false},
-    {"MenuItem2", TR("New JavaScript"), "Ctrl+Shift+J", "MenuItem2Click", false},
+constexpr MenuItemRow kFileMenu[] = {
+    {"NouveauHTML", TR("New HTML"), "Ctrl+N", docs::command::NouveauHTMLClick, false},
+    {"NouveauXHTML", TR("New XHTML"), "Ctrl+Shift+X", docs::command::NouveauXHTMLClick, false},
+    {"NouveauCSS", TR("New CSS"), "Ctrl+Shift+N", docs::command::NouveauCSSClick, false},
+    {"NouceauXML", TR("New XML"), "Ctrl+Shift+M", docs::command::NouceauXMLClick, false},
+    {"MenuItem2", TR("New JavaScript"), "Ctrl+Shift+J", docs::command::MenuItem2Click, false},
     separator,
-    {"OuvrirHC", TR("Open"), "Ctrl+O", "OuvrirHCClick", false},
+    {"OuvrirHC", TR("Open"), "Ctrl+O", docs::command::OuvrirHCClick, false},
     separator,
-    {"Enregistrer", TR("Save"), "Ctrl+S", "EnregistrerClick", false},
-    {"MenuItem1", TR("Save All"), "Ctrl+Shift+S", "MenuItem1Click", false},
+    {"Enregistrer", TR("Save"), "Ctrl+S", docs::command::EnregistrerClick, false},
+    {"MenuItem1", TR("Save All"), "Ctrl+Shift+S", docs::command::MenuItem1Click, false},
     separator,
-    {"Fermer", TR("Close active tab"), "Ctrl+Shift+Q", "FermerClick", false},
-    {"FermerAll", TR("Close all"), "", "FermerAllClick", false},
+    {"Fermer", TR("Close active tab"), "Ctrl+Shift+Q", docs::command::FermerClick, false},
+    {"FermerAll", TR("Close all"), "", docs::command::FermerAllClick, false},
     separator,
-    {"Quitter", TR("Close"), "Ctrl+Shift+Alt+Q", "QuitterClick", false},
+    {"Quitter", TR("Close"), "Ctrl+Shift+Alt+Q", command::QuitterClick, false},
 };
 
-constexpr MenuItemSpec kEditMenu[] = {
-    {"Annuler", TR("Undo"), "Ctrl+Z", "AnnulerClick", false},
-    {"Refaire", TR("Redo"), "Ctrl+Shift+Z", "RefaireClick", false},
+constexpr MenuItemRow kEditMenu[] = {
+    {"Annuler", TR("Undo"), "Ctrl+Z", docs::command::AnnulerClick, false},
+    {"Refaire", TR("Redo"), "Ctrl+Shift+Z", docs::command::RefaireClick, false},
     separator,
-    {"Rechercher", TR("Search"), "Ctrl+F", "RechercherClick", false},
+    {"Rechercher", TR("Search"), "Ctrl+F", docs::command::RechercherClick, false},
     separator,
-    {"Couper", TR("Cut"), "Ctrl+X", "CouperClick", false},
-    {"Copier", TR("Copy"), "Ctrl+C", "CopierClick", false},
-    {"Coller", TR("Paste"), "Ctrl+V", "CollerClick", false},
-    {"Supprimer", TR("Delete"), "Del", "SupprimerClick", false},
+    {"Couper", TR("Cut"), "Ctrl+X", docs::command::CouperClick, false},
+    {"Copier", TR("Copy"), "Ctrl+C", docs::command::CopierClick, false},
+    {"Coller", TR("Paste"), "Ctrl+V", docs::command::CollerClick, false},
+    {"Supprimer", TR("Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
-    {"SelectAll", TR("Select all"), "Ctrl+A", "SelectAllClick", false},
+    {"SelectAll", TR("Select all"), "Ctrl+A", docs::command::SelectAllClick, false},
 };
 
-constexpr MenuItemSpec kCommonMenu[] = {
-    {"Titreh1", TR("Title <h1>"), "Ctrl+H", "Titreh1Click", false},
-    {"Textep", TR("Text <p>"), "Ctrl+P", "TextepClick", false},
+constexpr MenuItemRow kCommonMenu[] = {
+    {"Titreh1", TR("Title <h1>"), "Ctrl+H", snippets::command::Titreh1Click, false},
+    {"Textep", TR("Text <p>"), "Ctrl+P", snippets::command::TextepClick, false},
     separator,
-    {"br", TR("Line break <br>"), "Ctrl+B", "brClick", false},
+    {"br", TR("Line break <br>"), "Ctrl+B", snippets::command::brClick, false},
     separator,
-    {"Gras", TR("Bold"), "Ctrl+G", "GrasClick", false},
-    {"Italic", TR("Italic"), "Ctrl+I", "ItalicClick", false},
-    {"Souligner", TR("Underline"), "Ctrl+U", "SoulignerClick", false},
-    {"Strong", TR("Strong"), "Ctrl+Shift+G", "StrongClick", false},
+    {"Gras", TR("Bold"), "Ctrl+G", snippets::command::GrasClick, false},
+    {"Italic", TR("Italic"), "Ctrl+I", snippets::command::ItalicClick, false},
+    {"Souligner", TR("Underline"), "Ctrl+U", snippets::command::SoulignerClick, false},
+    {"Strong", TR("Strong"), "Ctrl+Shift+G", snippets::command::StrongClick, false},
     separator,
-    {"AlignG", TR("Left alignment"), "Ctrl+L", "AlignGClick", false},
-    {"AlignC", TR("Centered Alignment"), "Ctrl+E", "AlignCClick", false},
-    {"AlignD", TR("Right alignment"), "Ctrl+R", "AlignDClick", false},
-    {"AlignJ", TR("Justified alignment"), "Ctrl+J", "AlignJClick", false},
+    {"AlignG", TR("Left alignment"), "Ctrl+L", snippets::command::AlignGClick, false},
+    {"AlignC", TR("Centered Alignment"), "Ctrl+E", snippets::command::AlignCClick, false},
+    {"AlignD", TR("Right alignment"), "Ctrl+R", snippets::command::AlignDClick, false},
+    {"AlignJ", TR("Justified alignment"), "Ctrl+J", snippets::command::AlignJClick, false},
 };
 
-constexpr MenuItemSpec kToolsMenu[] = {
-    {"MenuOpenWin", TR("Open charset=windows-1252"), "", "MenuOpenWinClick", false},
-    {"MenuOpenIso1", TR("Open charset=iso-8859-1"), "", "MenuOpenIso1Click", false},
-    {"MenuOpenIso15", TR("Open charset=iso-8859-15"), "", "MenuOpenIso15Click", false},
+constexpr MenuItemRow kToolsMenu[] = {
+    {"MenuOpenWin", TR("Open charset=windows-1252"), "", charsets::command::MenuOpenWinClick, false},
+    {"MenuOpenIso1", TR("Open charset=iso-8859-1"), "", charsets::command::MenuOpenIso1Click, false},
+    {"MenuOpenIso15", TR("Open charset=iso-8859-15"), "", charsets::command::MenuOpenIso15Click, false},
     separator,
-    {"ConverstionCharsetWin", TR("Windows-1252-utf-8 charset conversion"), "", "ConverstionCharsetWinClick",
+    {"ConverstionCharsetWin", TR("Windows-1252-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetWinClick,
      false},
-    {"ConverstionCharsetIso1", TR("Iso-8859-1-utf-8 charset conversion"), "", "ConverstionCharsetIso1Click",
+    {"ConverstionCharsetIso1", TR("Iso-8859-1-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetIso1Click,
      false},
-    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 charset conversion"), "", "ConverstionCharsetIso15Click",
+    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetIso15Click,
      false},
 };
 
-constexpr MenuItemSpec kHelpMenu[] = {
+constexpr MenuItemRow kHelpMenu[] = {
     // Help must open from anywhere, also while a dialog or a document editor has the focus.
-    {"Aide", TR("Help"), "F1", "AideClick", true},
+    {"Aide", TR("Help"), "F1", command::AideClick, true},
     separator,
-    {"Apropos", TR("About"), "", "AproposClick", false},
+    {"Apropos", TR("About"), "", command::AproposClick, false},
 };
 
-constexpr MenuSpec kMenus[] = {
+constexpr MenuEntry kMenus[] = {
     {"Fichier", TR("File"), kFileMenu},
     {"Edition", TR("Edition"), kEditMenu},
     {"Commun", TR("Common"), kCommonMenu},
@@ -239,7 +243,7 @@ constexpr MenuSpec kMenus[] = {
 // Shared outline of the "new document" pictures: a page with a folded corner.
 #define PAGE "p 2 1 10 1 14 5 14 15 2 15;"
 
-constexpr PictureSpec kPictures[] = {
+constexpr PictureRow kPictures[] = {
     {0, "Left alignment", "format-justify-left", "c 333333; f 1 3 14 1; f 1 6 9 1; f 1 9 14 1; f 1 12 9 1"},
     {1, "Center alignment", "format-justify-center", "c 333333; f 1 3 14 1; f 4 6 8 1; f 1 9 14 1; f 4 12 8 1"},
     {2, "Right alignment", "format-justify-right", "c 333333; f 1 3 14 1; f 6 6 9 1; f 1 9 14 1; f 6 12 9 1"},
@@ -318,9 +322,26 @@ constexpr PictureSpec kPictures[] = {
 
 }  // namespace
 
-std::span<const ButtonSpec> fileCommandButtons() { return kFileButtons; }
-std::span<const CommandTabSpec> commandTabs() { return kTabs; }
-std::span<const MenuSpec> menus() { return kMenus; }
-std::span<const PictureSpec> pictures() { return kPictures; }
+std::span<const ButtonRow> fileCommandButtons() { return kFileButtons; }
+std::span<const CommandTab> commandTabs() { return kTabs; }
+std::span<const MenuEntry> menus() { return kMenus; }
+std::span<const PictureRow> pictures() { return kPictures; }
+
+std::vector<shell::CommandId> tableCommands() {
+    std::vector<shell::CommandId> commands;
+    for (const ButtonRow &button : kFileButtons)
+        commands.push_back(button.command);
+    for (const CommandTab &tab : kTabs) {
+        for (const ButtonRow &button : tab.buttons)
+            commands.push_back(button.command);
+    }
+    for (const MenuEntry &menu : kMenus) {
+        for (const MenuItemRow &item : menu.items) {
+            if (item.name)
+                commands.push_back(item.command);
+        }
+    }
+    return commands;
+}
 
 }  // namespace qf::app

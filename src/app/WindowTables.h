@@ -3,7 +3,10 @@
 // shows them. The widget builder (MainWindowBuilder) walks these tables; nothing here knows about widgets,
 // so the tables can be checked without a display.
 
+#include "shell/core/CommandId.h"
+
 #include <span>
+#include <vector>
 
 namespace qf::app {
 
@@ -15,7 +18,6 @@ inline constexpr const char *kApplicationTitle = "Quillforge 1.0.0.0";
 inline constexpr int kDesignClientWidth = 1028;
 inline constexpr int kDesignClientHeight = 600;
 
-enum class ButtonKind { Push, Picture };
 enum class CaptionStyle { Normal, Bold, Italic, Underline };
 
 // A hint may carry a fixed second line telling which other tab's tags the inserted text relies on.
@@ -26,9 +28,8 @@ inline constexpr const char *kNeedsHtmlTabLine = "(Requires HTML tags available 
 
 inline constexpr int kNoPicture = -1;
 
-struct ButtonSpec {
+struct ButtonRow {
     const char *name;     // object name
-    ButtonKind kind;
     int left;             // design placement inside its panel or tab sheet
     int top;
     int width;
@@ -38,34 +39,34 @@ struct ButtonSpec {
     const char *hint;     // first line of the hint
     HintNote note;
     int picture;          // index into the picture list, or kNoPicture
-    const char *handler;
+    shell::CommandId command;
 };
 
-struct CommandTabSpec {
+struct CommandTab {
     const char *name;     // tab sheet object name
     const char *caption;
-    std::span<const ButtonSpec> buttons;
+    std::span<const ButtonRow> buttons;
 };
 
 // A menu row; a null name is a separator line.
-struct MenuItemSpec {
+struct MenuItemRow {
     const char *name;
     const char *caption;
     const char *shortcut;  // QKeySequence portable text, "" for none
-    const char *handler;
+    shell::CommandId command;
     bool applicationWide;  // the shortcut works whatever window or control has the focus
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char *name;
     const char *title;
-    std::span<const MenuItemSpec> items;
+    std::span<const MenuItemRow> items;
 };
 
 // A picture of the 16 x 16 list. `themeNames` are icon names tried in order (space separated), first in
 // the desktop's theme, then in the themes the program falls back on. `drawing` is the program's own
 // artwork, used when no theme has any of the names (see PictureDrawing.h for its little language).
-struct PictureSpec {
+struct PictureRow {
     int index;
     const char *meaning;
     const char *themeNames;
@@ -95,15 +96,19 @@ inline constexpr int kReshowTimeoutMinimum = 0;
 inline constexpr int kReshowTimeoutMaximum = 2000;
 inline constexpr int kReshowTimeoutPosition = 1000;
 
-std::span<const ButtonSpec> fileCommandButtons();
-std::span<const CommandTabSpec> commandTabs();
-std::span<const MenuSpec> menus();
-std::span<const PictureSpec> pictures();
+std::span<const ButtonRow> fileCommandButtons();
+std::span<const CommandTab> commandTabs();
+std::span<const MenuEntry> menus();
+std::span<const PictureRow> pictures();
+
+// Every command the buttons and menu items run, in table order: each must be registered before the
+// window is used.
+std::vector<shell::CommandId> tableCommands();
 
 // The hint as shown: the first line, and the fixed second line after a line feed when there is one.
 // `translate` maps each line (a no-op when untranslated).
 template <typename Translate>
-auto fullHint(const ButtonSpec &button, Translate translate) {
+auto fullHint(const ButtonRow &button, Translate translate) {
     auto text = translate(button.hint);
     switch (button.note) {
     case HintNote::NeedsCssTab: text += "\n"; text += translate(kNeedsCssTabLine); break;

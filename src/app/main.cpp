@@ -2,12 +2,14 @@
 
 #include "Pictures.h"
 #include "CommandLine.h"
+#include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QTranslator>
 #include <QDir>
 #include <QTimer>
@@ -29,10 +31,16 @@ int main(int argc, char *argv[])
         && toolkit.load(QStringLiteral("qtbase_") + translation.language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
-    // Named files are relative to where the program was started, not to the folder it moves to.
-    const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), QDir::currentPath());
+    // Named files and a named log are relative to the folder the user started the program in.
+    const QString startDir = QDir::currentPath();
+    const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
+    qf::app::WindowContext context;
+    // Templates, help and the About text lie beside the executable, as the translations do.
+    context.dataDir = QDir(QApplication::applicationDirPath());
+    context.debugLogTarget = qf::app::DebugLog::chooseTarget(QApplication::arguments(),
+                                                             QProcessEnvironment::systemEnvironment(), startDir);
 
-    qf::app::TForm1 window;
+    qf::app::TForm1 window(context);
     window.showMaximized();
     // Once the window is up, so that a long file loads in a window already on screen.
     QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });

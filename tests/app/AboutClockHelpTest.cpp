@@ -1,11 +1,14 @@
 // The About box (layout, text, read-only, missing file), the clock hint refreshed while the mouse rests
 // on the clock, and the help page handed to the desktop.
 
+#include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "HelpPage.h"
+#include "TForm1.h"
 #include "TFormPropos.h"
 
 #include "FakeDialogs.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -24,16 +27,7 @@
 
 using namespace qf::app;
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-}  // namespace
+using qf::test::writeFile;
 
 class UrlRecorder : public QObject {
     Q_OBJECT
@@ -119,23 +113,23 @@ private slots:
         QCOMPARE(dialogs.kinds(), QStringList{"error"});
     }
 
-    void showAboutBoxRunsModallyAndFreesTheBox() {
+    void aboutCommandShowsTheDataFolderTextAndFreesTheBox() {
+        // The About command reads the text from the window's data folder, whatever the working folder.
         QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         writeFile(dir.filePath("aide/about"), "text");
         FakeDialogs dialogs;
+        TForm1 window(WindowContext{QDir(dir.path()), {}, &dialogs});
         QPointer<TFormPropos> seen;
         QTimer::singleShot(0, [&] {
-            seen = FormPropos;
+            seen = dynamic_cast<TFormPropos *>(QApplication::activeModalWidget());
             QVERIFY(seen && seen->isVisible());
+            QCOMPARE(seen->parentWidget(), &window);
             QCOMPARE(seen->Memo1->toPlainText(), QStringLiteral("text"));
             seen->ButtonOKpropos->click();
         });
-        showAboutBox(dialogs, nullptr);
-        QDir::setCurrent(previous);
+        QVERIFY(window.runCommand(command::AproposClick));
         QVERIFY(seen.isNull());
-        QVERIFY(FormPropos == nullptr);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void clockHintAdvancesWhileTheMouseRests() {
@@ -185,13 +179,15 @@ private slots:
         QVERIFY(lines.first().contains(" HintStr= HintData=nil"));
     }
 
-    void helpOpensThePageBesideTheProgram() {
+    void helpOpensThePageInTheDataFolder() {
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-        openHelpPage();
+        FakeDialogs dialogs;
+        TForm1 window(WindowContext{QDir(QStringLiteral("/opt/quillforge")), {}, &dialogs});
+        QVERIFY(window.runCommand(command::AideClick));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(recorder.urls.size(), 1);
-        QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(QDir::current().absoluteFilePath("aide/index.html")));
+        QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(QStringLiteral("/opt/quillforge/aide/index.html")));
     }
 };
 

@@ -40,18 +40,18 @@ QByteArray readFile(const QString &path) {
 // Every control and menu text of the tables, as the builder passes them to translation.
 QStringList windowTexts() {
     QStringList texts{QString::fromLatin1(kNeedsCssTabLine), QString::fromLatin1(kNeedsHtmlTabLine)};
-    const auto addButton = [&](const ButtonSpec &b) {
+    const auto addButton = [&](const ButtonRow &b) {
         if (*b.caption) texts << QString::fromLatin1(b.caption);
         texts << QString::fromLatin1(b.hint);
     };
-    for (const ButtonSpec &b : fileCommandButtons()) addButton(b);
-    for (const CommandTabSpec &tab : commandTabs()) {
+    for (const ButtonRow &b : fileCommandButtons()) addButton(b);
+    for (const CommandTab &tab : commandTabs()) {
         texts << QString::fromLatin1(tab.caption);
-        for (const ButtonSpec &b : tab.buttons) addButton(b);
+        for (const ButtonRow &b : tab.buttons) addButton(b);
     }
-    for (const MenuSpec &menu : menus()) {
+    for (const MenuEntry &menu : menus()) {
         texts << QString::fromLatin1(menu.title);
-        for (const MenuItemSpec &item : menu.items)
+        for (const MenuItemRow &item : menu.items)
             if (item.name) texts << QString::fromLatin1(item.caption);
     }
     texts.removeDuplicates();
@@ -114,9 +114,14 @@ TEST(DebugLog, TargetFromOptionThenEnvironment) {
         {{"/opt/qf/quillforge", "--debug-log"}, &withVariable, "/tmp/from-env.log"},  // option without a value
         {{"/opt/qf/quillforge"}, &empty, ""},
         {{"/opt/qf/other-name"}, &withVariable, ""},  // the variable is named after the program
+        // A relative name is the user's: it lies in the folder the program was started in.
+        {{"/opt/qf/quillforge", "--debug-log", "logs/b.log"}, &empty, "/home/user/work/logs/b.log"},
+        {{"/opt/qf/quillforge", "--debug-log=a.log"}, &empty, "/home/user/work/a.log"},
+        // Not tidied: ".." after a linked folder is for the system to resolve.
+        {{"/opt/qf/quillforge", "--debug-log", "../a.log"}, &empty, "/home/user/work/../a.log"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(s(DebugLog::chooseTarget(c.args, *c.env)), c.target) << s(c.args.join(' '));
+        EXPECT_EQ(s(DebugLog::chooseTarget(c.args, *c.env, "/home/user/work")), c.target) << s(c.args.join(' '));
     EXPECT_EQ(s(DebugLog::environmentVariable("/usr/bin/quillforge")), "quillforge_debuglog");
     EXPECT_EQ(s(DebugLog::environmentVariable("C:/Apps/quillforge.exe")), "quillforge_debuglog");
 }
@@ -367,24 +372,24 @@ TEST(TextFile, MissingFileGivesTheOpenErrorMessage) {
 
 TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
     QSet<QString> names;
-    const auto check = [&](const char *name, const char *handler) {
+    const auto check = [&](const char *name, qf::shell::CommandId command) {
         EXPECT_FALSE(names.contains(name)) << "duplicate " << name;
         names.insert(name);
-        EXPECT_EQ(std::string(handler), std::string(name) + "Click");
+        EXPECT_EQ(std::string(command.name()), std::string(name) + "Click");
     };
     int buttons = 0;
-    for (const ButtonSpec &b : fileCommandButtons()) check(b.name, b.handler), ++buttons;
-    for (const CommandTabSpec &tab : commandTabs()) {
+    for (const ButtonRow &b : fileCommandButtons()) check(b.name, b.command), ++buttons;
+    for (const CommandTab &tab : commandTabs()) {
         EXPECT_FALSE(names.contains(tab.name));
         names.insert(tab.name);
-        for (const ButtonSpec &b : tab.buttons) check(b.name, b.handler), ++buttons;
+        for (const ButtonRow &b : tab.buttons) check(b.name, b.command), ++buttons;
     }
     int items = 0;
-    for (const MenuSpec &menu : menus()) {
+    for (const MenuEntry &menu : menus()) {
         EXPECT_FALSE(names.contains(menu.name)) << menu.name;
         names.insert(menu.name);
-        for (const MenuItemSpec &item : menu.items)
-            if (item.name) check(item.name, item.handler), ++items;
+        for (const MenuItemRow &item : menu.items)
+            if (item.name) check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
     EXPECT_EQ(items, 11 + 8 + 11 + 6 + 2);
@@ -392,8 +397,8 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
 
 TEST(WindowTables, ShortcutsAreDistinct) {
     QSet<QString> seen;
-    for (const MenuSpec &menu : menus())
-        for (const MenuItemSpec &item : menu.items)
+    for (const MenuEntry &menu : menus())
+        for (const MenuItemRow &item : menu.items)
             if (item.name && *item.shortcut) {
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
@@ -403,7 +408,7 @@ TEST(WindowTables, ShortcutsAreDistinct) {
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {
     QList<int> indices;
-    for (const PictureSpec &p : pictures()) {
+    for (const PictureRow &p : pictures()) {
         indices << p.index;
         QString error;
         const auto drawing = parseDrawing(QString::fromUtf8(p.drawing), &error);
@@ -412,10 +417,10 @@ TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {
     ASSERT_EQ(indices.size(), 45);
     for (int i = 0; i < 45; ++i)
         EXPECT_EQ(indices[i], i);
-    const auto inRange = [](const ButtonSpec &b) { return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 45); };
-    for (const ButtonSpec &b : fileCommandButtons()) EXPECT_TRUE(inRange(b)) << b.name;
-    for (const CommandTabSpec &tab : commandTabs())
-        for (const ButtonSpec &b : tab.buttons) {
+    const auto inRange = [](const ButtonRow &b) { return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 45); };
+    for (const ButtonRow &b : fileCommandButtons()) EXPECT_TRUE(inRange(b)) << b.name;
+    for (const CommandTab &tab : commandTabs())
+        for (const ButtonRow &b : tab.buttons) {
             EXPECT_TRUE(inRange(b)) << b.name;
             // A button without caption must show a picture, or it is blank.
             EXPECT_TRUE(*b.caption || b.picture != kNoPicture) << b.name;
@@ -449,9 +454,9 @@ TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton) {
     const QString page = QString::fromUtf8(readFile(QStringLiteral(QF_SOURCE_DIR "/aide/index.html")));
     ASSERT_FALSE(page.isEmpty());
     const auto escaped = [](const char *text) { return QString::fromLatin1(text).toHtmlEscaped(); };
-    for (const MenuSpec &menu : menus()) {
+    for (const MenuEntry &menu : menus()) {
         EXPECT_TRUE(page.contains(escaped(menu.title))) << menu.title;
-        for (const MenuItemSpec &item : menu.items) {
+        for (const MenuItemRow &item : menu.items) {
             if (!item.name) continue;
             EXPECT_TRUE(page.contains(escaped(item.caption))) << item.caption;
             if (*item.shortcut) {
@@ -460,12 +465,12 @@ TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton) {
             }
         }
     }
-    const auto button = [&](const ButtonSpec &b) {
+    const auto button = [&](const ButtonRow &b) {
         EXPECT_TRUE(page.contains(escaped(b.hint), Qt::CaseInsensitive)) << b.name << ": " << b.hint;
     };
-    for (const ButtonSpec &b : fileCommandButtons()) button(b);
-    for (const CommandTabSpec &tab : commandTabs()) {
+    for (const ButtonRow &b : fileCommandButtons()) button(b);
+    for (const CommandTab &tab : commandTabs()) {
         EXPECT_TRUE(page.contains(escaped(tab.caption))) << tab.caption;
-        for (const ButtonSpec &b : tab.buttons) button(b);
+        for (const ButtonRow &b : tab.buttons) button(b);
     }
 }

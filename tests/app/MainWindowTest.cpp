@@ -29,7 +29,7 @@ namespace {
 #define CSS1 "\n(Requires CSS tags available in the CSS tab)"
 #define HTML2 "\n(Requires HTML tags available in the Specialized tab)"
 
-struct ButtonRow {
+struct ExpectedButton {
     const char *name;
     const char *parent;   // object name of the panel or tab sheet
     const char *caption;
@@ -38,9 +38,9 @@ struct ButtonRow {
     int picture;
 };
 
-// The Part's tables, written out independently of the program's own tables so that a slip in either
+// The expected window, written out independently of the program's own tables so that a slip in either
 // shows up here.
-const ButtonRow kButtons[] = {
+const ExpectedButton kButtons[] = {
     {"btnNouveauHtml", "Panel3", "", "", "New HTML file", 20},
     {"btnNouveauXHtml", "Panel3", "", "", "New XHTML file", 25},
     {"btnNouveauCss", "Panel3", "", "", "New CSS file", 21},
@@ -118,14 +118,14 @@ const ButtonRow kButtons[] = {
     {"btnDroitCss", "TabSheet4", "", "", "CSS tag to insert an image on the right" HTML2, 14},
 };
 
-struct MenuRow {
+struct ExpectedMenuItem {
     const char *menu;
     const char *name;      // "-" for a separator
     const char *caption;
-    const char *shortcut;  // as the Part writes it
+    const char *shortcut;  // as users read it in the menu
 };
 
-const MenuRow kMenuItems[] = {
+const ExpectedMenuItem kMenuItems[] = {
     {"Fichier", "NouveauHTML", "New HTML", "Ctrl+N"},
     {"Fichier", "NouveauXHTML", "New XHTML", "Ctrl+Shift+X"},
     {"Fichier", "NouveauCSS", "New CSS", "Ctrl+Shift+N"},
@@ -178,8 +178,8 @@ const MenuRow kMenuItems[] = {
     {"AideMenu", "Apropos", "About", ""},
 };
 
-QKeySequence partShortcut(const QString &text) {
-    // The Part writes "Delete" and "Ctrl+Shift+Alt+Q"; Qt spells the first "Del" and accepts any order.
+QKeySequence expectedShortcut(const QString &text) {
+    // The table writes "Delete" and "Ctrl+Shift+Alt+Q"; Qt spells the first "Del" and accepts any order.
     return QKeySequence(text == QLatin1String("Delete") ? QStringLiteral("Del") : text, QKeySequence::PortableText);
 }
 
@@ -213,8 +213,8 @@ private slots:
     void initTestCase() {
         ensureIconTheme();
         m_window = new QMainWindow;
-        m_parts = buildMainWindow(*m_window, [this](const QString &handler, QObject *sender) {
-            m_calls.append({handler, sender});
+        m_parts = buildMainWindow(*m_window, [this](qf::shell::CommandId command, QObject *sender) {
+            m_calls.append({QString::fromLatin1(command.name().data(), qsizetype(command.name().size())), sender});
         });
     }
 
@@ -230,7 +230,7 @@ private slots:
 
     void buttons() {
         QFETCH(int, row);
-        const ButtonRow &r = kButtons[row];
+        const ExpectedButton &r = kButtons[row];
         auto *button = m_window->findChild<QAbstractButton *>(r.name);
         QVERIFY2(button, r.name);
         QCOMPARE(m_parts.buttons.value(r.name), button);
@@ -269,14 +269,14 @@ private slots:
 
     void menuItems() {
         QFETCH(int, row);
-        const MenuRow &r = kMenuItems[row];
+        const ExpectedMenuItem &r = kMenuItems[row];
         auto *action = m_window->findChild<QAction *>(r.name);
         QVERIFY2(action, r.name);
         QCOMPARE(m_parts.actions.value(r.name), action);
         auto *menu = m_parts.menus.value(r.menu);
         QVERIFY(menu && menu->actions().contains(action));
         QCOMPARE(action->text(), QString::fromUtf8(r.caption));
-        QCOMPARE(action->shortcut(), *r.shortcut ? partShortcut(r.shortcut) : QKeySequence());
+        QCOMPARE(action->shortcut(), *r.shortcut ? expectedShortcut(r.shortcut) : QKeySequence());
         QCOMPARE(action->shortcutContext(),
                  QByteArray(r.name) == "Aide" ? Qt::ApplicationShortcut : Qt::WindowShortcut);
 
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(m_window->menuBar(), m_parts.MainMenu1);
         for (QMenu *menu : m_parts.menus) {
             QStringList expected, actual;
-            for (const MenuRow &r : kMenuItems)
+            for (const ExpectedMenuItem &r : kMenuItems)
                 if (menu->objectName() == QLatin1String(r.menu))
                     expected << QString::fromUtf8(r.name);
             for (QAction *a : menu->actions())
@@ -327,12 +327,11 @@ private slots:
         QCOMPARE(m_parts.TableContents->children().size(), 0);
         QCOMPARE(m_parts.Table->frameShape(), QFrame::NoFrame);
 
-        // The document tab control reports tab changes through its handler.
+        // A tab change runs no command: the document workspace follows its tab control by itself, and a
+        // command nobody registered would have gone nowhere.
         auto *page = new QWidget;
         m_parts.PageControl2->addTab(page, QStringLiteral("page.html"));
-        QCOMPARE(m_calls.size(), 1);
-        QCOMPARE(m_calls[0].handler, QStringLiteral("PageControl2Change"));
-        QCOMPARE(m_calls[0].sender, m_parts.PageControl2);
+        QVERIFY(m_calls.isEmpty());
         delete page;
     }
 
@@ -353,11 +352,11 @@ private slots:
         QVERIFY(clock->toolTip().isEmpty());
     }
 
-    // At the design size every region has its designed extent and every button of every tab lies wholly
+    // At the design size every region has its table extent and every button of every tab lies wholly
     // inside its sheet, without overlapping another: no command is out of reach.
     void layoutAtDesignSize() {
         QMainWindow window;
-        const WindowParts parts = buildMainWindow(window, [](const QString &, QObject *) {});
+        const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
         window.setWindowState(Qt::WindowNoState);
         window.show();
         window.resize(1028, 600 + parts.MainMenu1->height());
@@ -388,7 +387,7 @@ private slots:
                 taken << r;
             }
         }
-        // The Part's own places where they fit: the first CSS buttons at their designed left edges.
+        // Buttons keep their table places where they fit: the first CSS buttons at their table's left edges.
         QCOMPARE(parts.buttons.value("btnComCss")->geometry().left(), 32);
         QCOMPARE(parts.buttons.value("btnGaucheCss")->geometry().top(),
                  parts.buttons.value("btnCSS")->geometry().bottom() + 1 + 4);

@@ -1,5 +1,5 @@
 // The window's texts follow the language chosen on the command line or by the system when a translation
-// file lies beside the program, and stay as designed when there is none or it is unusable.
+// file lies beside the program, and stay in English when there is none or it is unusable.
 
 #include "MainWindowBuilder.h"
 #include "Translation.h"
@@ -25,7 +25,7 @@ struct Shown {
 
 Shown buildAndRead() {
     QMainWindow window;
-    const WindowParts parts = buildMainWindow(window, [](const QString &, QObject *) {});
+    const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
     return {parts.buttons.value("btnH1")->text(),
             parts.menus.value("Fichier")->title(),
             parts.actions.value("NouveauHTML")->text(),

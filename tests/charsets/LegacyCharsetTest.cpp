@@ -198,7 +198,8 @@ TEST(Rewrite, Table)
     }
 }
 
-// The rewrite exactly as described: step 1 over the whole text, then step 2 over the result.
+// The rewrite done the slow, obvious way: step 1 over the whole text, then step 2 over the result, to
+// compare with the one-pass rewrite.
 std::string TwoStepRewrite(LegacyCharset charset, const std::string &text)
 {
     const auto lower = [](std::string s) {

@@ -160,12 +160,12 @@ TEST(NewDocuments, CreationDateLines)
         {DocumentKind::JavaScript, "<!-- Creation date : D -->", 1, 1},
     };
     for (const Case &c : cases) {
-        const NewDocumentSpec &spec = newDocumentSpec(c.kind);
-        EXPECT_EQ(creationDateLine(spec, "D"), c.line);
-        EXPECT_EQ(creationLineIndex(spec, NewTrigger::Menu), c.menu);
-        EXPECT_EQ(creationLineIndex(spec, NewTrigger::Button), c.button);
+        const DocumentTemplate &templ = documentTemplate(c.kind);
+        EXPECT_EQ(creationDateLine(templ, "D"), c.line);
+        EXPECT_EQ(creationLineIndex(templ, NewTrigger::Menu), c.menu);
+        EXPECT_EQ(creationLineIndex(templ, NewTrigger::Button), c.button);
     }
-    EXPECT_EQ(creationDateLine(newDocumentSpec(DocumentKind::Html), QString::fromUtf8("14.12.25 16:20 é")),
+    EXPECT_EQ(creationDateLine(documentTemplate(DocumentKind::Html), QString::fromUtf8("14.12.25 16:20 é")),
               QByteArray("<!-- Creation date : 14.12.25 16:20 \xC3\xA9 -->"));
 }
 
@@ -195,13 +195,6 @@ TEST(FileIo, ReadsWholeFilesAndReportsFailures)
             EXPECT_EQ(e.message(), QStringLiteral("Unable to open file \"%1\": %2").arg(c.path, QString::fromLatin1(c.systemText)));
         }
     }
-}
-
-TEST(Errors, ErrorBoxText)
-{
-    const QString tail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
-    EXPECT_EQ(errorBoxText("Invalid stringlist index 2"), "Invalid stringlist index 2." + tail);
-    EXPECT_EQ(errorBoxText("Done."), "Done." + tail);
 }
 
 }  // namespace

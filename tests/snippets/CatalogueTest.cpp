@@ -18,14 +18,14 @@ void PrintTo(const CatalogueEntry &entry, std::ostream *out) { *out << entry.con
 
 namespace {
 
-std::vector<CatalogueEntry> AllEntries() {
-    std::vector<CatalogueEntry> all(HtmlCatalogue().begin(), HtmlCatalogue().end());
-    all.insert(all.end(), CssCatalogue().begin(), CssCatalogue().end());
+std::vector<CatalogueEntry> allEntries() {
+    std::vector<CatalogueEntry> all(htmlCatalogue().begin(), htmlCatalogue().end());
+    all.insert(all.end(), cssCatalogue().begin(), cssCatalogue().end());
     return all;
 }
 
 // Splits at CR LF only: a lone CR or LF stays inside its line, where the invariants catch it.
-std::vector<std::string> LinesOf(std::string_view text) {
+std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (std::size_t at; (at = text.find("\r\n", from)) != std::string_view::npos; from = at + 2) {
@@ -42,11 +42,11 @@ class EveryCatalogueEntry : public testing::TestWithParam<CatalogueEntry> {};
 TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
     const CatalogueEntry &entry = GetParam();
     const std::string_view text = entry.snippet.text;
-    const std::vector<std::string> lines = LinesOf(text);
+    const std::vector<std::string> lines = linesOf(text);
     const int lineCount = static_cast<int>(lines.size());
 
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(std::string(entry.control) + "Click", entry.handler);
+    EXPECT_EQ(std::string(entry.control) + "Click", entry.command.name());
     EXPECT_EQ(entry.snippet.focusEditor, entry.control != "br");
 
     for (const std::string &line : lines) {
@@ -85,12 +85,12 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
 // The landing the GUI-free plan computes is the one the commands describe, wherever the line began.
 TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
     const CatalogueEntry &entry = GetParam();
-    const std::vector<std::string> lines = LinesOf(entry.snippet.text);
+    const std::vector<std::string> lines = linesOf(entry.snippet.text);
     const int last = static_cast<int>(lines.size()) - 1;
     for (const int startColumn : {0, 7}) {
         SCOPED_TRACE(startColumn);
         Landing expected;
-        if (const auto landing = test::FindExpectedLanding(entry.control)) {
+        if (const auto landing = test::findExpectedLanding(entry.control)) {
             expected.line = landing->line - 1;
             expected.column = landing->column - 1 + (landing->line == 1 ? startColumn : 0);
             const std::string &line = lines[expected.line];
@@ -101,11 +101,11 @@ TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
             expected.line = last;
             expected.column = static_cast<int>(lines.back().size()) + (last == 0 ? startColumn : 0);
         }
-        EXPECT_EQ(LandingSpot(entry.snippet, startColumn), expected);
+        EXPECT_EQ(landingSpot(entry.snippet, startColumn), expected);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HtmlAndCss, EveryCatalogueEntry, testing::ValuesIn(AllEntries()),
+INSTANTIATE_TEST_SUITE_P(HtmlAndCss, EveryCatalogueEntry, testing::ValuesIn(allEntries()),
                          [](const testing::TestParamInfo<CatalogueEntry> &info) {
                              return std::string(info.param.control);
                          });
@@ -118,24 +118,24 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
     const GroupCount expected[] = {{CommandGroup::CommonTab, 12},      {CommandGroup::CommonMenu, 11},
                                    {CommandGroup::SpecializedTab, 14}, {CommandGroup::TablesAndListsTab, 3},
                                    {CommandGroup::FormTab, 11},        {CommandGroup::CssTab, 17}};
-    const std::vector<CatalogueEntry> all = AllEntries();
+    const std::vector<CatalogueEntry> all = allEntries();
     for (const GroupCount &g : expected) {
         EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CatalogueEntry &e) { return e.group == g.group; }),
                   g.count);
     }
-    EXPECT_EQ(CssCatalogue().size(), 17u);
+    EXPECT_EQ(cssCatalogue().size(), 17u);
 
     std::set<std::string_view> names{"btnColor", "btnColorClick"};
     for (const CatalogueEntry &entry : all) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
-        EXPECT_TRUE(names.insert(entry.handler).second) << entry.handler;
+        EXPECT_TRUE(names.insert(entry.command.name()).second) << entry.command.name();
     }
-    for (const PaletteEntry &entry : Palette()) {
+    for (const PaletteEntry &entry : palette()) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
         EXPECT_TRUE(names.insert(entry.handler).second) << entry.handler;
     }
     for (const test::ExpectedLanding &landing : test::kExpectedLandings) {
-        EXPECT_TRUE(SnippetForCommand(landing.control).has_value()) << landing.control;
+        EXPECT_TRUE(snippetForCommand(landing.control).has_value()) << landing.control;
     }
 }
 
@@ -147,8 +147,8 @@ TEST(Catalogue, MenuItemsInsertWhatTheirButtonsInsert) {
     };
     for (const auto &[item, button] : twins) {
         SCOPED_TRACE(item);
-        const Snippet menu = SnippetForCommand(item).value();
-        const Snippet twin = SnippetForCommand(button).value();
+        const Snippet menu = snippetForCommand(item).value();
+        const Snippet twin = snippetForCommand(button).value();
         EXPECT_EQ(menu.text, twin.text);
         EXPECT_EQ(menu.placement, twin.placement);
         EXPECT_EQ(menu.focusEditor, item != "br");
@@ -209,22 +209,22 @@ TEST(Catalogue, BlocksHaveTheirLines) {
     };
     for (const Block &block : blocks) {
         SCOPED_TRACE(block.control);
-        const std::vector<std::string> lines = LinesOf(SnippetForCommand(block.control).value().text);
+        const std::vector<std::string> lines = linesOf(snippetForCommand(block.control).value().text);
         ASSERT_EQ(static_cast<int>(lines.size()), block.lines);
         EXPECT_EQ(lines[block.lineNumber - 1], block.line);
     }
-    EXPECT_EQ(SnippetForCommand("btnCom")->text, "<!--  -->");
-    EXPECT_EQ(SnippetForCommand("btnComCss")->text, "/*  */");
-    EXPECT_EQ(SnippetForCommand("btnPrint")->text,
+    EXPECT_EQ(snippetForCommand("btnCom")->text, "<!--  -->");
+    EXPECT_EQ(snippetForCommand("btnComCss")->text, "/*  */");
+    EXPECT_EQ(snippetForCommand("btnPrint")->text,
               "<A href=\"javascript:window.print()\"><IMG height=21 alt=Imprimer src=\"IMAGE\" width=71 border=0></A>");
 }
 
 TEST(Catalogue, FindsCommandsByControlOrHandler) {
-    EXPECT_EQ(SnippetForCommand("btnH1"), SnippetForCommand("btnH1Click"));
-    EXPECT_EQ(SnippetForCommand("GrasCSSClick")->text, "font-weight: bold;");
-    EXPECT_EQ(SnippetForCommand("btneacute1Click")->text, "&eacute;");
+    EXPECT_EQ(snippetForCommand("btnH1"), snippetForCommand("btnH1Click"));
+    EXPECT_EQ(snippetForCommand("GrasCSSClick")->text, "font-weight: bold;");
+    EXPECT_EQ(snippetForCommand("btneacute1Click")->text, "&eacute;");
     for (const std::string_view unknown : {"", "btnColor", "btnColorClick", "btnH1click", "Click", "btnOuvrir"}) {
-        EXPECT_FALSE(SnippetForCommand(unknown).has_value()) << unknown;
+        EXPECT_FALSE(snippetForCommand(unknown).has_value()) << unknown;
     }
 }
 

@@ -13,33 +13,33 @@ class ColourPickerTest : public QObject {
     Q_OBJECT
 
 private:
-    QWidget window_;
-    QsciScintilla *editor_ = nullptr;
-    QLineEdit *elsewhere_ = nullptr;
+    QWidget m_window;
+    QsciScintilla *m_editor = nullptr;
+    QLineEdit *m_elsewhere = nullptr;
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
     QByteArray range(long from, long to) const {
-        return editor_->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
+        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
     QByteArray document() const {
-        return range(0, editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+        return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
     }
     void reset(const char *text = "") {
-        editor_->setText(text);
-        editor_->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
-        elsewhere_->setFocus();
+        m_editor->setText(text);
+        m_editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        m_elsewhere->setFocus();
     }
 
 private slots:
     void initTestCase() {
-        auto *layout = new QVBoxLayout(&window_);
-        elsewhere_ = new QLineEdit(&window_);
-        editor_ = new QsciScintilla(&window_);
-        layout->addWidget(elsewhere_);
-        layout->addWidget(editor_);
-        window_.show();
-        window_.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window_));
+        auto *layout = new QVBoxLayout(&m_window);
+        m_elsewhere = new QLineEdit(&m_window);
+        m_editor = new QsciScintilla(&m_window);
+        layout->addWidget(m_elsewhere);
+        layout->addWidget(m_editor);
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
     void insertsTheChosenColourRedFirst_data() {
@@ -59,15 +59,15 @@ private slots:
         FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset("color: ;");
-        editor_->setCursorPosition(0, 7);
+        m_editor->setCursorPosition(0, 7);
         dialogs.colourAnswers.enqueue(chosen);
-        QVERIFY(commands.run(std::string_view("btnColorClick"), editor_));
+        QVERIFY(commands.run(std::string_view("btnColorClick"), m_editor));
         QCOMPARE(document(), "color: " + inserted + ";");
         int line = -1;
         int index = -1;
-        editor_->getCursorPosition(&line, &index);
+        m_editor->getCursorPosition(&line, &index);
         QCOMPARE(index, 14);
-        QVERIFY(editor_->hasFocus());
+        QVERIFY(m_editor->hasFocus());
     }
 
     void opensOnBlackThenOnTheLastConfirmedColour() {
@@ -77,10 +77,10 @@ private slots:
         dialogs.colourAnswers.enqueue(QColor(10, 11, 12));
         dialogs.colourAnswers.enqueue(std::nullopt);
         dialogs.colourAnswers.enqueue(QColor(255, 128, 0));
-        commands.run(std::string_view("btnColor"), editor_);
-        commands.run(std::string_view("btnColor"), editor_);
-        commands.run(std::string_view("btnColor"), editor_);
-        commands.run(std::string_view("btnColor"), editor_);  // unscripted: cancelled
+        commands.run(std::string_view("btnColor"), m_editor);
+        commands.run(std::string_view("btnColor"), m_editor);
+        commands.run(std::string_view("btnColor"), m_editor);
+        commands.run(std::string_view("btnColor"), m_editor);  // unscripted: cancelled
 
         const QList<FakeDialogs::Shown> requests = dialogs.shownOf(QStringLiteral("color"));
         QCOMPARE(requests.size(), 4);
@@ -104,10 +104,10 @@ private slots:
         SnippetCommands commands(dialogs);
         reset("keep");
         dialogs.colourAnswers.enqueue(std::nullopt);
-        commands.run(std::string_view("btnColorClick"), editor_);
+        commands.run(std::string_view("btnColorClick"), m_editor);
         QCOMPARE(dialogs.shownOf(QStringLiteral("color")).size(), 1);
         QCOMPARE(document(), QByteArray("keep"));
-        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+        QCOMPARE(QApplication::focusWidget(), m_elsewhere);
         QCOMPARE(commands.colourChoice().initial(), ColourValue{0});
     }
 

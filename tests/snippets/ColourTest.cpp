@@ -15,24 +15,24 @@ TEST(Colour, WritesRedFirstInUpperCaseHex) {
         {255, 255, 255, "FFFFFF"}, {255, 0, 0, "FF0000"}, {0, 0, 255, "0000FF"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(RGBToHex(c.red, c.green, c.blue), c.hex);
+        EXPECT_EQ(rgbToHex(c.red, c.green, c.blue), c.hex);
         // The value keeps red in its lowest byte, yet the text still starts with red.
-        EXPECT_EQ(ColourText(MakeColourValue(c.red, c.green, c.blue)), "#" + std::string(c.hex));
+        EXPECT_EQ(colourText(makeColourValue(c.red, c.green, c.blue)), "#" + std::string(c.hex));
     }
-    EXPECT_EQ(ColourText(0x00C0FF), "#FFC000");
-    EXPECT_EQ(ColourText(0xFF0000FF), "#FF0000");  // the top byte plays no part
+    EXPECT_EQ(colourText(0x00C0FF), "#FFC000");
+    EXPECT_EQ(colourText(0xFF0000FF), "#FF0000");  // the top byte plays no part
 }
 
 TEST(Colour, DialogStartsOnBlackWithSixteenCustomColours) {
     const ColourChoice choice;
     EXPECT_EQ(choice.initial(), 0u);
 
-    ASSERT_EQ(CustomColourLines().size(), 20u);
-    for (std::size_t i = 0; i < CustomColourLines().size(); ++i) {
-        EXPECT_EQ(CustomColourLines()[i].substr(0, 7), "Color" + std::string(1, char('A' + i)) + "=");
+    ASSERT_EQ(customColourLines().size(), 20u);
+    for (std::size_t i = 0; i < customColourLines().size(); ++i) {
+        EXPECT_EQ(customColourLines()[i].substr(0, 7), "Color" + std::string(1, char('A' + i)) + "=");
     }
-    EXPECT_EQ(CustomColourLines()[1], "ColorB=000080");
-    EXPECT_EQ(CustomColourLines()[19], "ColorT=A4A0A0");
+    EXPECT_EQ(customColourLines()[1], "ColorB=000080");
+    EXPECT_EQ(customColourLines()[19], "ColorT=A4A0A0");
 
     // What choosing each slot inserts, slots A to P.
     const std::string_view inserted[] = {
@@ -41,16 +41,16 @@ TEST(Colour, DialogStartsOnBlackWithSixteenCustomColours) {
     };
     ASSERT_EQ(choice.customColours().size(), std::size(inserted));
     for (std::size_t i = 0; i < std::size(inserted); ++i) {
-        EXPECT_EQ(ColourText(choice.customColours()[i]), inserted[i]) << "slot " << char('A' + i);
+        EXPECT_EQ(colourText(choice.customColours()[i]), inserted[i]) << "slot " << char('A' + i);
     }
 }
 
 TEST(Colour, RemembersTheLastConfirmedColour) {
     ColourChoice choice;
-    choice.confirm(MakeColourValue(10, 11, 12));
-    EXPECT_EQ(ColourText(choice.initial()), "#0A0B0C");
-    choice.confirm(MakeColourValue(255, 128, 0));
-    EXPECT_EQ(ColourText(choice.initial()), "#FF8000");
+    choice.confirm(makeColourValue(10, 11, 12));
+    EXPECT_EQ(colourText(choice.initial()), "#0A0B0C");
+    choice.confirm(makeColourValue(255, 128, 0));
+    EXPECT_EQ(colourText(choice.initial()), "#FF8000");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace qf::snippets;
 
 namespace {
 
-QByteArray Bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 struct Caret {
     long line;
@@ -28,31 +28,31 @@ class InsertSnippetTest : public QObject {
     Q_OBJECT
 
 private:
-    QWidget window_;
-    QsciScintilla *editor_ = nullptr;
-    QLineEdit *elsewhere_ = nullptr;
-    FakeDialogs dialogs_;
-    SnippetCommands commands_{dialogs_};
+    QWidget m_window;
+    QsciScintilla *m_editor = nullptr;
+    QLineEdit *m_elsewhere = nullptr;
+    FakeDialogs m_dialogs;
+    SnippetCommands m_commands{m_dialogs};
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const {
-        return editor_->SendScintilla(message, wParam, lParam);
+        return m_editor->SendScintilla(message, wParam, lParam);
     }
 
     // A freshly loaded document: no undo history, caret at `caret`, keyboard focus elsewhere.
     void load(const QByteArray &bytes, long caret, QsciScintilla::EolMode eol) {
-        editor_->setEolMode(eol);
+        m_editor->setEolMode(eol);
         send(QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
-        editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
+        m_editor->SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
         send(QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
         send(QsciScintilla::SCI_EMPTYUNDOBUFFER);
         send(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret));
-        elsewhere_->setFocus();
-        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+        m_elsewhere->setFocus();
+        QCOMPARE(QApplication::focusWidget(), m_elsewhere);
     }
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
     QByteArray range(long from, long to) const {
-        return editor_->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
+        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
     QByteArray document() const { return range(0, send(QsciScintilla::SCI_GETLENGTH)); }
     long caretPos() const { return send(QsciScintilla::SCI_GETCURRENTPOS); }
@@ -63,15 +63,15 @@ private:
 
 private slots:
     void initTestCase() {
-        auto *layout = new QVBoxLayout(&window_);
-        elsewhere_ = new QLineEdit(&window_);
-        editor_ = new QsciScintilla(&window_);
-        layout->addWidget(elsewhere_);
-        layout->addWidget(editor_);
-        window_.resize(800, 600);
-        window_.show();
-        window_.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window_));
+        auto *layout = new QVBoxLayout(&m_window);
+        m_elsewhere = new QLineEdit(&m_window);
+        m_editor = new QsciScintilla(&m_window);
+        layout->addWidget(m_elsewhere);
+        layout->addWidget(m_editor);
+        m_window.resize(800, 600);
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
     // Every HTML and CSS command, into an empty CR LF document and into the middle of an indented LF
@@ -81,9 +81,9 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("crlf");
-        for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
+        for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
             for (const CatalogueEntry &entry : table) {
-                const QString control = QString::fromUtf8(Bytes(entry.control));
+                const QString control = QString::fromUtf8(bytes(entry.control));
                 QTest::addRow("%s empty", entry.control.data()) << control << QByteArray() << QByteArray() << true;
                 QTest::addRow("%s indented", entry.control.data())
                     << control << QByteArray("<body>\n\t  <div>abc") << QByteArray("def</div>\n</body>") << false;
@@ -97,13 +97,13 @@ private slots:
         QFETCH(QByteArray, after);
         QFETCH(bool, crlf);
         const std::string name = control.toStdString();
-        const Snippet snippet = SnippetForCommand(name).value();
+        const Snippet snippet = snippetForCommand(name).value();
 
         load(before + after, before.size(), crlf ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
         const Caret start = caretAt(before.size());
-        QVERIFY(commands_.run(control, editor_));
+        QVERIFY(m_commands.run(control, m_editor));
 
-        QByteArray inserted = Bytes(snippet.text);
+        QByteArray inserted = bytes(snippet.text);
         if (!crlf) inserted.replace("\r\n", "\n");
         QCOMPARE(document(), before + inserted + after);
 
@@ -112,11 +112,11 @@ private slots:
         long column = 0;
         QByteArray precededBy;
         QByteArray followedBy;
-        if (const auto landing = test::FindExpectedLanding(name)) {
+        if (const auto landing = test::findExpectedLanding(name)) {
             line = landing->line - 1;
             column = landing->column - 1;
-            precededBy = Bytes(landing->precededBy);
-            followedBy = Bytes(landing->followedBy);
+            precededBy = bytes(landing->precededBy);
+            followedBy = bytes(landing->followedBy);
         } else {
             line = lines.size() - 1;
             column = QString::fromUtf8(lines.last()).size();
@@ -133,30 +133,30 @@ private slots:
         QVERIFY2(range(lineStart, caretPos()).endsWith(precededBy), precededBy.constData());
         QVERIFY2(range(caretPos(), lineEnd).startsWith(followedBy), followedBy.constData());
 
-        QCOMPARE(QApplication::focusWidget(), snippet.focusEditor ? static_cast<QWidget *>(editor_) : elsewhere_);
+        QCOMPARE(QApplication::focusWidget(), snippet.focusEditor ? static_cast<QWidget *>(m_editor) : m_elsewhere);
     }
 
     void oneUndoTakesBackTheWholeBlock() {
         load("<body>\n</body>", 7, QsciScintilla::EolUnix);
-        QVERIFY(commands_.run(std::string_view("btnFooterHTMLClick"), editor_));
+        QVERIFY(m_commands.run(std::string_view("btnFooterHTMLClick"), m_editor));
         QCOMPARE(send(QsciScintilla::SCI_GETLINECOUNT), 18L);
-        editor_->undo();
+        m_editor->undo();
         QCOMPARE(document(), QByteArray("<body>\n</body>"));
-        QVERIFY(!editor_->isUndoAvailable());
+        QVERIFY(!m_editor->isUndoAvailable());
     }
 
     // Each insertion is its own undo step: neither merged with the one before nor with the typing after.
     void insertionsAndTypingUndoSeparately() {
         load("", 0, QsciScintilla::EolUnix);
-        QVERIFY(commands_.run(std::string_view("btnBrClick"), editor_));
-        QVERIFY(commands_.run(std::string_view("btnBrClick"), editor_));
-        QTest::keyClicks(editor_, "ab");
+        QVERIFY(m_commands.run(std::string_view("btnBrClick"), m_editor));
+        QVERIFY(m_commands.run(std::string_view("btnBrClick"), m_editor));
+        QTest::keyClicks(m_editor, "ab");
         QCOMPARE(document(), QByteArray("<br><br>ab"));
-        editor_->undo();
+        m_editor->undo();
         QCOMPARE(document(), QByteArray("<br><br>"));
-        editor_->undo();
+        m_editor->undo();
         QCOMPARE(document(), QByteArray("<br>"));
-        editor_->undo();
+        m_editor->undo();
         QCOMPARE(document(), QByteArray());
     }
 
@@ -177,15 +177,15 @@ private slots:
         QFETCH(long, caretAfter);
         load("hello world!", 0, QsciScintilla::EolUnix);
         send(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
-        QVERIFY(commands_.run(std::string_view("btnGras"), editor_));
+        QVERIFY(m_commands.run(std::string_view("btnGras"), m_editor));
         QCOMPARE(document(), expected);
         QCOMPARE(caretPos(), caretAfter);
     }
 
     void headingTwiceNests() {
         load("", 0, QsciScintilla::EolUnix);
-        QVERIFY(commands_.run(std::string_view("btnH1Click"), editor_));
-        QVERIFY(commands_.run(std::string_view("Titreh1Click"), editor_));
+        QVERIFY(m_commands.run(std::string_view("btnH1Click"), m_editor));
+        QVERIFY(m_commands.run(std::string_view("Titreh1Click"), m_editor));
         QCOMPARE(document(), QByteArray("<h1><h1></h1></h1>"));
         QCOMPARE(caretPos(), 8L);
     }
@@ -204,36 +204,36 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, editorFocused);
         load("x", 1, QsciScintilla::EolUnix);
-        QVERIFY(commands_.run(command, editor_));
-        QCOMPARE(editor_->hasFocus(), editorFocused);
-        QCOMPARE(elsewhere_->hasFocus(), !editorFocused);
+        QVERIFY(m_commands.run(command, m_editor));
+        QCOMPARE(m_editor->hasFocus(), editorFocused);
+        QCOMPARE(m_elsewhere->hasFocus(), !editorFocused);
     }
 
     void noDocumentNothingHappens() {
         load("keep", 2, QsciScintilla::EolUnix);
         QStringList names{"btnColor", "btnColorClick"};
-        for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
-            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(Bytes(entry.handler));
+        for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
+            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(bytes(entry.command.name()));
         }
-        for (const PaletteEntry &entry : Palette()) names << QString::fromUtf8(Bytes(entry.control));
-        for (const QString &name : names) QVERIFY2(commands_.run(name, nullptr), qPrintable(name));
-        InsertSnippet(nullptr, Snippet{"<p></p>", CaretPlacement::BackOnLine(4)});
+        for (const PaletteEntry &entry : palette()) names << QString::fromUtf8(bytes(entry.control));
+        for (const QString &name : names) QVERIFY2(m_commands.run(name, nullptr), qPrintable(name));
+        insertSnippet(nullptr, Snippet{"<p></p>", CaretPlacement::backOnLine(4)});
 
         QCOMPARE(document(), QByteArray("keep"));
         QCOMPARE(caretPos(), 2L);
-        QCOMPARE(QApplication::focusWidget(), elsewhere_);
-        QVERIFY(dialogs_.shown.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), m_elsewhere);
+        QVERIFY(m_dialogs.shown.isEmpty());
     }
 
     void unknownCommandIsRefused() {
         load("keep", 2, QsciScintilla::EolUnix);
-        QVERIFY(!SnippetCommands::Handles("btnOuvrirClick"));
-        QVERIFY(SnippetCommands::Handles("btnColor"));
-        QVERIFY(SnippetCommands::Handles("btnmicro1Click"));
-        QVERIFY(!commands_.run(std::string_view("btnOuvrirClick"), editor_));
-        QVERIFY(!commands_.run(QStringLiteral(""), editor_));
+        QVERIFY(!SnippetCommands::handles("btnOuvrirClick"));
+        QVERIFY(SnippetCommands::handles("btnColor"));
+        QVERIFY(SnippetCommands::handles("btnmicro1Click"));
+        QVERIFY(!m_commands.run(std::string_view("btnOuvrirClick"), m_editor));
+        QVERIFY(!m_commands.run(QStringLiteral(""), m_editor));
         QCOMPARE(document(), QByteArray("keep"));
-        QCOMPARE(QApplication::focusWidget(), elsewhere_);
+        QCOMPARE(QApplication::focusWidget(), m_elsewhere);
     }
 };
 

@@ -20,7 +20,7 @@ TEST(InsertionPlan, UsesTheDocumentsLineBreak) {
         {LineBreak::Lf, "&eacute;", "&eacute;"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(PlanInsertion(Snippet{c.text}, c.lineBreak).bytes, c.bytes) << c.text;
+        EXPECT_EQ(planInsertion(Snippet{c.text}, c.lineBreak).bytes, c.bytes) << c.text;
     }
 }
 
@@ -31,13 +31,13 @@ TEST(InsertionPlan, TurnsThePlacementIntoAMove) {
         int columnShift;
     };
     const Case cases[] = {
-        {CaretPlacement::AtEnd(), 0, 0},
-        {CaretPlacement::BackOnLine(5), 0, -5},
-        {CaretPlacement::UpAndShift(5, 26), 5, 26},
-        {CaretPlacement::UpAndShift(5, -1), 5, -1},
+        {CaretPlacement::atEnd(), 0, 0},
+        {CaretPlacement::backOnLine(5), 0, -5},
+        {CaretPlacement::upAndShift(5, 26), 5, 26},
+        {CaretPlacement::upAndShift(5, -1), 5, -1},
     };
     for (const Case &c : cases) {
-        const InsertionPlan plan = PlanInsertion(Snippet{"x", c.placement}, LineBreak::Lf);
+        const InsertionPlan plan = planInsertion(Snippet{"x", c.placement}, LineBreak::Lf);
         EXPECT_EQ(plan.linesUp, c.linesUp);
         EXPECT_EQ(plan.columnShift, c.columnShift);
     }
@@ -50,17 +50,17 @@ TEST(InsertionPlan, LandsRelativeToTheEndOfTheText) {
         Landing landing;
     };
     const Case cases[] = {
-        {{"<h1></h1>", CaretPlacement::BackOnLine(5)}, 0, {0, 4}},
-        {{"<h1></h1>", CaretPlacement::BackOnLine(5)}, 3, {0, 7}},
+        {{"<h1></h1>", CaretPlacement::backOnLine(5)}, 0, {0, 4}},
+        {{"<h1></h1>", CaretPlacement::backOnLine(5)}, 3, {0, 7}},
         // Characters, not bytes: the two-byte sign counts as one column.
-        {{"\xC2\xAE<b></b>", CaretPlacement::BackOnLine(4)}, 2, {0, 6}},
-        {{"<ol>\r\n      <li>LIST\r\n</ol>", CaretPlacement::UpAndShift(1, 5)}, 0, {1, 10}},
-        {{"<ol>\r\n      <li>LIST\r\n</ol>", CaretPlacement::UpAndShift(1, 5)}, 12, {1, 10}},
-        {{"<br>", CaretPlacement::AtEnd()}, 6, {0, 10}},
-        {{"a\r\nbc", CaretPlacement::AtEnd()}, 6, {1, 2}},
+        {{"\xC2\xAE<b></b>", CaretPlacement::backOnLine(4)}, 2, {0, 6}},
+        {{"<ol>\r\n      <li>LIST\r\n</ol>", CaretPlacement::upAndShift(1, 5)}, 0, {1, 10}},
+        {{"<ol>\r\n      <li>LIST\r\n</ol>", CaretPlacement::upAndShift(1, 5)}, 12, {1, 10}},
+        {{"<br>", CaretPlacement::atEnd()}, 6, {0, 10}},
+        {{"a\r\nbc", CaretPlacement::atEnd()}, 6, {1, 2}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(LandingSpot(c.snippet, c.startColumn), c.landing) << c.snippet.text << " from " << c.startColumn;
+        EXPECT_EQ(landingSpot(c.snippet, c.startColumn), c.landing) << c.snippet.text << " from " << c.startColumn;
     }
 }
 

@@ -16,55 +16,55 @@ class PaletteButtonsTest : public QObject {
     Q_OBJECT
 
 private:
-    QWidget window_;
-    QScrollArea *table_ = nullptr;
-    QsciScintilla *editor_ = nullptr;
-    QList<QPushButton *> buttons_;
-    QStringList clicked_;
-    FakeDialogs dialogs_;
-    SnippetCommands commands_{dialogs_};
+    QWidget m_window;
+    QScrollArea *m_table = nullptr;
+    QsciScintilla *m_editor = nullptr;
+    QList<QPushButton *> m_buttons;
+    QStringList m_clicked;
+    FakeDialogs m_dialogs;
+    SnippetCommands m_commands{m_dialogs};
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
     QByteArray range(long from, long to) const {
-        return editor_->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
+        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
     QByteArray document() const {
-        return range(0, editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+        return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
     }
-    QPushButton *button(const char *name) const { return table_->findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return m_table->findChild<QPushButton *>(name); }
     void clear() {
-        editor_->clear();
-        clicked_.clear();
+        m_editor->clear();
+        m_clicked.clear();
     }
 
 private slots:
     void initTestCase() {
-        auto *layout = new QHBoxLayout(&window_);
-        table_ = new QScrollArea(&window_);
-        table_->setObjectName("Table");
-        table_->setFixedWidth(184);
-        editor_ = new QsciScintilla(&window_);
-        layout->addWidget(table_);
-        layout->addWidget(editor_);
-        buttons_ = BuildPaletteButtons(table_, [this](const PaletteEntry &entry) {
-            clicked_ << QString::fromUtf8(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
-            commands_.run(entry.control, editor_);
+        auto *layout = new QHBoxLayout(&m_window);
+        m_table = new QScrollArea(&m_window);
+        m_table->setObjectName("Table");
+        m_table->setFixedWidth(184);
+        m_editor = new QsciScintilla(&m_window);
+        layout->addWidget(m_table);
+        layout->addWidget(m_editor);
+        m_buttons = buildPaletteButtons(m_table, [this](const PaletteEntry &entry) {
+            m_clicked << QString::fromUtf8(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+            m_commands.run(entry.control, m_editor);
         });
-        window_.resize(800, 480);
-        window_.show();
-        window_.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window_));
+        m_window.resize(800, 480);
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
     void buildsEveryButtonInItsGridCell() {
-        QCOMPARE(buttons_.size(), 117);
-        QCOMPARE(table_->widget()->findChildren<QPushButton *>().size(), 117);
-        const auto palette = Palette();
-        for (qsizetype i = 0; i < buttons_.size(); ++i) {
-            const PaletteEntry &entry = palette[static_cast<std::size_t>(i)];
-            const QPushButton *b = buttons_[i];
+        QCOMPARE(m_buttons.size(), 117);
+        QCOMPARE(m_table->widget()->findChildren<QPushButton *>().size(), 117);
+        const auto entries = palette();
+        for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+            const PaletteEntry &entry = entries[static_cast<std::size_t>(i)];
+            const QPushButton *b = m_buttons[i];
             QCOMPARE(b->objectName().toStdString(), std::string(entry.control));
-            QCOMPARE(b->parentWidget(), table_->widget());
+            QCOMPARE(b->parentWidget(), m_table->widget());
             QCOMPARE(b->geometry(),
                      QRect(kPaletteColumnLeft[entry.column - 1], 8 + 32 * (entry.row - 1), entry.width, 28));
             QCOMPARE(b->text().toStdString(), std::string(entry.caption));
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(button("btnAacute")->size(), QSize(27, 28));
         QCOMPARE(button("btnhellip1")->geometry().topLeft(), QPoint(41, 744));
         // The whole grid can be scrolled into view.
-        QVERIFY(table_->widget()->height() >= 744 + 28);
+        QVERIFY(m_table->widget()->height() >= 744 + 28);
     }
 
     void captionsKeepTheirAmpersands_data() {
@@ -101,15 +101,15 @@ private slots:
     void everyClickInsertsItsOwnReference() {
         clear();
         QByteArray expected;
-        for (QPushButton *b : buttons_) {
-            table_->ensureWidgetVisible(b);
+        for (QPushButton *b : m_buttons) {
+            m_table->ensureWidgetVisible(b);
             QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(clicked_.last(), b->objectName());
-            expected += FindPaletteEntry(b->objectName().toStdString())->reference.data();
+            QCOMPARE(m_clicked.last(), b->objectName());
+            expected += findPaletteEntry(b->objectName().toStdString())->reference.data();
         }
-        QCOMPARE(clicked_.size(), 117);
+        QCOMPARE(m_clicked.size(), 117);
         QCOMPARE(document(), expected);
-        QVERIFY(editor_->hasFocus());
+        QVERIFY(m_editor->hasFocus());
     }
 
     void insertsTheReferenceAtTheCaret_data() {
@@ -127,17 +127,17 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QByteArray, expected);
         clear();
-        editor_->setText("abcd");
-        editor_->setCursorPosition(0, 2);
+        m_editor->setText("abcd");
+        m_editor->setCursorPosition(0, 2);
         QPushButton *b = button(qPrintable(control));
-        table_->ensureWidgetVisible(b);
+        m_table->ensureWidgetVisible(b);
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(document(), expected);
         int line = -1;
         int index = -1;
-        editor_->getCursorPosition(&line, &index);
+        m_editor->getCursorPosition(&line, &index);
         QCOMPARE(index, expected.size() - 2);
-        QVERIFY(editor_->hasFocus());
+        QVERIFY(m_editor->hasFocus());
 
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(document(), expected.left(expected.size() - 2) + expected.mid(2, expected.size() - 4) + "cd");

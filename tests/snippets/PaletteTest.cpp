@@ -9,7 +9,7 @@
 namespace qf::snippets {
 namespace {
 
-std::string Utf8(char32_t c) {
+std::string utf8(char32_t c) {
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -24,16 +24,16 @@ std::string Utf8(char32_t c) {
     return out;
 }
 
-const PaletteEntry &Entry(std::string_view control) {
-    const PaletteEntry *entry = FindPaletteEntry(control);
+const PaletteEntry &paletteEntryNamed(std::string_view control) {
+    const PaletteEntry *entry = findPaletteEntry(control);
     if (entry == nullptr) throw std::runtime_error("no palette entry " + std::string(control));
     return *entry;
 }
 
 TEST(Palette, FillsTheGridInOrder) {
-    ASSERT_EQ(Palette().size(), 117u);
+    ASSERT_EQ(palette().size(), 117u);
     int index = 0;
-    for (const PaletteEntry &entry : Palette()) {
+    for (const PaletteEntry &entry : palette()) {
         SCOPED_TRACE(entry.control);
         EXPECT_EQ(entry.row, index / kPaletteColumns + 1);
         EXPECT_EQ(entry.column, index % kPaletteColumns + 1);
@@ -41,17 +41,17 @@ TEST(Palette, FillsTheGridInOrder) {
         EXPECT_EQ(entry.width, entry.control == "btnAacute" ? 27 : 28);
         ++index;
     }
-    EXPECT_EQ(Palette().back().row, kPaletteRows);
-    EXPECT_EQ(Palette().back().column, 2);
+    EXPECT_EQ(palette().back().row, kPaletteRows);
+    EXPECT_EQ(palette().back().column, 2);
 }
 
 // The caption shows the character the entry claims, so a button never shows one sign and inserts another.
 TEST(Palette, CaptionsShowTheirCharacter) {
     std::set<std::string_view> references;
     int numeric = 0;
-    for (const PaletteEntry &entry : Palette()) {
+    for (const PaletteEntry &entry : palette()) {
         SCOPED_TRACE(entry.control);
-        EXPECT_EQ(DisplayedCaption(entry.caption), entry.shown == 0 ? std::string() : Utf8(entry.shown));
+        EXPECT_EQ(displayedCaption(entry.caption), entry.shown == 0 ? std::string() : utf8(entry.shown));
         EXPECT_EQ(entry.shown == 0, entry.control == "btnnbsp");
 
         const std::string_view ref = entry.reference;
@@ -74,12 +74,12 @@ TEST(Palette, CaptionsFollowTheAmpersandRules) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"&\xC3\x84", "\xC3\x84"}, {"&&", "&"}, {"", ""}, {"\"", "\""}, {"a&&b&c", "a&bc"}, {"x&", "x"},
     };
-    for (const auto &[caption, shown] : cases) EXPECT_EQ(DisplayedCaption(caption), shown) << caption;
+    for (const auto &[caption, shown] : cases) EXPECT_EQ(displayedCaption(caption), shown) << caption;
 
-    EXPECT_EQ(Entry("btnAuml").caption, "&\xC3\x84");
-    EXPECT_EQ(Entry("btnamp").caption, "&&");
-    EXPECT_EQ(Entry("btnnbsp").caption, "");
-    EXPECT_EQ(Entry("btnquot").caption, "\"");
+    EXPECT_EQ(paletteEntryNamed("btnAuml").caption, "&\xC3\x84");
+    EXPECT_EQ(paletteEntryNamed("btnamp").caption, "&&");
+    EXPECT_EQ(paletteEntryNamed("btnnbsp").caption, "");
+    EXPECT_EQ(paletteEntryNamed("btnquot").caption, "\"");
 }
 
 TEST(Palette, InsertsTheRightReferences) {
@@ -102,13 +102,13 @@ TEST(Palette, InsertsTheRightReferences) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
-        const PaletteEntry &entry = Entry(c.control);
+        const PaletteEntry &entry = paletteEntryNamed(c.control);
         EXPECT_EQ(entry.caption, c.caption);
         EXPECT_EQ(entry.reference, c.reference);
-        EXPECT_EQ(PaletteSnippet(entry), (Snippet{c.reference, CaretPlacement::AtEnd(), true}));
+        EXPECT_EQ(paletteSnippet(entry), (Snippet{c.reference, CaretPlacement::atEnd(), true}));
     }
-    EXPECT_EQ(FindPaletteEntry("btneacute1Click"), &Entry("btneacute1"));
-    EXPECT_EQ(FindPaletteEntry("btnH1"), nullptr);
+    EXPECT_EQ(findPaletteEntry("btneacute1Click"), &paletteEntryNamed("btneacute1"));
+    EXPECT_EQ(findPaletteEntry("btnH1"), nullptr);
 }
 
 }  // namespace

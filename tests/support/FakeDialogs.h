@@ -3,17 +3,17 @@
 // fills, and anything unscripted is answered with Cancel (or OK for the error box, an empty name for file
 // dialogs, no colour for the colour dialog).
 
-#include "documents/ui/Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 
-struct FakeDialogs : qf::docs::Dialogs {
+struct FakeDialogs : qf::shell::Dialogs {
     struct Shown {
         QString kind;  // "message", "question", "error", "open", "save", "color", "find dialog"
         QString text;  // the message, or the file dialog's title
-        qf::docs::FileDialogRequest request;
+        qf::shell::FileDialogRequest request;
         QColor initialColour;
         QList<QColor> customColours;
         Icon icon = Icon::Information;  // message boxes
@@ -41,12 +41,12 @@ struct FakeDialogs : qf::docs::Dialogs {
         shown.append({QStringLiteral("error"), message, {}, {}, {}});
         return errorAnswers.isEmpty() ? Button::Ok : errorAnswers.dequeue();
     }
-    QString openFile(const qf::docs::FileDialogRequest &r) override
+    QString openFile(const qf::shell::FileDialogRequest &r) override
     {
         shown.append({QStringLiteral("open"), r.title, r, {}, {}});
         return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
     }
-    QString saveFile(const qf::docs::FileDialogRequest &r) override
+    QString saveFile(const qf::shell::FileDialogRequest &r) override
     {
         shown.append({QStringLiteral("save"), r.title, r, {}, {}});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
@@ -70,7 +70,7 @@ struct FakeDialogs : qf::docs::Dialogs {
     {
         if (!findHandler)
             return false;
-        findHandler(qf::docs::FindRequest{text, matchCase, wholeWord, upwards});
+        findHandler(qf::shell::FindRequest{text, matchCase, wholeWord, upwards});
         return true;
     }
 

@@ -3,29 +3,21 @@
 #include "charsets/ui/LegacyOpenCommands.h"
 #include "charsets/ui/TFormCharset.h"
 
-#include "CommandRegistry.h"
-
 namespace qf::charsets {
 
 namespace {
 
 struct DialogContext {
-    docs::Dialogs &dialogs;
+    shell::Dialogs &dialogs;
     TFormCharset::ErrorReporter reportError;
     QWidget *window;
     ModalRun run;
 };
 
 template <class Form>
-void showDialog(Form *&instance, const DialogContext &context)
+void showDialog(const DialogContext &context)
 {
     Form form(context.dialogs, context.reportError, context.window);
-    instance = &form;
-    // The global must not outlive the dialog, however its run ends.
-    struct Clear {
-        Form *&instance;
-        ~Clear() { instance = nullptr; }
-    } clear{instance};
     context.run(form);
 }
 
@@ -35,20 +27,19 @@ struct DialogCommand {
 };
 
 constexpr DialogCommand kDialogCommands[] = {
-    {LegacyCharset::Windows1252, [](const DialogContext &c) { showDialog(FormCharsetWin, c); }},
-    {LegacyCharset::Iso8859_1, [](const DialogContext &c) { showDialog(FormCharsetIso1, c); }},
-    {LegacyCharset::Iso8859_15, [](const DialogContext &c) { showDialog(FormCharsetIso15, c); }},
+    {LegacyCharset::Windows1252, showDialog<TFormCharsetWin>},
+    {LegacyCharset::Iso8859_1, showDialog<TFormCharsetIso1>},
+    {LegacyCharset::Iso8859_15, showDialog<TFormCharsetIso15>},
 };
 
 }  // namespace
 
-void registerCharsetCommands(docs::CommandRegistry &registry, docs::Workspace &workspace, docs::Dialogs &dialogs,
+void registerCharsetCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Dialogs &dialogs,
                              QWidget *window, ModalRun run)
 {
     for (const LegacyOpenCommand &c : legacyOpenCommands()) {
         const LegacyCharset charset = c.charset;
-        registry.add(QString::fromLatin1(c.handler),
-                     [&workspace, &dialogs, charset](QObject *) { openLegacyFile(workspace, dialogs, charset); });
+        registry.add(c.command, [&workspace, &dialogs, charset](QObject *) { openLegacyFile(workspace, dialogs, charset); });
     }
 
     if (!run)
@@ -57,8 +48,7 @@ void registerCharsetCommands(docs::CommandRegistry &registry, docs::Workspace &w
         dialogs, [&registry](const QString &message) { registry.reportError(message); }, window, std::move(run)});
     for (const DialogCommand &c : kDialogCommands) {
         const auto show = c.show;
-        registry.add(QString::fromLatin1(charsetDialogRow(c.charset).menuHandler),
-                     [context, show](QObject *) { show(*context); });
+        registry.add(charsetDialogRow(c.charset).command, [context, show](QObject *) { show(*context); });
     }
 }
 

@@ -1,9 +1,9 @@
 #include "charsets/ui/LegacyOpenCommands.h"
 
+#include "charsets/core/CharsetCommandIds.h"
 #include "charsets/core/FileError.h"
 #include "charsets/core/LegacyFile.h"
 
-#include "Dialogs.h"
 #include "DocumentKind.h"
 #include "Errors.h"
 #include "Highlighters.h"
@@ -18,9 +18,9 @@ namespace qf::charsets {
 const std::array<LegacyOpenCommand, 3> &legacyOpenCommands()
 {
     static const std::array<LegacyOpenCommand, 3> commands{{
-        {LegacyCharset::Windows1252, "MenuOpenWin", "MenuOpenWinClick"},
-        {LegacyCharset::Iso8859_1, "MenuOpenIso1", "MenuOpenIso1Click"},
-        {LegacyCharset::Iso8859_15, "MenuOpenIso15", "MenuOpenIso15Click"},
+        {LegacyCharset::Windows1252, "MenuOpenWin", command::MenuOpenWinClick},
+        {LegacyCharset::Iso8859_1, "MenuOpenIso1", command::MenuOpenIso1Click},
+        {LegacyCharset::Iso8859_15, "MenuOpenIso15", command::MenuOpenIso15Click},
     }};
     return commands;
 }
@@ -38,9 +38,9 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
     return colouring;
 }
 
-void openLegacyFile(docs::Workspace &workspace, docs::Dialogs &dialogs, LegacyCharset charset)
+void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset)
 {
-    docs::FileDialogRequest request;
+    shell::FileDialogRequest request;
     request.filter = QString::fromLatin1(kLegacyOpenFilter);
     request.filterIndex = 1;
     request.mustExist = true;

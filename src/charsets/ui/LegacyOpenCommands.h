@@ -3,15 +3,14 @@
 // decoded to UTF-8. The text is shown as it was read: its charset declaration is not rewritten.
 
 #include "charsets/core/LegacyCharset.h"
+#include "shell/core/CommandId.h"
+#include "shell/ui/Dialogs.h"
 
 #include "Workspace.h"
 
 #include <QStringView>
 #include <array>
 
-namespace qf::docs {
-class Dialogs;
-}
 namespace qf::editor {
 class Highlighters;
 }
@@ -21,7 +20,7 @@ namespace qf::charsets {
 struct LegacyOpenCommand {
     LegacyCharset charset;
     const char *menuItem;  // the Tools-menu item's object name
-    const char *handler;   // the handler name its click runs
+    shell::CommandId command;  // what its click runs
 };
 
 const std::array<LegacyOpenCommand, 3> &legacyOpenCommands();
@@ -35,6 +34,6 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
 // Asks for a file and opens it decoded from `charset` in a new, active tab whose directory is recorded.
 // A cancelled dialog does nothing. A file that cannot be read throws docs::CommandError
 // ("Unable to open file ...") and leaves no tab behind.
-void openLegacyFile(docs::Workspace &workspace, docs::Dialogs &dialogs, LegacyCharset charset);
+void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset);
 
 }  // namespace qf::charsets

@@ -1,5 +1,7 @@
 #include "charsets/ui/TFormCharset.h"
 
+#include "charsets/core/CharsetCommandIds.h"
+
 #include "DocumentKind.h"
 
 #include <QCoreApplication>
@@ -14,19 +16,15 @@
 
 namespace qf::charsets {
 
-TFormCharsetWin *FormCharsetWin = nullptr;
-TFormCharsetIso1 *FormCharsetIso1 = nullptr;
-TFormCharsetIso15 *FormCharsetIso15 = nullptr;
-
 const std::array<CharsetDialogRow, 3> &charsetDialogRows()
 {
     static const std::array<CharsetDialogRow, 3> rows{{
         {LegacyCharset::Windows1252, "TFormCharsetWin", "FormCharsetWin", "Windows-1252-utf-8 charset conversion",
-         "ConverstionCharsetWinClick", true},
+         command::ConverstionCharsetWinClick, true},
         {LegacyCharset::Iso8859_1, "TFormCharsetIso1", "FormCharsetIso1", "Iso-8859-1-utf-8 charset conversion",
-         "ConverstionCharsetIso1Click", false},
+         command::ConverstionCharsetIso1Click, false},
         {LegacyCharset::Iso8859_15, "TFormCharsetIso15", "FormCharsetIso15", "Iso-8859-15-utf-8 charset conversion",
-         "ConverstionCharsetIso15Click", false},
+         command::ConverstionCharsetIso15Click, false},
     }};
     return rows;
 }
@@ -60,7 +58,7 @@ QString fromStd(std::string_view text) { return QString::fromUtf8(text.data(), q
 
 }  // namespace
 
-TFormCharset::TFormCharset(const CharsetDialogRow &row, docs::Dialogs &dialogs, ErrorReporter reportError,
+TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs, ErrorReporter reportError,
                            QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

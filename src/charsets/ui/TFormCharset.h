@@ -6,7 +6,8 @@
 #include "charsets/core/Conversion.h"
 #include "charsets/core/LegacyCharset.h"
 
-#include "Dialogs.h"
+#include "shell/core/CommandId.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,9 +22,9 @@ namespace qf::charsets {
 struct CharsetDialogRow {
     LegacyCharset charset;
     const char *className;    // "TFormCharsetWin"
-    const char *objectName;   // "FormCharsetWin", also the name of its instance global
+    const char *objectName;   // "FormCharsetWin"
     const char *caption;      // the window caption
-    const char *menuHandler;  // the Tools-menu handler that shows it
+    shell::CommandId command; // the Tools-menu command that shows it
     bool directoryFirst;      // tab order edtDirectory, btnConvert, btnClose; else btnConvert comes first
 };
 
@@ -40,7 +41,7 @@ public:
     // Shows an error the dialog does not handle itself in the application's error box.
     using ErrorReporter = std::function<void(const QString &message)>;
 
-    TFormCharset(const CharsetDialogRow &row, docs::Dialogs &dialogs, ErrorReporter reportError,
+    TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs, ErrorReporter reportError,
                  QWidget *parent = nullptr);
     ~TFormCharset() override;
 
@@ -51,7 +52,7 @@ public:
     QPushButton *btnClose;
     QLineEdit *edtDirectory;
     // Lets the user pick any file; the directory it lies in is the one converted.
-    docs::FileDialogRequest OpenDialog1;
+    shell::FileDialogRequest OpenDialog1;
 
     // Picks a directory through OpenDialog1 (a cancelled pick keeps the typed one), converts it and says
     // how it went: the counts, nothing given, cancelled, or the first failure in the error box.
@@ -68,7 +69,7 @@ public:
 
 private:
     const CharsetDialogRow &m_row;
-    docs::Dialogs &m_dialogs;
+    shell::Dialogs &m_dialogs;
     ErrorReporter m_reportError;
     int m_progressDelay = 500;
 };
@@ -77,7 +78,7 @@ private:
 template <LegacyCharset Charset>
 class TFormCharsetFor final : public TFormCharset {
 public:
-    TFormCharsetFor(docs::Dialogs &dialogs, ErrorReporter reportError, QWidget *parent = nullptr)
+    TFormCharsetFor(shell::Dialogs &dialogs, ErrorReporter reportError, QWidget *parent = nullptr)
         : TFormCharset(charsetDialogRow(Charset), dialogs, std::move(reportError), parent)
     {
     }
@@ -86,10 +87,5 @@ public:
 using TFormCharsetWin = TFormCharsetFor<LegacyCharset::Windows1252>;
 using TFormCharsetIso1 = TFormCharsetFor<LegacyCharset::Iso8859_1>;
 using TFormCharsetIso15 = TFormCharsetFor<LegacyCharset::Iso8859_15>;
-
-// The dialog being shown by its menu command, null otherwise.
-extern TFormCharsetWin *FormCharsetWin;
-extern TFormCharsetIso1 *FormCharsetIso1;
-extern TFormCharsetIso15 *FormCharsetIso15;
 
 }  // namespace qf::charsets

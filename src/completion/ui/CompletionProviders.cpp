@@ -12,8 +12,8 @@ CompletionProviders::CompletionProviders(QObject *parent) : QObject(parent)
         Provider **slot;
         void (CompletionProviders::*execute)();
     } rows[] = {
-        {"SynCompletion1", &synCompletion1_, &CompletionProviders::SynCompletion1Execute},
-        {"SynCompletion2", &synCompletion2_, &CompletionProviders::SynCompletion2Execute},
+        {"SynCompletion1", &m_synCompletion1, &CompletionProviders::SynCompletion1Execute},
+        {"SynCompletion2", &m_synCompletion2, &CompletionProviders::SynCompletion2Execute},
     };
     for (const auto &row : rows) {
         *row.slot = new Provider(QString::fromLatin1(row.objectName), this);
@@ -21,9 +21,9 @@ CompletionProviders::CompletionProviders(QObject *parent) : QObject(parent)
     }
 }
 
-void CompletionProviders::SynCompletion1Execute() { buildList(synCompletion1_->list()); }
+void CompletionProviders::SynCompletion1Execute() { buildList(m_synCompletion1->list()); }
 
-void CompletionProviders::SynCompletion2Execute() { buildList(synCompletion2_->list()); }
+void CompletionProviders::SynCompletion2Execute() { buildList(m_synCompletion2->list()); }
 
 void CompletionProviders::attach(QsciScintilla &editor, bool cssDocument)
 {

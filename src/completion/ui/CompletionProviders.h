@@ -15,8 +15,8 @@ class CompletionProviders : public QObject {
 public:
     explicit CompletionProviders(QObject *parent = nullptr);
 
-    Provider &synCompletion1() { return *synCompletion1_; }
-    Provider &synCompletion2() { return *synCompletion2_; }
+    Provider &synCompletion1() { return *m_synCompletion1; }
+    Provider &synCompletion2() { return *m_synCompletion2; }
 
     // List builders, run by their provider on each request: each reads only its own provider's
     // currentString and fills only that provider's itemList.
@@ -24,14 +24,14 @@ public:
     void SynCompletion2Execute();
 
     // The provider for a document editor.
-    Provider &forDocument(bool cssDocument) { return cssDocument ? *synCompletion2_ : *synCompletion1_; }
+    Provider &forDocument(bool cssDocument) { return cssDocument ? *m_synCompletion2 : *m_synCompletion1; }
 
     // Attaches the right provider to a new document editor (see attachCompletion).
     void attach(QsciScintilla &editor, bool cssDocument);
 
 private:
-    Provider *synCompletion1_ = nullptr;
-    Provider *synCompletion2_ = nullptr;
+    Provider *m_synCompletion1 = nullptr;
+    Provider *m_synCompletion2 = nullptr;
 };
 
 }  // namespace qf::completion

@@ -27,22 +27,22 @@ public:
     // Without a handler the list stays empty and no popup ever opens.
     void setExecuteHandler(std::function<void()> handler);
 
-    CompletionList &list() { return list_; }
-    const CompletionList &list() const { return list_; }
+    CompletionList &list() { return m_list; }
+    const CompletionList &list() const { return m_list; }
 
     // One request: sets currentString to `word`, runs the handler and returns the list it left.
     const std::vector<std::string> &execute(std::string_view word);
 
     // The popup's size; a resize by the user is kept for the provider's next popups.
-    int popupWidth() const { return popupWidth_; }
-    int linesInWindow() const { return linesInWindow_; }
+    int popupWidth() const { return m_popupWidth; }
+    int linesInWindow() const { return m_linesInWindow; }
     void setPopupSize(int width, int lines);
 
 private:
-    CompletionList list_;
-    std::function<void()> executeHandler_;
-    int popupWidth_ = kWidth;
-    int linesInWindow_ = kLinesInWindow;
+    CompletionList m_list;
+    std::function<void()> m_executeHandler;
+    int m_popupWidth = kWidth;
+    int m_linesInWindow = kLinesInWindow;
 };
 
 }  // namespace qf::completion

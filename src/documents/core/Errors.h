@@ -21,8 +21,4 @@ QString openErrorText(const QString &path, const QString &systemError);
 // "Unable to create file "%s": %s" with the full path and the system's error text.
 QString createErrorText(const QString &path, const QString &systemError);
 
-// The default error box's text: the message with a full stop added when it lacks one, a blank line, then
-// the two lines that explain the buttons.
-QString errorBoxText(const QString &message);
-
 }  // namespace qf::docs

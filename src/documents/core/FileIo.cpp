@@ -24,14 +24,6 @@ QString createErrorText(const QString &path, const QString &systemError)
     return QCoreApplication::translate("Messages", "Unable to create file \"%1\": %2").arg(path, systemError);
 }
 
-QString errorBoxText(const QString &message)
-{
-    QString text = message;
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return text + QCoreApplication::translate("Messages", "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
-}
-
 namespace {
 // An open file descriptor that closes itself; opening reports failures as the open error of `path`.
 class ReadableFile {

@@ -4,26 +4,26 @@
 
 namespace qf::docs {
 
-const std::array<NewDocumentSpec, 5> &newDocumentSpecs()
+const std::array<DocumentTemplate, 5> &documentTemplates()
 {
     // JavaScript documents get the HTML comment form on purpose: templates are often pasted into pages.
-    static const std::array<NewDocumentSpec, 5> specs{{
+    static const std::array<DocumentTemplate, 5> templates{{
         {DocumentKind::Html, "ressources/SansNom.html", "SansNom.html", "<!-- Creation date : ", " -->", 1, 1, 14},
         {DocumentKind::Xhtml, "ressources/SansNom.xhtml", "SansNom.xhtml", "  <!-- Creation date : ", " -->", 2, 2, 15},
         {DocumentKind::Css, "ressources/SansNom.css", "SansNom.css", "/*Creation date : ", "*/", 2, 1, 3},
         {DocumentKind::Xml, "ressources/SansNom.xml", "SansNom.xml", "<!-- Creation date : ", " -->", 2, 1, 3},
         {DocumentKind::JavaScript, "ressources/SansNom.js", "SansNom.js", "<!-- Creation date : ", " -->", 1, 1, 3},
     }};
-    return specs;
+    return templates;
 }
 
-const NewDocumentSpec &newDocumentSpec(DocumentKind kind)
+const DocumentTemplate &documentTemplate(DocumentKind kind)
 {
-    for (const NewDocumentSpec &s : newDocumentSpecs()) {
+    for (const DocumentTemplate &s : documentTemplates()) {
         if (s.kind == kind)
             return s;
     }
-    return newDocumentSpecs().front();
+    return documentTemplates().front();
 }
 
 namespace {
@@ -45,9 +45,9 @@ QString creationDateText(const QDateTime &when, const QLocale &locale)
     return date + u' ' + locale.toString(when.time(), longTimeFormatWithoutZone(locale));
 }
 
-QByteArray creationDateLine(const NewDocumentSpec &spec, const QString &dateText)
+QByteArray creationDateLine(const DocumentTemplate &templ, const QString &dateText)
 {
-    return QByteArray(spec.datePrefix) + dateText.toUtf8() + QByteArray(spec.dateSuffix);
+    return QByteArray(templ.datePrefix) + dateText.toUtf8() + QByteArray(templ.dateSuffix);
 }
 
 }  // namespace qf::docs

@@ -15,9 +15,9 @@ namespace qf::docs {
 // Which control created the document: the File-menu items and the file-panel buttons differ.
 enum class NewTrigger { Menu, Button };
 
-struct NewDocumentSpec {
+struct DocumentTemplate {
     DocumentKind kind;
-    const char *templatePath;   // relative to the working directory
+    const char *templatePath;   // relative to the program's data folder
     const char *caption;        // the tab caption: the template's file name
     const char *datePrefix;
     const char *dateSuffix;
@@ -26,12 +26,12 @@ struct NewDocumentSpec {
     int buttonCaretDown;        // lines the caret moves down from line 1 after a button
 };
 
-const std::array<NewDocumentSpec, 5> &newDocumentSpecs();
-const NewDocumentSpec &newDocumentSpec(DocumentKind kind);
+const std::array<DocumentTemplate, 5> &documentTemplates();
+const DocumentTemplate &documentTemplate(DocumentKind kind);
 
-inline int creationLineIndex(const NewDocumentSpec &spec, NewTrigger trigger)
+inline int creationLineIndex(const DocumentTemplate &templ, NewTrigger trigger)
 {
-    return trigger == NewTrigger::Menu ? spec.menuIndex : spec.buttonIndex;
+    return trigger == NewTrigger::Menu ? templ.menuIndex : templ.buttonIndex;
 }
 
 // The locale's short date, a blank and its long time (without a time-zone name); the date alone when the
@@ -39,6 +39,6 @@ inline int creationLineIndex(const NewDocumentSpec &spec, NewTrigger trigger)
 QString creationDateText(const QDateTime &when, const QLocale &locale);
 
 // The whole creation-date line of a kind, as UTF-8 bytes.
-QByteArray creationDateLine(const NewDocumentSpec &spec, const QString &dateText);
+QByteArray creationDateLine(const DocumentTemplate &templ, const QString &dateText);
 
 }  // namespace qf::docs

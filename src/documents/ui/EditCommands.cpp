@@ -1,11 +1,11 @@
 #include "EditCommands.h"
 
-#include "CommandRegistry.h"
 #include "DocumentEditor.h"
 #include "DocumentMessages.h"
 #include "Errors.h"
 #include "TextSearch.h"
 #include "Workspace.h"
+#include "documents/core/DocumentCommandIds.h"
 
 namespace qf::docs {
 
@@ -15,40 +15,40 @@ using editor::DocumentEditor;
 // What each editing command does to the active editor. Edits go through withQuietEdits, which keeps them
 // fast far into long documents.
 struct EditOperation {
-    const char *handler;
+    shell::CommandId command;
     void (*apply)(DocumentEditor &editor);
 };
 
 constexpr EditOperation kEditOperations[] = {
-    {"AnnulerClick", [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
-    {"btnUndoClick", [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
-    {"RefaireClick", [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
-    {"btnRedoClick", [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
-    {"CouperClick", [](DocumentEditor &e) { e.withQuietEdits([&e] { e.cut(); }); }},
-    {"CopierClick", [](DocumentEditor &e) { e.copy(); }},
-    {"CollerClick", [](DocumentEditor &e) { e.pasteAsStream(); }},
-    {"SupprimerClick",
+    {command::AnnulerClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
+    {command::btnUndoClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
+    {command::RefaireClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
+    {command::btnRedoClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
+    {command::CouperClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.cut(); }); }},
+    {command::CopierClick, [](DocumentEditor &e) { e.copy(); }},
+    {command::CollerClick, [](DocumentEditor &e) { e.pasteAsStream(); }},
+    {command::SupprimerClick,
      [](DocumentEditor &e) {
          // Only a selection is deleted; without one nothing happens (not the character after the caret).
          if (!e.SendScintilla(DocumentEditor::SCI_GETSELECTIONEMPTY))
              e.withQuietEdits([&e] { e.SendScintilla(DocumentEditor::SCI_CLEAR); });
      }},
-    {"SelectAllClick", [](DocumentEditor &e) { e.selectAll(); }},
+    {command::SelectAllClick, [](DocumentEditor &e) { e.selectAll(); }},
 };
 }  // namespace
 
-EditCommands::EditCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs)
+EditCommands::EditCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs)
     : m_registry(registry), m_workspace(workspace), m_dialogs(dialogs)
 {
     for (const EditOperation &operation : kEditOperations) {
         const auto apply = operation.apply;
-        registry.add(QString::fromLatin1(operation.handler), [this, apply](QObject *) {
+        registry.add(operation.command, [this, apply](QObject *) {
             if (DocumentEditor *editor = m_workspace.activeEditor())
                 apply(*editor);
         });
     }
-    for (const char *handler : {"RechercherClick", "btnRechercherClick"})
-        registry.add(QString::fromLatin1(handler), [this](QObject *) { startSearch(); });
+    for (const shell::CommandId id : {command::RechercherClick, command::btnRechercherClick})
+        registry.add(id, [this](QObject *) { startSearch(); });
 }
 
 void EditCommands::resetSearch()
@@ -61,17 +61,17 @@ void EditCommands::resetSearch()
 void EditCommands::startSearch()
 {
     resetSearch();
-    m_dialogs.showFindDialog([this](const FindRequest &request) {
+    m_dialogs.showFindDialog([this](const shell::FindRequest &request) {
         // The dialog's event is not a registered command, but its errors reach the error box all the same.
         m_registry.guard([this, &request] { find(request); });
     });
 }
 
-void EditCommands::find(const FindRequest &request)
+void EditCommands::find(const shell::FindRequest &request)
 {
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
-        m_dialogs.messageBox(noActiveTabText(), Dialogs::Icon::Warning);
+        m_dialogs.messageBox(noActiveTabText(), shell::Dialogs::Icon::Warning);
         return;
     }
     if (m_searchEditor != editor) {
@@ -86,7 +86,7 @@ void EditCommands::find(const FindRequest &request)
         : search.findForward(text, m_searchFrom);
     if (!match) {
         resetSearch();
-        m_dialogs.messageBox(notFoundText(request.text), Dialogs::Icon::Question);
+        m_dialogs.messageBox(notFoundText(request.text), shell::Dialogs::Icon::Question);
         return;
     }
     editor->selectRange(match->start, match->end);

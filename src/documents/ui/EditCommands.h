@@ -2,7 +2,8 @@
 // The Edition menu and its buttons: undo, redo, cut, copy, paste, delete and select all on the active
 // document, and the text search through the non-modal find dialog.
 
-#include "Dialogs.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QPointer>
 #include <optional>
@@ -13,28 +14,25 @@ class DocumentEditor;
 
 namespace qf::docs {
 
-class CommandRegistry;
 class Workspace;
 
 class EditCommands {
 public:
-    // Registers "AnnulerClick", "btnUndoClick", "RefaireClick", "btnRedoClick", "CouperClick",
-    // "CopierClick", "CollerClick", "SupprimerClick", "SelectAllClick", "RechercherClick" and
-    // "btnRechercherClick" with `registry`.
-    EditCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs);
+    // Registers the editing and search commands of DocumentCommandIds.h with `registry`.
+    EditCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs);
 
     // RechercherClick: the next find starts at the top; shows the find dialog.
     void startSearch();
     // FindDialog1Find: finds the request's text from the search position of the active document, selects
     // it and gives the editor the focus; says so when there is no document or nothing more to find.
-    void find(const FindRequest &request);
+    void find(const shell::FindRequest &request);
 
 private:
     void resetSearch();
 
-    CommandRegistry &m_registry;
+    shell::CommandRegistry &m_registry;
     Workspace &m_workspace;
-    Dialogs &m_dialogs;
+    shell::Dialogs &m_dialogs;
     // The search position belongs to the document it was found in: another document starts at its top.
     QPointer<editor::DocumentEditor> m_searchEditor;
     qsizetype m_searchFrom = 0;                  // a find downwards starts here

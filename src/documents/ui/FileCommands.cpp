@@ -1,7 +1,6 @@
 #include "FileCommands.h"
 
 #include "AtomicFileWriter.h"
-#include "CommandRegistry.h"
 #include "DocumentEditor.h"
 #include "DocumentKind.h"
 #include "DocumentMessages.h"
@@ -11,6 +10,7 @@
 #include "Highlighters.h"
 #include "TextLines.h"
 #include "Workspace.h"
+#include "documents/core/DocumentCommandIds.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -32,30 +32,30 @@ QString systemText(int err)
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
 
-FileCommands::FileCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Notify notify)
+FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs, Notify notify)
     : m_registry(registry), m_workspace(workspace), m_dialogs(dialogs), m_notify(std::move(notify))
 {
-    // SaveDialog1 as designed: it asks before replacing a file and has no filter.
+    // Saving over an existing file asks first; the save dialog has no filter.
     m_saveDialog.confirmOverwrite = true;
 
     struct Row {
-        const char *handler;
+        shell::CommandId id;
         void (FileCommands::*command)();
     };
     static constexpr Row rows[] = {
-        {"OuvrirHCClick", &FileCommands::open},
-        {"btnOuvrirClick", &FileCommands::open},
-        {"EnregistrerClick", &FileCommands::save},
-        {"btnSaveClick", &FileCommands::save},
-        {"MenuItem1Click", &FileCommands::saveAll},
-        {"btnSaveAllClick", &FileCommands::saveAll},
-        {"FermerClick", &FileCommands::close},
-        {"btnFermerClick", &FileCommands::close},
-        {"FermerAllClick", &FileCommands::closeAll},
+        {command::OuvrirHCClick, &FileCommands::open},
+        {command::btnOuvrirClick, &FileCommands::open},
+        {command::EnregistrerClick, &FileCommands::save},
+        {command::btnSaveClick, &FileCommands::save},
+        {command::MenuItem1Click, &FileCommands::saveAll},
+        {command::btnSaveAllClick, &FileCommands::saveAll},
+        {command::FermerClick, &FileCommands::close},
+        {command::btnFermerClick, &FileCommands::close},
+        {command::FermerAllClick, &FileCommands::closeAll},
     };
     for (const Row &row : rows) {
         const auto command = row.command;
-        registry.add(QString::fromLatin1(row.handler), [this, command](QObject *) { (this->*command)(); });
+        registry.add(row.id, [this, command](QObject *) { (this->*command)(); });
     }
 }
 
@@ -103,7 +103,7 @@ editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading 
 
 void FileCommands::open()
 {
-    FileDialogRequest request;
+    shell::FileDialogRequest request;
     request.filter = openFilter();
     request.filterIndex = 1;
     request.mustExist = true;
@@ -172,9 +172,9 @@ FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::Docum
 {
     const QString caption = Workspace::caption(sheet);
     switch (m_dialogs.question(closeQuestionText(caption))) {
-    case Dialogs::Button::No:
+    case shell::Dialogs::Button::No:
         return Outcome::Close;
-    case Dialogs::Button::Yes: {
+    case shell::Dialogs::Button::Yes: {
         // DefaultExt is not set here: it stays as the last Save left it.
         m_saveDialog.fileName = caption;
         m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);

@@ -2,7 +2,8 @@
 // Moving documents between files and tabs: Open, Drop, Save, Save all, Close, Close all, the documents
 // named on the command line, and the questions asked before the window closes.
 
-#include "Dialogs.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,6 @@ class DocumentEditor;
 
 namespace qf::docs {
 
-class CommandRegistry;
 class Workspace;
 
 class FileCommands {
@@ -24,10 +24,9 @@ public:
     // Shows a short notice to the user without interrupting (the window's status line).
     using Notify = std::function<void(const QString &text)>;
 
-    // Registers the handlers "OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick",
-    // "MenuItem1Click", "btnSaveAllClick", "FermerClick", "btnFermerClick" and "FermerAllClick" with
-    // `registry`, whose error box also reports the failures of drops, start-up files and quitting.
-    FileCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Notify notify);
+    // Registers the open, save, save all, close and close all commands of DocumentCommandIds.h with
+    // `registry`, whose error reporter also reports the failures of drops, start-up files and quitting.
+    FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs, Notify notify);
 
     // The ways a file comes into a tab.
     enum class Loading {
@@ -58,8 +57,6 @@ public:
     // window must stay (an answer Cancel, a cancelled or failed save).
     bool confirmQuit();
 
-    // SaveDialog1 as the next save will find it: what a use does not set stays from the previous one.
-    const FileDialogRequest &saveDialog() const { return m_saveDialog; }
     // The filter of the open dialog.
     static QString openFilter();
 
@@ -73,11 +70,12 @@ private:
     bool settleAllModified();
     void writeDocument(editor::DocumentEditor &editor, const QString &path);
 
-    CommandRegistry &m_registry;
+    shell::CommandRegistry &m_registry;
     Workspace &m_workspace;
-    Dialogs &m_dialogs;
+    shell::Dialogs &m_dialogs;
     Notify m_notify;
-    FileDialogRequest m_saveDialog;
+    // SaveDialog1 as the next save finds it: what a use does not set stays from the previous one.
+    shell::FileDialogRequest m_saveDialog;
 };
 
 }  // namespace qf::docs

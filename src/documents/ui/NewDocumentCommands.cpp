@@ -1,12 +1,11 @@
 #include "NewDocumentCommands.h"
 
-#include "CommandRegistry.h"
-#include "Dialogs.h"
 #include "DocumentEditor.h"
 #include "FileIo.h"
 #include "Highlighters.h"
 #include "TextLines.h"
 #include "Workspace.h"
+#include "documents/core/DocumentCommandIds.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,57 +16,54 @@ namespace qf::docs {
 const std::array<NewDocumentCommand, 10> &newDocumentCommands()
 {
     static const std::array<NewDocumentCommand, 10> commands{{
-        {DocumentKind::Html, NewTrigger::Menu, "NouveauHTMLClick"},
-        {DocumentKind::Xhtml, NewTrigger::Menu, "NouveauXHTMLClick"},
-        {DocumentKind::Css, NewTrigger::Menu, "NouveauCSSClick"},
-        {DocumentKind::Xml, NewTrigger::Menu, "NouceauXMLClick"},
-        {DocumentKind::JavaScript, NewTrigger::Menu, "MenuItem2Click"},
-        {DocumentKind::Html, NewTrigger::Button, "btnNouveauHtmlClick"},
-        {DocumentKind::Xhtml, NewTrigger::Button, "btnNouveauXHtmlClick"},
-        {DocumentKind::Css, NewTrigger::Button, "btnNouveauCssClick"},
-        {DocumentKind::Xml, NewTrigger::Button, "btnNouveauXmlClick"},
-        {DocumentKind::JavaScript, NewTrigger::Button, "btnJSClick"},
+        {DocumentKind::Html, NewTrigger::Menu, command::NouveauHTMLClick},
+        {DocumentKind::Xhtml, NewTrigger::Menu, command::NouveauXHTMLClick},
+        {DocumentKind::Css, NewTrigger::Menu, command::NouveauCSSClick},
+        {DocumentKind::Xml, NewTrigger::Menu, command::NouceauXMLClick},
+        {DocumentKind::JavaScript, NewTrigger::Menu, command::MenuItem2Click},
+        {DocumentKind::Html, NewTrigger::Button, command::btnNouveauHtmlClick},
+        {DocumentKind::Xhtml, NewTrigger::Button, command::btnNouveauXHtmlClick},
+        {DocumentKind::Css, NewTrigger::Button, command::btnNouveauCssClick},
+        {DocumentKind::Xml, NewTrigger::Button, command::btnNouveauXmlClick},
+        {DocumentKind::JavaScript, NewTrigger::Button, command::btnJSClick},
     }};
     return commands;
 }
 
-void createNewDocument(Workspace &workspace, Dialogs &dialogs, DocumentKind kind, NewTrigger trigger, const Clock &clock)
+void createNewDocument(const NewDocumentContext &context, DocumentKind kind, NewTrigger trigger)
 {
-    const NewDocumentSpec &spec = newDocumentSpec(kind);
-    const QString path = QString::fromLatin1(spec.templatePath);
+    const DocumentTemplate &templ = documentTemplate(kind);
+    const QString path = context.dataDir.filePath(QString::fromLatin1(templ.templatePath));
     // A link to an existing file counts; a folder of that name does not.
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
-        dialogs.message(QCoreApplication::translate("Messages", "Pas de fichier de référence."));
+        context.dialogs.message(QCoreApplication::translate("Messages", "Pas de fichier de référence."));
         return;
     }
 
     Workspace::NewTab tab;
-    tab.caption = QString::fromLatin1(spec.caption);
-    tab.colouring.lexer = workspace.highlighters().forKind(kind);
+    tab.caption = QString::fromLatin1(templ.caption);
+    tab.colouring.lexer = context.workspace.highlighters().forKind(kind);
     // Templates are taken byte for byte: a byte-order mark stays where it is.
     tab.load = [path] { return editorTextFromFile(readWholeFile(path)); };
-    const int index = creationLineIndex(spec, trigger);
-    tab.afterLoad = [&spec, index, &clock](editor::DocumentEditor &editor) {
-        const QString when = creationDateText(clock(), QLocale());
-        editor.insertLineWithoutUndo(index, creationDateLine(spec, when));
+    const int index = creationLineIndex(templ, trigger);
+    tab.afterLoad = [&templ, index, &context](editor::DocumentEditor &editor) {
+        const QString when = creationDateText(context.clock(), QLocale());
+        editor.insertLineWithoutUndo(index, creationDateLine(templ, when));
     };
-    editor::DocumentEditor *editor = workspace.openInNewTab(tab);
+    editor::DocumentEditor *editor = context.workspace.openInNewTab(tab);
 
     if (trigger == NewTrigger::Button) {
         editor->setFocus();
-        editor->setCaretLineColumn(1 + spec.buttonCaretDown, 1);
+        editor->setCaretLineColumn(1 + templ.buttonCaretDown, 1);
     }
 }
 
-void registerNewDocumentCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Clock clock)
+void registerNewDocumentCommands(shell::CommandRegistry &registry, NewDocumentContext context)
 {
-    auto sharedClock = std::make_shared<Clock>(std::move(clock));
-    for (const NewDocumentCommand &c : newDocumentCommands()) {
-        registry.add(QString::fromLatin1(c.handler), [&workspace, &dialogs, c, sharedClock](QObject *) {
-            createNewDocument(workspace, dialogs, c.kind, c.trigger, *sharedClock);
-        });
-    }
+    auto shared = std::make_shared<NewDocumentContext>(std::move(context));
+    for (const NewDocumentCommand &c : newDocumentCommands())
+        registry.add(c.command, [shared, c](QObject *) { createNewDocument(*shared, c.kind, c.trigger); });
 }
 
 }  // namespace qf::docs

@@ -4,19 +4,21 @@
 
 #include "NewDocuments.h"
 
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <functional>
 
 namespace qf::docs {
 
-class CommandRegistry;
-class Dialogs;
 class Workspace;
 
 struct NewDocumentCommand {
     DocumentKind kind;
     NewTrigger trigger;
-    const char *handler;  // the handler name the window's tables use
+    shell::CommandId command;
 };
 
 const std::array<NewDocumentCommand, 10> &newDocumentCommands();
@@ -24,10 +26,19 @@ const std::array<NewDocumentCommand, 10> &newDocumentCommands();
 // The clock the creation-date line reads; tests pass a fixed one.
 using Clock = std::function<QDateTime()>;
 
-// Creates a new document of `kind` from its template, as the menu item or the button does.
-void createNewDocument(Workspace &workspace, Dialogs &dialogs, DocumentKind kind, NewTrigger trigger, const Clock &clock);
+// What the new-document commands work with. `dataDir` is the program's data folder, which holds the
+// templates.
+struct NewDocumentContext {
+    Workspace &workspace;
+    shell::Dialogs &dialogs;
+    QDir dataDir;
+    Clock clock;
+};
 
-// Registers the ten handlers ("NouveauHTMLClick", "btnNouveauHtmlClick", ...).
-void registerNewDocumentCommands(CommandRegistry &registry, Workspace &workspace, Dialogs &dialogs, Clock clock);
+// Creates a new document of `kind` from its template, as the menu item or the button does.
+void createNewDocument(const NewDocumentContext &context, DocumentKind kind, NewTrigger trigger);
+
+// Registers the ten commands of DocumentCommandIds.h that start a new document.
+void registerNewDocumentCommands(shell::CommandRegistry &registry, NewDocumentContext context);
 
 }  // namespace qf::docs

@@ -1,6 +1,7 @@
 #include "snippets/core/Catalogue.h"
 
 #include "snippets/core/Palette.h"
+#include "snippets/core/SnippetCommandIds.h"
 
 #include <array>
 
@@ -11,23 +12,23 @@ namespace {
 // indentation included: pages and style sheets written with them rely on their class names and
 // placeholders.
 
-constexpr Snippet WithoutFocus(Snippet snippet) {
+constexpr Snippet withoutFocus(Snippet snippet) {
     snippet.focusEditor = false;
     return snippet;
 }
 
 // "Common" tab texts, shared by the "Common" menu.
-constexpr Snippet kHeading{R"~(<h1></h1>)~", CaretPlacement::BackOnLine(5)};
-constexpr Snippet kParagraph{R"~(<p></p>)~", CaretPlacement::BackOnLine(4)};
-constexpr Snippet kBold{R"~(<b></b>)~", CaretPlacement::BackOnLine(4)};
-constexpr Snippet kItalic{R"~(<i></i>)~", CaretPlacement::BackOnLine(4)};
-constexpr Snippet kUnderline{R"~(<u></u>)~", CaretPlacement::BackOnLine(4)};
-constexpr Snippet kLineBreak{R"~(<br>)~", CaretPlacement::AtEnd()};
-constexpr Snippet kAlignLeft{R"~(<div align="left"></div>)~", CaretPlacement::BackOnLine(6)};
-constexpr Snippet kAlignCenter{R"~(<div align="center"></div>)~", CaretPlacement::BackOnLine(6)};
-constexpr Snippet kAlignRight{R"~(<div align="right"></div>)~", CaretPlacement::BackOnLine(6)};
-constexpr Snippet kAlignJustify{R"~(<div style="text-align:justify;"></div>)~", CaretPlacement::BackOnLine(6)};
-constexpr Snippet kStrong{R"~(<strong></strong>)~", CaretPlacement::BackOnLine(9)};
+constexpr Snippet kHeading{R"~(<h1></h1>)~", CaretPlacement::backOnLine(5)};
+constexpr Snippet kParagraph{R"~(<p></p>)~", CaretPlacement::backOnLine(4)};
+constexpr Snippet kBold{R"~(<b></b>)~", CaretPlacement::backOnLine(4)};
+constexpr Snippet kItalic{R"~(<i></i>)~", CaretPlacement::backOnLine(4)};
+constexpr Snippet kUnderline{R"~(<u></u>)~", CaretPlacement::backOnLine(4)};
+constexpr Snippet kLineBreak{R"~(<br>)~", CaretPlacement::atEnd()};
+constexpr Snippet kAlignLeft{R"~(<div align="left"></div>)~", CaretPlacement::backOnLine(6)};
+constexpr Snippet kAlignCenter{R"~(<div align="center"></div>)~", CaretPlacement::backOnLine(6)};
+constexpr Snippet kAlignRight{R"~(<div align="right"></div>)~", CaretPlacement::backOnLine(6)};
+constexpr Snippet kAlignJustify{R"~(<div style="text-align:justify;"></div>)~", CaretPlacement::backOnLine(6)};
+constexpr Snippet kStrong{R"~(<strong></strong>)~", CaretPlacement::backOnLine(9)};
 // Drop-down navigation menu.
 constexpr Snippet kNavigationMenu{
     R"~(<form>)~" "\r\n"
@@ -38,7 +39,7 @@ constexpr Snippet kNavigationMenu{
     R"~(        </select>)~" "\r\n"
     R"~(                <input type="button" onClick="location=this.form.menu.options[this.form.menu.selectedIndex].value;" value="TEXT TO INSERT ON THE BUTTON">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::UpAndShift(5, 26)};
+    CaretPlacement::upAndShift(5, 26)};
 // Image on the left.
 constexpr Snippet kImageLeftHtml{
     R"~(<div class="left">)~" "\r\n"
@@ -46,7 +47,7 @@ constexpr Snippet kImageLeftHtml{
     R"~(     <br>)~" "\r\n"
     R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
     R"~(</div>)~",
-    CaretPlacement::UpAndShift(3, 9)};
+    CaretPlacement::upAndShift(3, 9)};
 // Image in the centre.
 constexpr Snippet kImageCentreHtml{
     R"~(<div class="center">)~" "\r\n"
@@ -54,7 +55,7 @@ constexpr Snippet kImageCentreHtml{
     R"~(     <br>)~" "\r\n"
     R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
     R"~(</div>)~",
-    CaretPlacement::UpAndShift(3, 9)};
+    CaretPlacement::upAndShift(3, 9)};
 // Image on the right.
 constexpr Snippet kImageRightHtml{
     R"~(<div class="right">)~" "\r\n"
@@ -62,13 +63,13 @@ constexpr Snippet kImageRightHtml{
     R"~(     <br>)~" "\r\n"
     R"~(     <div style="text-align: center"><i>LEGEND</i></div>)~" "\r\n"
     R"~(</div>)~",
-    CaretPlacement::UpAndShift(3, 9)};
+    CaretPlacement::upAndShift(3, 9)};
 // Header.
 constexpr Snippet kHeaderHtml{
     R"~(<!-- header -->)~" "\r\n"
     R"~(<img src="" alt="entete" class="titre" />)~" "\r\n"
     R"~(<!-- /header -->)~",
-    CaretPlacement::UpAndShift(1, -6)};
+    CaretPlacement::upAndShift(1, -6)};
 // Footer.
 constexpr Snippet kFooterHtml{
     R"~(<!-- footer -->)~" "\r\n"
@@ -88,7 +89,7 @@ constexpr Snippet kFooterHtml{
     R"~(<!-- btn home -->)~" "\r\n"
     R"~(</footer>)~" "\r\n"
     R"~(<!-- /footer -->)~",
-    CaretPlacement::UpAndShift(5, -1)};
+    CaretPlacement::upAndShift(5, -1)};
 // Side menu.
 constexpr Snippet kSideMenuHtml{
     R"~(<!-- side menu -->)~" "\r\n"
@@ -102,13 +103,13 @@ constexpr Snippet kSideMenuHtml{
     R"~(       </div>)~" "\r\n"
     R"~(</nav>)~" "\r\n"
     R"~(<!-- /side menul -->)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Drop cap.
 constexpr Snippet kDropCapHtml{
     R"~(<!-- Initial letter -->)~" "\r\n"
     R"~(<p class="let"></p>)~" "\r\n"
     R"~(<!-- /Initial letter -->)~",
-    CaretPlacement::UpAndShift(1, -9)};
+    CaretPlacement::upAndShift(1, -9)};
 // Table.
 constexpr Snippet kTable{
     R"~(<table border="1" cellpadding="0" cellspacing="0" width="60%">)~" "\r\n"
@@ -121,25 +122,25 @@ constexpr Snippet kTable{
     R"~(             <td width="5000"><div align="center">&nbsp;</div></td>)~" "\r\n"
     R"~(       </tr>)~" "\r\n"
     R"~(</table>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Unordered list.
 constexpr Snippet kUnorderedList{
     R"~(<ul type=disc>)~" "\r\n"
     R"~(    <li>LIST)~" "\r\n"
     R"~(</ul>)~",
-    CaretPlacement::UpAndShift(1, 3)};
+    CaretPlacement::upAndShift(1, 3)};
 // Ordered list.
 constexpr Snippet kOrderedList{
     R"~(<ol>)~" "\r\n"
     R"~(      <li>LIST)~" "\r\n"
     R"~(</ol>)~",
-    CaretPlacement::UpAndShift(1, 5)};
+    CaretPlacement::upAndShift(1, 5)};
 // Checkbox.
 constexpr Snippet kCheckboxForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="checkbox" name="Identifier" value="Value" checked>Value)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Radio buttons.
 constexpr Snippet kRadioForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
@@ -147,7 +148,7 @@ constexpr Snippet kRadioForm{
     R"~(      <br>)~" "\r\n"
     R"~(      <input type="radio" name="Identifier" value="Value">Value)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Multiple-selection box.
 constexpr Snippet kMultipleSelectForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
@@ -156,7 +157,7 @@ constexpr Snippet kMultipleSelectForm{
     R"~(              <option value="Value 2"> <a href="LINK" target="_blank">VALUE2</A>)~" "\r\n"
     R"~(      </select>)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Drop-down list.
 constexpr Snippet kDropDownListForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
@@ -165,19 +166,19 @@ constexpr Snippet kDropDownListForm{
     R"~(              <option value="Value 2"> VALUE2)~" "\r\n"
     R"~(      </select>)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Text box.
 constexpr Snippet kTextBoxForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="text" name="IdentifierTextBox" size=40 maxlength=40 value="Value 1">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Password box.
 constexpr Snippet kPasswordForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="password" name="IdentifierPassword" size=40 maxlength=40 value="Valeur">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Text area.
 constexpr Snippet kTextAreaForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
@@ -185,84 +186,84 @@ constexpr Snippet kTextAreaForm{
     R"~(      TEXT ZONE.)~" "\r\n"
     R"~(      </textarea>)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Button.
 constexpr Snippet kButtonForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="button" value="Button">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Reset button.
 constexpr Snippet kResetForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="reset" value="Restart">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Submit button.
 constexpr Snippet kSubmitForm{
     R"~(<form action="LIEN" method=post target="_blank">)~" "\r\n"
     R"~(      <input type="submit" value="TEXT">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // File selector.
 constexpr Snippet kFileForm{
     R"~(<form action="LINK" method=post>)~" "\r\n"
     R"~(      <input type="file" name="attachmentfileidentifier" accept="Attach">)~" "\r\n"
     R"~(</form>)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 
 constexpr std::array kHtml = std::to_array<CatalogueEntry>({
-    {"btnH1", "btnH1Click", CommandGroup::CommonTab, kHeading},
-    {"btnTexte", "btnTexteClick", CommandGroup::CommonTab, kParagraph},
-    {"btnGras", "btnGrasClick", CommandGroup::CommonTab, kBold},
-    {"btnItalic", "btnItalicClick", CommandGroup::CommonTab, kItalic},
-    {"btnSurlign", "btnSurlignClick", CommandGroup::CommonTab, kUnderline},
-    {"btnBr", "btnBrClick", CommandGroup::CommonTab, kLineBreak},
-    {"BitBtn1", "BitBtn1Click", CommandGroup::CommonTab, kAlignLeft},
-    {"BitBtn2", "BitBtn2Click", CommandGroup::CommonTab, kAlignCenter},
-    {"BitBtn3", "BitBtn3Click", CommandGroup::CommonTab, kAlignRight},
-    {"BitBtn4", "BitBtn4Click", CommandGroup::CommonTab, kAlignJustify},
-    {"btnCom", "btnComClick", CommandGroup::CommonTab, {R"~(<!--  -->)~", CaretPlacement::BackOnLine(4)}},
-    {"btnStrong", "btnStrongClick", CommandGroup::CommonTab, kStrong},
-    {"Titreh1", "Titreh1Click", CommandGroup::CommonMenu, kHeading},
-    {"Textep", "TextepClick", CommandGroup::CommonMenu, kParagraph},
-    {"br", "brClick", CommandGroup::CommonMenu, WithoutFocus(kLineBreak)},
-    {"Gras", "GrasClick", CommandGroup::CommonMenu, kBold},
-    {"Italic", "ItalicClick", CommandGroup::CommonMenu, kItalic},
-    {"Souligner", "SoulignerClick", CommandGroup::CommonMenu, kUnderline},
-    {"Strong", "StrongClick", CommandGroup::CommonMenu, kStrong},
-    {"AlignG", "AlignGClick", CommandGroup::CommonMenu, kAlignLeft},
-    {"AlignC", "AlignCClick", CommandGroup::CommonMenu, kAlignCenter},
-    {"AlignD", "AlignDClick", CommandGroup::CommonMenu, kAlignRight},
-    {"AlignJ", "AlignJClick", CommandGroup::CommonMenu, kAlignJustify},
-    {"btnImage", "btnImageClick", CommandGroup::SpecializedTab, {R"~(<img src="" border=0 width=50% height=50% align="" style="margin:10px">)~", CaretPlacement::BackOnLine(61)}},
-    {"btnLien", "btnLienClick", CommandGroup::SpecializedTab, {R"~(<a href="" target="_blank"></a>)~", CaretPlacement::BackOnLine(4)}},
-    {"btnLigne", "btnLigneClick", CommandGroup::SpecializedTab, {R"~(<hr width=30% color="#000000" align="center">)~", CaretPlacement::AtEnd()}},
-    {"btnVideo", "btnVideoClick", CommandGroup::SpecializedTab, {R"~(<video width="320" height="240" controls><source src=""></video>)~", CaretPlacement::BackOnLine(10)}},
-    {"btnPrint", "btnPrintClick", CommandGroup::SpecializedTab, {R"~(<A href="javascript:window.print()"><IMG height=21 alt=Imprimer src="IMAGE" width=71 border=0></A>)~", CaretPlacement::AtEnd()}},
-    {"btnPopUp", "btnPopUpClick", CommandGroup::SpecializedTab, {R"~(<script language="javascript">alert("");</script>)~", CaretPlacement::BackOnLine(12)}},
-    {"btnMenuDeroulant", "btnMenuDeroulantClick", CommandGroup::SpecializedTab, kNavigationMenu},
-    {"btnGaucheHtml", "btnGaucheHtmlClick", CommandGroup::SpecializedTab, kImageLeftHtml},
-    {"btnCentreHtml", "btnCentreHtmlClick", CommandGroup::SpecializedTab, kImageCentreHtml},
-    {"btnDroitHtml", "btnDroitHtmlClick", CommandGroup::SpecializedTab, kImageRightHtml},
-    {"btnEnteteHTML", "btnEnteteHTMLClick", CommandGroup::SpecializedTab, kHeaderHtml},
-    {"btnFooterHTML", "btnFooterHTMLClick", CommandGroup::SpecializedTab, kFooterHtml},
-    {"btnLateralHTML", "btnLateralHTMLClick", CommandGroup::SpecializedTab, kSideMenuHtml},
-    {"btnLettrineHTML", "btnLettrineHTMLClick", CommandGroup::SpecializedTab, kDropCapHtml},
-    {"btnTableau", "btnTableauClick", CommandGroup::TablesAndListsTab, kTable},
-    {"btnList", "btnListClick", CommandGroup::TablesAndListsTab, kUnorderedList},
-    {"btnList2", "btnList2Click", CommandGroup::TablesAndListsTab, kOrderedList},
-    {"btnCheckbox", "btnCheckboxClick", CommandGroup::FormTab, kCheckboxForm},
-    {"btnRadio", "btnRadioClick", CommandGroup::FormTab, kRadioForm},
-    {"btnBox", "btnBoxClick", CommandGroup::FormTab, kMultipleSelectForm},
-    {"btnMenuDeroul", "btnMenuDeroulClick", CommandGroup::FormTab, kDropDownListForm},
-    {"btnBoiteTexte", "btnBoiteTexteClick", CommandGroup::FormTab, kTextBoxForm},
-    {"btnPassword", "btnPasswordClick", CommandGroup::FormTab, kPasswordForm},
-    {"btnTextArea", "btnTextAreaClick", CommandGroup::FormTab, kTextAreaForm},
-    {"btnBouton", "btnBoutonClick", CommandGroup::FormTab, kButtonForm},
-    {"btnRecommencer", "btnRecommencerClick", CommandGroup::FormTab, kResetForm},
-    {"btnSoumettre", "btnSoumettreClick", CommandGroup::FormTab, kSubmitForm},
-    {"btnFichier", "btnFichierClick", CommandGroup::FormTab, kFileForm},
+    {"btnH1", command::btnH1Click, CommandGroup::CommonTab, kHeading},
+    {"btnTexte", command::btnTexteClick, CommandGroup::CommonTab, kParagraph},
+    {"btnGras", command::btnGrasClick, CommandGroup::CommonTab, kBold},
+    {"btnItalic", command::btnItalicClick, CommandGroup::CommonTab, kItalic},
+    {"btnSurlign", command::btnSurlignClick, CommandGroup::CommonTab, kUnderline},
+    {"btnBr", command::btnBrClick, CommandGroup::CommonTab, kLineBreak},
+    {"BitBtn1", command::BitBtn1Click, CommandGroup::CommonTab, kAlignLeft},
+    {"BitBtn2", command::BitBtn2Click, CommandGroup::CommonTab, kAlignCenter},
+    {"BitBtn3", command::BitBtn3Click, CommandGroup::CommonTab, kAlignRight},
+    {"BitBtn4", command::BitBtn4Click, CommandGroup::CommonTab, kAlignJustify},
+    {"btnCom", command::btnComClick, CommandGroup::CommonTab, {R"~(<!--  -->)~", CaretPlacement::backOnLine(4)}},
+    {"btnStrong", command::btnStrongClick, CommandGroup::CommonTab, kStrong},
+    {"Titreh1", command::Titreh1Click, CommandGroup::CommonMenu, kHeading},
+    {"Textep", command::TextepClick, CommandGroup::CommonMenu, kParagraph},
+    {"br", command::brClick, CommandGroup::CommonMenu, withoutFocus(kLineBreak)},
+    {"Gras", command::GrasClick, CommandGroup::CommonMenu, kBold},
+    {"Italic", command::ItalicClick, CommandGroup::CommonMenu, kItalic},
+    {"Souligner", command::SoulignerClick, CommandGroup::CommonMenu, kUnderline},
+    {"Strong", command::StrongClick, CommandGroup::CommonMenu, kStrong},
+    {"AlignG", command::AlignGClick, CommandGroup::CommonMenu, kAlignLeft},
+    {"AlignC", command::AlignCClick, CommandGroup::CommonMenu, kAlignCenter},
+    {"AlignD", command::AlignDClick, CommandGroup::CommonMenu, kAlignRight},
+    {"AlignJ", command::AlignJClick, CommandGroup::CommonMenu, kAlignJustify},
+    {"btnImage", command::btnImageClick, CommandGroup::SpecializedTab, {R"~(<img src="" border=0 width=50% height=50% align="" style="margin:10px">)~", CaretPlacement::backOnLine(61)}},
+    {"btnLien", command::btnLienClick, CommandGroup::SpecializedTab, {R"~(<a href="" target="_blank"></a>)~", CaretPlacement::backOnLine(4)}},
+    {"btnLigne", command::btnLigneClick, CommandGroup::SpecializedTab, {R"~(<hr width=30% color="#000000" align="center">)~", CaretPlacement::atEnd()}},
+    {"btnVideo", command::btnVideoClick, CommandGroup::SpecializedTab, {R"~(<video width="320" height="240" controls><source src=""></video>)~", CaretPlacement::backOnLine(10)}},
+    {"btnPrint", command::btnPrintClick, CommandGroup::SpecializedTab, {R"~(<A href="javascript:window.print()"><IMG height=21 alt=Imprimer src="IMAGE" width=71 border=0></A>)~", CaretPlacement::atEnd()}},
+    {"btnPopUp", command::btnPopUpClick, CommandGroup::SpecializedTab, {R"~(<script language="javascript">alert("");</script>)~", CaretPlacement::backOnLine(12)}},
+    {"btnMenuDeroulant", command::btnMenuDeroulantClick, CommandGroup::SpecializedTab, kNavigationMenu},
+    {"btnGaucheHtml", command::btnGaucheHtmlClick, CommandGroup::SpecializedTab, kImageLeftHtml},
+    {"btnCentreHtml", command::btnCentreHtmlClick, CommandGroup::SpecializedTab, kImageCentreHtml},
+    {"btnDroitHtml", command::btnDroitHtmlClick, CommandGroup::SpecializedTab, kImageRightHtml},
+    {"btnEnteteHTML", command::btnEnteteHTMLClick, CommandGroup::SpecializedTab, kHeaderHtml},
+    {"btnFooterHTML", command::btnFooterHTMLClick, CommandGroup::SpecializedTab, kFooterHtml},
+    {"btnLateralHTML", command::btnLateralHTMLClick, CommandGroup::SpecializedTab, kSideMenuHtml},
+    {"btnLettrineHTML", command::btnLettrineHTMLClick, CommandGroup::SpecializedTab, kDropCapHtml},
+    {"btnTableau", command::btnTableauClick, CommandGroup::TablesAndListsTab, kTable},
+    {"btnList", command::btnListClick, CommandGroup::TablesAndListsTab, kUnorderedList},
+    {"btnList2", command::btnList2Click, CommandGroup::TablesAndListsTab, kOrderedList},
+    {"btnCheckbox", command::btnCheckboxClick, CommandGroup::FormTab, kCheckboxForm},
+    {"btnRadio", command::btnRadioClick, CommandGroup::FormTab, kRadioForm},
+    {"btnBox", command::btnBoxClick, CommandGroup::FormTab, kMultipleSelectForm},
+    {"btnMenuDeroul", command::btnMenuDeroulClick, CommandGroup::FormTab, kDropDownListForm},
+    {"btnBoiteTexte", command::btnBoiteTexteClick, CommandGroup::FormTab, kTextBoxForm},
+    {"btnPassword", command::btnPasswordClick, CommandGroup::FormTab, kPasswordForm},
+    {"btnTextArea", command::btnTextAreaClick, CommandGroup::FormTab, kTextAreaForm},
+    {"btnBouton", command::btnBoutonClick, CommandGroup::FormTab, kButtonForm},
+    {"btnRecommencer", command::btnRecommencerClick, CommandGroup::FormTab, kResetForm},
+    {"btnSoumettre", command::btnSoumettreClick, CommandGroup::FormTab, kSubmitForm},
+    {"btnFichier", command::btnFichierClick, CommandGroup::FormTab, kFileForm},
 });
 
 // Title.
@@ -277,7 +278,7 @@ constexpr Snippet kTitleCss{
     R"~(   margin-left: 10%;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* Title */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Text.
 constexpr Snippet kTextCss{
     R"~(/* text */)~" "\r\n"
@@ -292,7 +293,7 @@ constexpr Snippet kTextCss{
     R"~(   margin-right: 10%;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* text */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Header.
 constexpr Snippet kHeaderCss{
     R"~(/* Header */)~" "\r\n"
@@ -305,7 +306,7 @@ constexpr Snippet kHeaderCss{
     R"~(   z-index:2;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* Header */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Footer.
 constexpr Snippet kFooterCss{
     R"~(/* Footer */)~" "\r\n"
@@ -334,7 +335,7 @@ constexpr Snippet kFooterCss{
     R"~(})~" "\r\n"
     R"~(body{margin:0px;})~" "\r\n"
     R"~(/* Footer */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Background.
 constexpr Snippet kBackgroundCss{
     R"~(/* Background */)~" "\r\n"
@@ -346,7 +347,7 @@ constexpr Snippet kBackgroundCss{
     R"~(     margin:0px;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* Background */)~",
-    CaretPlacement::UpAndShift(6, 12)};
+    CaretPlacement::upAndShift(6, 12)};
 // Side menu.
 constexpr Snippet kSideMenuCss{
     R"~(/* Side Menu */)~" "\r\n"
@@ -369,7 +370,7 @@ constexpr Snippet kSideMenuCss{
     R"~(   font-style : italic;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* Side Menu */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Image on the left.
 constexpr Snippet kImageLeftCss{
     R"~(.left)~" "\r\n"
@@ -378,7 +379,7 @@ constexpr Snippet kImageLeftCss{
     R"~(   margin-left: 2%;)~" "\r\n"
     R"~(   float:left;)~" "\r\n"
     R"~(})~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Image in the centre.
 constexpr Snippet kImageCentreCss{
     R"~(.center)~" "\r\n"
@@ -387,7 +388,7 @@ constexpr Snippet kImageCentreCss{
     R"~(   margin-left: auto;)~" "\r\n"
     R"~(   margin-right: auto;)~" "\r\n"
     R"~(})~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Image on the right.
 constexpr Snippet kImageRightCss{
     R"~(.right)~" "\r\n"
@@ -396,7 +397,7 @@ constexpr Snippet kImageRightCss{
     R"~(   margin-right: 2%;)~" "\r\n"
     R"~(   float:right;)~" "\r\n"
     R"~(})~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 // Drop cap.
 constexpr Snippet kDropCapCss{
     R"~(/* Lettrine */)~" "\r\n"
@@ -404,41 +405,41 @@ constexpr Snippet kDropCapCss{
     R"~(   font-size : 200%;)~" "\r\n"
     R"~(})~" "\r\n"
     R"~(/* Lettrine */)~",
-    CaretPlacement::AtEnd()};
+    CaretPlacement::atEnd()};
 
 constexpr std::array kCss = std::to_array<CatalogueEntry>({
-    {"btnCSS", "btnCSSClick", CommandGroup::CssTab, {R"~(<link rel="stylesheet" href=".css" type="text/css" />)~", CaretPlacement::BackOnLine(24)}},
-    {"GrasCSS", "GrasCSSClick", CommandGroup::CssTab, {R"~(font-weight: bold;)~", CaretPlacement::AtEnd()}},
-    {"ItalicCSS", "ItalicCSSClick", CommandGroup::CssTab, {R"~(font-style: italic;)~", CaretPlacement::AtEnd()}},
-    {"SoulignCSS", "SoulignCSSClick", CommandGroup::CssTab, {R"~(text-decoration: underline;)~", CaretPlacement::AtEnd()}},
-    {"BarreCSS", "BarreCSSClick", CommandGroup::CssTab, {R"~(text-decoration: line-through;)~", CaretPlacement::AtEnd()}},
-    {"LignDessCSS", "LignDessCSSClick", CommandGroup::CssTab, {R"~(text-decoration: overline;)~", CaretPlacement::AtEnd()}},
-    {"btnComCss", "btnComCssClick", CommandGroup::CssTab, {R"~(/*  */)~", CaretPlacement::BackOnLine(3)}},
-    {"btnTitreCSS", "btnTitreCSSClick", CommandGroup::CssTab, kTitleCss},
-    {"btnTexteCSS", "btnTexteCSSClick", CommandGroup::CssTab, kTextCss},
-    {"btnEnteteCSS", "btnEnteteCSSClick", CommandGroup::CssTab, kHeaderCss},
-    {"btnFooterCSS", "btnFooterCSSClick", CommandGroup::CssTab, kFooterCss},
-    {"btnFondCss", "btnFondCssClick", CommandGroup::CssTab, kBackgroundCss},
-    {"btnLateralCss", "btnLateralCssClick", CommandGroup::CssTab, kSideMenuCss},
-    {"btnGaucheCss", "btnGaucheCssClick", CommandGroup::CssTab, kImageLeftCss},
-    {"btnCentreCss", "btnCentreCssClick", CommandGroup::CssTab, kImageCentreCss},
-    {"btnDroitCss", "btnDroitCssClick", CommandGroup::CssTab, kImageRightCss},
-    {"btnLettrineCSS", "btnLettrineCSSClick", CommandGroup::CssTab, kDropCapCss},
+    {"btnCSS", command::btnCSSClick, CommandGroup::CssTab, {R"~(<link rel="stylesheet" href=".css" type="text/css" />)~", CaretPlacement::backOnLine(24)}},
+    {"GrasCSS", command::GrasCSSClick, CommandGroup::CssTab, {R"~(font-weight: bold;)~", CaretPlacement::atEnd()}},
+    {"ItalicCSS", command::ItalicCSSClick, CommandGroup::CssTab, {R"~(font-style: italic;)~", CaretPlacement::atEnd()}},
+    {"SoulignCSS", command::SoulignCSSClick, CommandGroup::CssTab, {R"~(text-decoration: underline;)~", CaretPlacement::atEnd()}},
+    {"BarreCSS", command::BarreCSSClick, CommandGroup::CssTab, {R"~(text-decoration: line-through;)~", CaretPlacement::atEnd()}},
+    {"LignDessCSS", command::LignDessCSSClick, CommandGroup::CssTab, {R"~(text-decoration: overline;)~", CaretPlacement::atEnd()}},
+    {"btnComCss", command::btnComCssClick, CommandGroup::CssTab, {R"~(/*  */)~", CaretPlacement::backOnLine(3)}},
+    {"btnTitreCSS", command::btnTitreCSSClick, CommandGroup::CssTab, kTitleCss},
+    {"btnTexteCSS", command::btnTexteCSSClick, CommandGroup::CssTab, kTextCss},
+    {"btnEnteteCSS", command::btnEnteteCSSClick, CommandGroup::CssTab, kHeaderCss},
+    {"btnFooterCSS", command::btnFooterCSSClick, CommandGroup::CssTab, kFooterCss},
+    {"btnFondCss", command::btnFondCssClick, CommandGroup::CssTab, kBackgroundCss},
+    {"btnLateralCss", command::btnLateralCssClick, CommandGroup::CssTab, kSideMenuCss},
+    {"btnGaucheCss", command::btnGaucheCssClick, CommandGroup::CssTab, kImageLeftCss},
+    {"btnCentreCss", command::btnCentreCssClick, CommandGroup::CssTab, kImageCentreCss},
+    {"btnDroitCss", command::btnDroitCssClick, CommandGroup::CssTab, kImageRightCss},
+    {"btnLettrineCSS", command::btnLettrineCSSClick, CommandGroup::CssTab, kDropCapCss},
 });
 
 }  // namespace
 
-std::span<const CatalogueEntry> HtmlCatalogue() { return kHtml; }
+std::span<const CatalogueEntry> htmlCatalogue() { return kHtml; }
 
-std::span<const CatalogueEntry> CssCatalogue() { return kCss; }
+std::span<const CatalogueEntry> cssCatalogue() { return kCss; }
 
-std::optional<Snippet> SnippetForCommand(std::string_view name) {
-    for (const auto table : {HtmlCatalogue(), CssCatalogue()}) {
+std::optional<Snippet> snippetForCommand(std::string_view name) {
+    for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
         for (const CatalogueEntry &entry : table) {
-            if (entry.control == name || entry.handler == name) return entry.snippet;
+            if (entry.control == name || entry.command.name() == name) return entry.snippet;
         }
     }
-    if (const PaletteEntry *entry = FindPaletteEntry(name)) return PaletteSnippet(*entry);
+    if (const PaletteEntry *entry = findPaletteEntry(name)) return paletteSnippet(*entry);
     return std::nullopt;
 }
 

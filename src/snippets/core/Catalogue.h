@@ -1,6 +1,7 @@
 #pragma once
 // The HTML and CSS insertion commands as constant tables: one row per control or menu item.
 
+#include "shell/core/CommandId.h"
 #include "snippets/core/Snippet.h"
 
 #include <optional>
@@ -14,18 +15,18 @@ enum class CommandGroup { CommonTab, CommonMenu, SpecializedTab, TablesAndListsT
 
 struct CatalogueEntry {
     std::string_view control;  // object name of the button or menu item
-    std::string_view handler;  // its click handler, by which the window routes the click
+    shell::CommandId command;  // what its click runs (SnippetCommandIds.h)
     CommandGroup group;
     Snippet snippet;
 };
 
 // The "Common" tab, the "Common" menu, then the "Specialized", "Tables and lists" and "Form" tabs.
-std::span<const CatalogueEntry> HtmlCatalogue();
+std::span<const CatalogueEntry> htmlCatalogue();
 // The "CSS" tab.
-std::span<const CatalogueEntry> CssCatalogue();
+std::span<const CatalogueEntry> cssCatalogue();
 
 // The snippet that a control or handler name of the HTML, CSS or palette tables inserts; nullopt for any
 // other name (the colour button included: its text is built at run time).
-std::optional<Snippet> SnippetForCommand(std::string_view controlOrHandler);
+std::optional<Snippet> snippetForCommand(std::string_view controlOrHandler);
 
 }  // namespace qf::snippets

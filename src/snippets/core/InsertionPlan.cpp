@@ -4,7 +4,7 @@ namespace qf::snippets {
 namespace {
 
 // Counts characters, not bytes: the footer's registered sign takes two bytes and one column.
-int CharacterCount(std::string_view utf8) {
+int characterCount(std::string_view utf8) {
     int count = 0;
     for (const char byte : utf8) {
         if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
@@ -14,7 +14,7 @@ int CharacterCount(std::string_view utf8) {
 
 }  // namespace
 
-std::string_view LineBreakBytes(LineBreak lineBreak) {
+std::string_view lineBreakBytes(LineBreak lineBreak) {
     switch (lineBreak) {
     case LineBreak::CrLf: return "\r\n";
     case LineBreak::Cr: return "\r";
@@ -23,9 +23,9 @@ std::string_view LineBreakBytes(LineBreak lineBreak) {
     return "\n";
 }
 
-InsertionPlan PlanInsertion(const Snippet &snippet, LineBreak lineBreak) {
+InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak) {
     InsertionPlan plan;
-    const std::string_view eol = LineBreakBytes(lineBreak);
+    const std::string_view eol = lineBreakBytes(lineBreak);
     const std::string_view text = snippet.text;
     plan.bytes.reserve(text.size());
     // Any break counts, not only CR LF: a text built at run time may carry a bare LF or CR.
@@ -51,16 +51,16 @@ InsertionPlan PlanInsertion(const Snippet &snippet, LineBreak lineBreak) {
     return plan;
 }
 
-Landing LandingSpot(const Snippet &snippet, int startColumn) {
-    const InsertionPlan plan = PlanInsertion(snippet, LineBreak::Lf);
+Landing landingSpot(const Snippet &snippet, int startColumn) {
+    const InsertionPlan plan = planInsertion(snippet, LineBreak::Lf);
     const std::string_view bytes = plan.bytes;
     const std::size_t lastBreak = bytes.rfind('\n');
     Landing end;
     if (lastBreak == std::string_view::npos) {
-        end.column = startColumn + CharacterCount(bytes);
+        end.column = startColumn + characterCount(bytes);
     } else {
         for (const char c : bytes) end.line += c == '\n';
-        end.column = CharacterCount(bytes.substr(lastBreak + 1));
+        end.column = characterCount(bytes.substr(lastBreak + 1));
     }
     return Landing{end.line - plan.linesUp, end.column + plan.columnShift};
 }

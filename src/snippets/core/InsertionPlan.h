@@ -11,7 +11,7 @@ namespace qf::snippets {
 
 enum class LineBreak { CrLf, Lf, Cr };
 
-std::string_view LineBreakBytes(LineBreak lineBreak);
+std::string_view lineBreakBytes(LineBreak lineBreak);
 
 struct InsertionPlan {
     // The snippet's text with each of its line breaks replaced by the document's own, so a saved file
@@ -23,7 +23,7 @@ struct InsertionPlan {
     int columnShift = 0;
 };
 
-InsertionPlan PlanInsertion(const Snippet &snippet, LineBreak lineBreak);
+InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak);
 
 // Where the caret lands, counted from 0: `line` lines below the line the insertion started on, in display
 // column `column`, when the insertion started in display column `startColumn`. The snippet's text has
@@ -34,6 +34,6 @@ struct Landing {
     friend constexpr bool operator==(const Landing &, const Landing &) = default;
 };
 
-Landing LandingSpot(const Snippet &snippet, int startColumn);
+Landing landingSpot(const Snippet &snippet, int startColumn);
 
 }  // namespace qf::snippets

@@ -25,15 +25,15 @@ inline constexpr int kPaletteRows = 24;
 inline constexpr int kPaletteButtonHeight = 28;
 
 // All entries in grid order: row by row, left to right.
-std::span<const PaletteEntry> Palette();
+std::span<const PaletteEntry> palette();
 
 // The entry whose control or handler is `name`, or null.
-const PaletteEntry *FindPaletteEntry(std::string_view name);
+const PaletteEntry *findPaletteEntry(std::string_view name);
 
 // What a palette click inserts: the reference, caret after it, editor focused.
-Snippet PaletteSnippet(const PaletteEntry &entry);
+Snippet paletteSnippet(const PaletteEntry &entry);
 
 // The caption as the button shows it: accelerator marks dropped, a doubled ampersand shown once.
-std::string DisplayedCaption(std::string_view caption);
+std::string displayedCaption(std::string_view caption);
 
 }  // namespace qf::snippets

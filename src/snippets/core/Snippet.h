@@ -15,11 +15,11 @@ struct CaretPlacement {
     int linesUp = 0;      // UpAndShift: lines up
     int columnShift = 0;  // UpAndShift: added to the end column (negative moves left)
 
-    static constexpr CaretPlacement AtEnd() { return {}; }
-    static constexpr CaretPlacement BackOnLine(int columnsBack) {
+    static constexpr CaretPlacement atEnd() { return {}; }
+    static constexpr CaretPlacement backOnLine(int columnsBack) {
         return {Kind::BackOnLine, columnsBack, 0, 0};
     }
-    static constexpr CaretPlacement UpAndShift(int linesUp, int columnShift) {
+    static constexpr CaretPlacement upAndShift(int linesUp, int columnShift) {
         return {Kind::UpAndShift, 0, linesUp, columnShift};
     }
 
@@ -30,7 +30,7 @@ struct CaretPlacement {
 // line break instead. Catalogue texts are static; a text built at run time must outlive the insertion.
 struct Snippet {
     std::string_view text;
-    CaretPlacement placement = CaretPlacement::AtEnd();
+    CaretPlacement placement = CaretPlacement::atEnd();
     bool focusEditor = true;
 
     friend constexpr bool operator==(const Snippet &, const Snippet &) = default;

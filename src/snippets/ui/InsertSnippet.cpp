@@ -12,18 +12,18 @@ namespace {
 // An unbalanced SCI_ENDUNDOACTION aborts inside Scintilla, so the pair is tied to a scope.
 class UndoStep {
 public:
-    explicit UndoStep(QsciScintilla &editor) : editor_(editor) {
-        editor_.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    explicit UndoStep(QsciScintilla &editor) : m_editor(editor) {
+        m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
     }
-    ~UndoStep() { editor_.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
+    ~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
     UndoStep(const UndoStep &) = delete;
     UndoStep &operator=(const UndoStep &) = delete;
 
 private:
-    QsciScintilla &editor_;
+    QsciScintilla &m_editor;
 };
 
-LineBreak LineBreakOf(const QsciScintilla &editor) {
+LineBreak lineBreakOf(const QsciScintilla &editor) {
     switch (editor.eolMode()) {
     case QsciScintilla::EolWindows: return LineBreak::CrLf;
     case QsciScintilla::EolMac: return LineBreak::Cr;
@@ -34,9 +34,9 @@ LineBreak LineBreakOf(const QsciScintilla &editor) {
 
 }  // namespace
 
-void InsertSnippet(QsciScintilla *editor, const Snippet &snippet) {
+void insertSnippet(QsciScintilla *editor, const Snippet &snippet) {
     if (editor == nullptr || snippet.text.empty()) return;
-    const InsertionPlan plan = PlanInsertion(snippet, LineBreakOf(*editor));
+    const InsertionPlan plan = planInsertion(snippet, lineBreakOf(*editor));
 
     // The caret, not the anchor: with a selection the text goes in where the caret stands and the
     // selected text stays as it is.

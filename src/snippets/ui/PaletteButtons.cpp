@@ -9,7 +9,7 @@
 namespace qf::snippets {
 namespace {
 
-QWidget *ContentOf(QWidget *table) {
+QWidget *contentOf(QWidget *table) {
     auto *scroll = qobject_cast<QScrollArea *>(table);
     if (scroll == nullptr) return table;
     if (scroll->widget() == nullptr) {
@@ -26,14 +26,14 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-QList<QPushButton *> BuildPaletteButtons(QWidget *table, PaletteClick onClick) {
+QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick) {
     QList<QPushButton *> buttons;
     if (table == nullptr) return buttons;
-    QWidget *content = ContentOf(table);
+    QWidget *content = contentOf(table);
 
     int right = 0;
     int bottom = 0;
-    for (const PaletteEntry &entry : Palette()) {
+    for (const PaletteEntry &entry : palette()) {
         auto *button = new QPushButton(FromUtf8(entry.caption), content);
         button->setObjectName(FromUtf8(entry.control));
         const int left = kPaletteColumnLeft[entry.column - 1];
@@ -42,7 +42,7 @@ QList<QPushButton *> BuildPaletteButtons(QWidget *table, PaletteClick onClick) {
         button->setFixedSize(entry.width, kPaletteButtonHeight);
         // A screen reader should say the character, not the accelerator mark; the no-break space button
         // shows nothing, so it is named by its reference.
-        const QString shown = FromUtf8(DisplayedCaption(entry.caption));
+        const QString shown = FromUtf8(displayedCaption(entry.caption));
         const QString reference = FromUtf8(entry.reference);
         button->setAccessibleName(shown.isEmpty() ? reference : shown);
         button->setAccessibleDescription(reference);

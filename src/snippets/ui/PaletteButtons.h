@@ -21,6 +21,6 @@ using PaletteClick = std::function<void(const PaletteEntry &)>;
 // Builds one button per palette entry into `table`: the scroll box's content widget when `table` is a
 // QScrollArea (one is made if it has none), `table` itself otherwise. Every click calls `onClick` with the
 // button's entry. Returns the buttons in grid order.
-QList<QPushButton *> BuildPaletteButtons(QWidget *table, PaletteClick onClick);
+QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick);
 
 }  // namespace qf::snippets

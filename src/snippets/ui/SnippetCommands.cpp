@@ -1,6 +1,8 @@
 #include "snippets/ui/SnippetCommands.h"
 
 #include "snippets/core/Catalogue.h"
+#include "snippets/core/Palette.h"
+#include "snippets/core/SnippetCommandIds.h"
 #include "snippets/ui/InsertSnippet.h"
 
 #include <QColor>
@@ -12,32 +14,45 @@ namespace qf::snippets {
 namespace {
 
 constexpr std::string_view kColourControl = "btnColor";
-constexpr std::string_view kColourHandler = "btnColorClick";
 
-bool IsColourCommand(std::string_view name) { return name == kColourControl || name == kColourHandler; }
+bool isColourCommand(std::string_view name) {
+    return name == kColourControl || name == command::btnColorClick.name();
+}
 
-QColor ToQColor(ColourValue value) { return QColor(RedOf(value), GreenOf(value), BlueOf(value)); }
+QColor toQColor(ColourValue value) { return QColor(redOf(value), greenOf(value), blueOf(value)); }
 
-ColourValue FromQColor(const QColor &colour) {
+ColourValue fromQColor(const QColor &colour) {
     const QRgb rgb = colour.rgb();
-    return MakeColourValue(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+    return makeColourValue(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
                            static_cast<std::uint8_t>(qBlue(rgb)));
 }
 
 }  // namespace
 
-bool SnippetCommands::Handles(std::string_view name) {
-    return IsColourCommand(name) || SnippetForCommand(name).has_value();
+void SnippetCommands::registerCommands(shell::CommandRegistry &registry,
+                                       std::function<QsciScintilla *()> activeEditor) {
+    auto add = [&](shell::CommandId id) {
+        registry.add(id, [this, id, activeEditor](QObject *) { run(id.name(), activeEditor()); });
+    };
+    for (const CatalogueEntry &entry : htmlCatalogue()) add(entry.command);
+    for (const CatalogueEntry &entry : cssCatalogue()) add(entry.command);
+    // The palette's buttons are built from the palette table, whose handler names are static text.
+    for (const PaletteEntry &entry : palette()) add(shell::CommandId(entry.handler));
+    add(command::btnColorClick);
+}
+
+bool SnippetCommands::handles(std::string_view name) {
+    return isColourCommand(name) || snippetForCommand(name).has_value();
 }
 
 bool SnippetCommands::run(std::string_view name, QsciScintilla *editor) {
-    if (IsColourCommand(name)) {
+    if (isColourCommand(name)) {
         chooseColour(editor);
         return true;
     }
-    const std::optional<Snippet> snippet = SnippetForCommand(name);
+    const std::optional<Snippet> snippet = snippetForCommand(name);
     if (!snippet) return false;
-    InsertSnippet(editor, *snippet);
+    insertSnippet(editor, *snippet);
     return true;
 }
 
@@ -49,13 +64,13 @@ bool SnippetCommands::run(QStringView name, QsciScintilla *editor) {
 void SnippetCommands::chooseColour(QsciScintilla *editor) {
     if (editor == nullptr) return;
     QList<QColor> custom;
-    for (const ColourValue value : colours_.customColours()) custom.append(ToQColor(value));
-    const std::optional<QColor> chosen = dialogs_.chooseColor(ToQColor(colours_.initial()), custom);
+    for (const ColourValue value : m_colours.customColours()) custom.append(toQColor(value));
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(toQColor(m_colours.initial()), custom);
     if (!chosen) return;
-    const ColourValue value = FromQColor(*chosen);
-    colours_.confirm(value);
-    const std::string text = ColourText(value);
-    InsertSnippet(editor, Snippet{text, CaretPlacement::AtEnd(), true});
+    const ColourValue value = fromQColor(*chosen);
+    m_colours.confirm(value);
+    const std::string text = colourText(value);
+    insertSnippet(editor, Snippet{text, CaretPlacement::atEnd(), true});
 }
 
 }  // namespace qf::snippets

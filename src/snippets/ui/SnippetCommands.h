@@ -2,11 +2,13 @@
 // Every snippet command of the main window behind one entry point: the HTML and CSS buttons and menu
 // items, the 117 palette buttons and the colour picker.
 
-#include "documents/ui/Dialogs.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 #include "snippets/core/Colour.h"
 
 #include <QStringView>
 
+#include <functional>
 #include <string_view>
 
 class QsciScintilla;
@@ -15,10 +17,14 @@ namespace qf::snippets {
 
 class SnippetCommands {
 public:
-    explicit SnippetCommands(docs::Dialogs &dialogs) : dialogs_(dialogs) {}
+    explicit SnippetCommands(shell::Dialogs &dialogs) : m_dialogs(dialogs) {}
+
+    // Registers every HTML and CSS catalogue command, every palette button's command and the colour
+    // picker with `registry`; each acts on the editor `activeEditor` returns when it runs.
+    void registerCommands(shell::CommandRegistry &registry, std::function<QsciScintilla *()> activeEditor);
 
     // True when `controlOrHandler` names one of these commands ("btnH1" or "btnH1Click", "btnColor", ...).
-    static bool Handles(std::string_view controlOrHandler);
+    static bool handles(std::string_view controlOrHandler);
 
     // Runs the command named by a control or its click handler on `editor`, the active document's editor
     // or null when there is none (then nothing happens). Returns false, doing nothing, for a name that is
@@ -30,11 +36,11 @@ public:
     // time and on the last confirmed colour afterwards; no dialog without an editor, nothing on cancel.
     void chooseColour(QsciScintilla *editor);
 
-    const ColourChoice &colourChoice() const { return colours_; }
+    const ColourChoice &colourChoice() const { return m_colours; }
 
 private:
-    docs::Dialogs &dialogs_;
-    ColourChoice colours_;
+    shell::Dialogs &m_dialogs;
+    ColourChoice m_colours;
 };
 
 }  // namespace qf::snippets

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace qf::docs {
+namespace qf::shell {
 
 // What a file dialog starts with. `filter` uses the "Caption|*.a;*.b|Caption|*.*" form of our tables;
 // the real dialog translates it. `defaultExt` is appended (with its dot) to a typed name that has none.
@@ -64,4 +64,4 @@ public:
     virtual void showFindDialog(const FindHandler &onFind) { (void)onFind; }
 };
 
-}  // namespace qf::docs
+}  // namespace qf::shell

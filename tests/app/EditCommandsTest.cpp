@@ -1,11 +1,8 @@
 // Undo, redo, clipboard, delete, select all and the text search, in the real window offscreen with
 // scripted dialogs.
 
-#include "CommandRegistry.h"
-#include "DocumentEditor.h"
-#include "FakeDialogs.h"
-#include "TForm1.h"
-#include "Workspace.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,27 +12,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using qf::app::TForm1;
 using qf::editor::DocumentEditor;
-using Icon = qf::docs::Dialogs::Icon;
+using Icon = qf::shell::Dialogs::Icon;
 
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *window = nullptr;
     QTemporaryDir *dir = nullptr;
 
-    DocumentEditor *active() const { return window->workspace().activeEditor(); }
     // A document holding `text`, opened as Open opens files.
     DocumentEditor *document(const QByteArray &text, const QString &name = QStringLiteral("doc.html"))
     {
-        QFile f(dir->filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-            qFatal("cannot write the document");
-        f.close();
-        dialogs->openAnswers.enqueue(f.fileName());
-        window->runCommand("OuvrirHCClick");
+        const QString path = dir->filePath(name);
+        qf::test::writeFile(path, text);
+        dialogs->openAnswers.enqueue(path);
+        run("OuvrirHCClick");
         dialogs->shown.clear();
         return active();
     }
@@ -57,15 +48,11 @@ private slots:
     void init()
     {
         dir = new QTemporaryDir;
-        dialogs = new FakeDialogs;
-        window = new TForm1(dialogs);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(start());
     }
     void cleanup()
     {
-        delete window;
-        delete dialogs;
+        stop();
         delete dir;
     }
 
@@ -73,7 +60,7 @@ private slots:
     {
         for (const char *handler : {"AnnulerClick", "btnUndoClick", "RefaireClick", "btnRedoClick", "CouperClick",
                                     "CopierClick", "CollerClick", "SupprimerClick", "SelectAllClick"}) {
-            QVERIFY2(window->runCommand(handler), handler);
+            QVERIFY2(run(handler), handler);
         }
         QVERIFY(dialogs->shown.isEmpty());
     }
@@ -85,31 +72,31 @@ private slots:
         e->SendScintilla(DocumentEditor::SCI_DOCUMENTEND);
         QTest::keyClicks(e, "!");
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>!"));
-        QVERIFY(window->runCommand("AnnulerClick"));
+        QVERIFY(run("AnnulerClick"));
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>"));
         QVERIFY(!e->isDocumentModified());
-        QVERIFY(window->runCommand("btnRedoClick"));
+        QVERIFY(run("btnRedoClick"));
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>!"));
-        QVERIFY(window->runCommand("btnUndoClick"));
-        QVERIFY(window->runCommand("RefaireClick"));
+        QVERIFY(run("btnUndoClick"));
+        QVERIFY(run("RefaireClick"));
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>!"));
 
-        QVERIFY(window->runCommand("SelectAllClick"));
+        QVERIFY(run("SelectAllClick"));
         QCOMPARE(selection(e), e->textBytes());
-        QVERIFY(window->runCommand("CopierClick"));
+        QVERIFY(run("CopierClick"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<p>one</p>\n<p>two</p>!"));
 
         e->selectRange(3, 6);  // "one"
-        QVERIFY(window->runCommand("CouperClick"));
+        QVERIFY(run("CouperClick"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
         QCOMPARE(e->textBytes(), QByteArray("<p></p>\n<p>two</p>!"));
-        QVERIFY(window->runCommand("CollerClick"));
+        QVERIFY(run("CollerClick"));
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>!"));
 
         // Cut and copy without a selection leave the clipboard alone.
         e->SendScintilla(DocumentEditor::SCI_SETEMPTYSELECTION, 0UL);
-        QVERIFY(window->runCommand("CopierClick"));
-        QVERIFY(window->runCommand("CouperClick"));
+        QVERIFY(run("CopierClick"));
+        QVERIFY(run("CouperClick"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
         QCOMPARE(e->textBytes(), QByteArray("<p>one</p>\n<p>two</p>!"));
     }
@@ -118,10 +105,10 @@ private slots:
     {
         DocumentEditor *e = document("abcdef");
         e->SendScintilla(DocumentEditor::SCI_GOTOPOS, 2UL);
-        QVERIFY(window->runCommand("SupprimerClick"));
+        QVERIFY(run("SupprimerClick"));
         QCOMPARE(e->textBytes(), QByteArray("abcdef"));
         e->selectRange(1, 4);
-        QVERIFY(window->runCommand("SupprimerClick"));
+        QVERIFY(run("SupprimerClick"));
         QCOMPARE(e->textBytes(), QByteArray("aef"));
         QVERIFY(e->isDocumentModified());
     }
@@ -137,7 +124,7 @@ private slots:
         QVERIFY(QApplication::clipboard()->mimeData()->formats().size() > 1);  // marked as a column block
         e->SendScintilla(DocumentEditor::SCI_SETSELECTIONMODE, DocumentEditor::SC_SEL_STREAM);
         e->SendScintilla(DocumentEditor::SCI_SETEMPTYSELECTION, 1UL);  // after "a"
-        QVERIFY(window->runCommand("CollerClick"));
+        QVERIFY(run("CollerClick"));
         // As a stream: the copied lines go in at the caret as they are ("a" and "c", each with its break),
         // where a column block would have put "a" before "b" and "c" before "d".
         QCOMPARE(e->textBytes(), QByteArray("aa\nc\nb\ncd\nef"));
@@ -147,15 +134,15 @@ private slots:
 
     void theSearchCommandShowsTheFindDialog()
     {
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QCOMPARE(dialogs->kinds(), QStringList{"find dialog"});
-        QVERIFY(window->runCommand("btnRechercherClick"));
+        QVERIFY(run("btnRechercherClick"));
         QCOMPARE(dialogs->kinds(), (QStringList{"find dialog", "find dialog"}));
     }
 
     void findWithoutADocument()
     {
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("body"));
         QCOMPARE(lastBox(), QStringLiteral("Aucun onglet actif.|%1").arg(int(Icon::Warning)));
     }
@@ -163,7 +150,7 @@ private slots:
     void findIgnoresCaseAndSelectsTheMatch()
     {
         DocumentEditor *e = document("<html>\n<body>\n</html>");
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("Body"));
         QCOMPARE(selection(e), QByteArray("body"));
         QCOMPARE(selectionStart(e), 8L);  // after "<html>", its line break and "<"
@@ -174,7 +161,7 @@ private slots:
     void findContinuesAfterTheMatchThenStartsOver()
     {
         DocumentEditor *e = document("aaaa");
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("aa"));
         QCOMPARE(selectionStart(e), 0L);
         QVERIFY(dialogs->find("aa"));
@@ -187,7 +174,7 @@ private slots:
         // The command again: back to the top.
         QVERIFY(dialogs->find("aa"));
         QCOMPARE(selectionStart(e), 2L);
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("AA"));
         QCOMPARE(selectionStart(e), 0L);
     }
@@ -195,7 +182,7 @@ private slots:
     void findOnALaterLineAndWithAnEmptyText()
     {
         DocumentEditor *e = document("first line\nSecond line\nthird");
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("second"));
         QCOMPARE(selectionStart(e), 11L);
         QCOMPARE(e->caretLine(), 2);
@@ -208,12 +195,12 @@ private slots:
         // Each İ is two bytes that lower-case to three: a search position taken from the lower-cased text
         // would land off the match, and reported "not found" while a match remained.
         DocumentEditor *e = document("\xC4\xB0\xC4\xB0\xC4\xB0 Word word");
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("WORD"));
         QCOMPARE(selection(e), QByteArray("Word"));
         QVERIFY(dialogs->find("WORD"));
         QCOMPARE(selection(e), QByteArray("word"));
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("i"));
         QCOMPARE(selection(e), QByteArray("\xC4\xB0"));  // the whole capital, not half of it
     }
@@ -223,7 +210,7 @@ private slots:
         DocumentEditor *first = document("x match x", "first.html");
         DocumentEditor *second = document("match at the top", "second.html");
         window->pageControl2()->setCurrentIndex(0);
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("match"));
         QCOMPARE(selectionStart(first), 2L);
         window->pageControl2()->setCurrentIndex(1);
@@ -236,16 +223,16 @@ private slots:
     void theDialogsOptionsWorkWhenTicked()
     {
         DocumentEditor *e = document("BODY cats body cat concat");
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("body", true));  // match case
         QCOMPARE(selectionStart(e), 10L);
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("cat", false, true));  // whole word
         QCOMPARE(selectionStart(e), 15L);
         QVERIFY(dialogs->find("cat", false, true));
         QCOMPARE(dialogs->lastText(), QStringLiteral("Impossible de trouver cat"));
         // Upwards: from the end, then the one before.
-        QVERIFY(window->runCommand("RechercherClick"));
+        QVERIFY(run("RechercherClick"));
         QVERIFY(dialogs->find("body", false, false, true));
         QCOMPARE(selectionStart(e), 10L);
         QVERIFY(dialogs->find("body", false, false, true));
@@ -273,7 +260,7 @@ private slots:
         QCOMPARE(changes, 3);
         QCOMPARE(lineChanges, 1);
         QVERIFY(e->textBytes().endsWith("<li>item</li>ab\n"));
-        QVERIFY(window->runCommand("AnnulerClick"));  // the typing was one undo step
+        QVERIFY(run("AnnulerClick"));  // the typing was one undo step
         QCOMPARE(changes, 4);
         QCOMPARE(e->textBytes(), text.chopped(1));
         QVERIFY(!e->isDocumentModified());
@@ -281,4 +268,4 @@ private slots:
 };
 
 QTEST_MAIN(EditCommandsTest)
-#include "test_edit_commands.moc"
+#include "EditCommandsTest.moc"

@@ -1,12 +1,12 @@
 #pragma once
 // The production dialogs: Qt's message boxes, file dialogs and colour dialog.
 
-#include "Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 class QDialog;
 class QWidget;
 
-namespace qf::docs {
+namespace qf::shell {
 
 class QtDialogs : public Dialogs {
 public:
@@ -34,4 +34,4 @@ private:
     FindHandler m_onFind;
 };
 
-}  // namespace qf::docs
+}  // namespace qf::shell

@@ -1,14 +1,13 @@
 // Open, drop, save, save all, close, close all and quitting, in the real window offscreen with scripted
 // dialogs.
 
-#include "CommandRegistry.h"
 #include "DirectoryMap.h"
 #include "DocumentEditor.h"
-#include "FakeDialogs.h"
 #include "FileCommands.h"
-#include "QtDialogs.h"
-#include "TForm1.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
 #include "Workspace.h"
+#include "shell/ui/QtDialogs.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -26,24 +25,12 @@
 #include <QTimer>
 #include <QtTest>
 
-using qf::app::TForm1;
 using qf::docs::Workspace;
 using qf::editor::DocumentEditor;
-using Button = qf::docs::Dialogs::Button;
+using Button = qf::shell::Dialogs::Button;
+using qf::test::readFile;
 
 namespace {
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QString question(const QString &caption)
 {
     return QStringLiteral("Le texte dans le fichier ") + caption
@@ -51,32 +38,27 @@ QString question(const QString &caption)
 }
 }  // namespace
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *window = nullptr;
     QTemporaryDir *dir = nullptr;
-    QString startDir;
 
     QTabWidget *tabs() const { return window->pageControl2(); }
     DocumentEditor *editorAt(int i) const { return Workspace::findSynEditInTabSheet(tabs()->widget(i)); }
-    DocumentEditor *active() const { return window->workspace().activeEditor(); }
     QString captionAt(int i) const { return Workspace::caption(tabs()->widget(i)); }
     QString path(const QString &name) const { return dir->filePath(name); }
     QString dirWithSlash() const { return dir->path() + u'/'; }
     QString file(const QString &name, const QByteArray &bytes) const
     {
         const QString p = path(name);
-        if (!writeBytes(p, bytes))
-            qFatal("cannot write %s", qPrintable(p));
+        qf::test::writeFile(p, bytes);
         return p;
     }
     // Opens a file through the Open command, the dialog answering with its path.
     void openWithDialog(const QString &p)
     {
         dialogs->openAnswers.enqueue(p);
-        QVERIFY(window->runCommand("OuvrirHCClick"));
+        QVERIFY(run("OuvrirHCClick"));
     }
     // Opens a file and changes its text, so that it counts as modified.
     DocumentEditor *openModified(const QString &name, const QByteArray &bytes = "<p>text</p>\n")
@@ -89,29 +71,23 @@ class FileCommandsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { startDir = QDir::currentPath(); }
     void init()
     {
         dir = new QTemporaryDir;
         QVERIFY(dir->isValid());
-        dialogs = new FakeDialogs;
-        window = new TForm1(dialogs);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(start());
     }
     void cleanup()
     {
-        delete window;
-        delete dialogs;
+        stop();
         delete dir;
-        QDir::setCurrent(startDir);
     }
 
     void everyHandlerIsRegistered()
     {
         for (const char *handler : {"OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick", "MenuItem1Click",
                                     "btnSaveAllClick", "FermerClick", "btnFermerClick", "FermerAllClick"})
-            QVERIFY2(window->commands().contains(handler), handler);
+            QVERIFY2(hasCommand(handler), handler);
     }
 
     void openAndDrop_data()
@@ -171,7 +147,7 @@ private slots:
             QVERIFY(dialogs->shown.isEmpty());
         } else {
             QCOMPARE(dialogs->kinds(), QStringList{"open"});
-            const qf::docs::FileDialogRequest &r = dialogs->shown.first().request;
+            const qf::shell::FileDialogRequest &r = dialogs->shown.first().request;
             QCOMPARE(r.filter, QStringLiteral("HTML Files|*.html|XHTML Files|*.xhtml|CSS Files|*.css|XML Files|*.xml|"
                                               "JavaScript Files|*.js|All Files|*.*"));
             QCOMPARE(r.filterIndex, 1);
@@ -216,7 +192,7 @@ private slots:
 
     void cancelledOpenCreatesNothing()
     {
-        QVERIFY(window->runCommand("btnOuvrirClick"));
+        QVERIFY(run("btnOuvrirClick"));
         QCOMPARE(dialogs->kinds(), QStringList{"open"});
         QCOMPARE(tabs()->count(), 0);
     }
@@ -267,7 +243,7 @@ private slots:
         QApplication::sendEvent(window, &onWindow);
         QCOMPARE(tabs()->count(), 3);
         QCOMPARE(onWindow.dropAction(), Qt::CopyAction);
-        QVERIFY(window->runCommand("FermerClick"));
+        QVERIFY(run("FermerClick"));
         tabs()->setCurrentIndex(1);
         QCOMPARE(tabs()->count(), 2);  // the first file only, as every drop
         QCOMPARE(captionAt(1), QStringLiteral("dropped.css"));
@@ -306,8 +282,8 @@ private slots:
         QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"), qPrintable(notice));
 
         dialogs->saveAnswers.enqueue(path("copy.html"));
-        QVERIFY(window->runCommand("EnregistrerClick"));
-        QCOMPARE(readBytes(path("copy.html")), content);
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(readFile(path("copy.html")), content);
         QVERIFY(!e->isDocumentModified());
     }
 
@@ -318,18 +294,18 @@ private slots:
         emit window->filesDropped({file("dropped.html", bom + "a\rb\r\nc")});
         dialogs->saveAnswers.enqueue(path("opened-out.html"));
         dialogs->saveAnswers.enqueue(path("dropped-out.html"));
-        QVERIFY(window->runCommand("MenuItem1Click"));
-        QCOMPARE(readBytes(path("opened-out.html")), QByteArray("a\nb\nc\n"));
-        QCOMPARE(readBytes(path("dropped-out.html")), bom + "a\nb\nc\n");
+        QVERIFY(run("MenuItem1Click"));
+        QCOMPARE(readFile(path("opened-out.html")), QByteArray("a\nb\nc\n"));
+        QCOMPARE(readFile(path("dropped-out.html")), bom + "a\nb\nc\n");
     }
 
     void saveOffersTheCaptionItsExtensionAndItsDirectory()
     {
         // A new document: its template name, its extension, no folder of its own.
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        QVERIFY(run("NouveauHTMLClick"));
         dialogs->saveAnswers.enqueue(path("first.html"));
-        QVERIFY(window->runCommand("btnSaveClick"));
-        qf::docs::FileDialogRequest r = dialogs->shown.constLast().request;
+        QVERIFY(run("btnSaveClick"));
+        qf::shell::FileDialogRequest r = dialogs->shown.constLast().request;
         QCOMPARE(r.fileName, QStringLiteral("SansNom.html"));
         QCOMPARE(r.defaultExt, QStringLiteral(".html"));
         QCOMPARE(r.initialDir, QString());
@@ -337,7 +313,7 @@ private slots:
         QVERIFY(r.filter.isEmpty());
         QCOMPARE(captionAt(0), QStringLiteral("first.html"));
         QVERIFY(!active()->isDocumentModified());
-        QVERIFY(readBytes(path("first.html")).startsWith("<!DOCTYPE"));
+        QVERIFY(readFile(path("first.html")).startsWith("<!DOCTYPE"));
         QVERIFY(window->workspace().tabDirectories().entries().isEmpty());  // Save records no folder
 
         // An opened document saved into another folder under its own name: the next dialog still opens
@@ -345,22 +321,22 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("other"));
         openWithDialog(file("page.css", "a{}"));
         dialogs->saveAnswers.enqueue(path("other/page.css"));
-        QVERIFY(window->runCommand("EnregistrerClick"));
+        QVERIFY(run("EnregistrerClick"));
         r = dialogs->shown.constLast().request;
         QCOMPARE(r.fileName, QStringLiteral("page.css"));
         QCOMPARE(r.defaultExt, QStringLiteral(".css"));
         QCOMPARE(r.initialDir, dirWithSlash());
-        QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
+        QVERIFY(run("EnregistrerClick"));  // cancelled
         QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
-        QCOMPARE(readBytes(path("other/page.css")), QByteArray("a{}\n"));
+        QCOMPARE(readFile(path("other/page.css")), QByteArray("a{}\n"));
 
         // Under another name: the tab and the window follow the new name.
         dialogs->saveAnswers.enqueue(path("renamed.css"));
-        QVERIFY(window->runCommand("EnregistrerClick"));
+        QVERIFY(run("EnregistrerClick"));
         QCOMPARE(captionAt(1), QStringLiteral("renamed.css"));
         QCOMPARE(window->windowTitle(), QStringLiteral("renamed.css - Quillforge 1.0.0.0"));
         QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), QString());
-        QVERIFY(window->runCommand("EnregistrerClick"));
+        QVERIFY(run("EnregistrerClick"));
         QCOMPARE(dialogs->shown.constLast().request.initialDir, QString());
     }
 
@@ -368,25 +344,25 @@ private slots:
     {
         const QByteArray original = "<p>text</p>\n";
         DocumentEditor *e = openModified("page.html", original);
-        QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
+        QVERIFY(run("EnregistrerClick"));  // cancelled
         QVERIFY(e->isDocumentModified());
-        QCOMPARE(readBytes(path("page.html")), original);
+        QCOMPARE(readFile(path("page.html")), original);
 
         for (const QString &target : {path("missing/page.html"), path("page.html/inner.html")}) {
             dialogs->saveAnswers.enqueue(target);
-            QVERIFY(window->runCommand("EnregistrerClick"));
+            QVERIFY(run("EnregistrerClick"));
             QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
             QVERIFY2(dialogs->lastText().startsWith(QStringLiteral("Unable to create file \"%1\": ").arg(target)),
                      qPrintable(dialogs->lastText()));
             QCOMPARE(captionAt(0), QStringLiteral("page.html"));
             QVERIFY(e->isDocumentModified());
-            QCOMPARE(readBytes(path("page.html")), original);
+            QCOMPARE(readFile(path("page.html")), original);
         }
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
 
         // Without a document Save shows nothing.
         window->workspace().closeSheet(tabs()->widget(0));
-        QVERIFY(window->runCommand("btnSaveClick"));
+        QVERIFY(run("btnSaveClick"));
         QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
     }
 
@@ -399,7 +375,7 @@ private slots:
         dialogs->shown.clear();
         for (const QString &answer : {path("a2.html"), QString(), path("c2.js")})
             dialogs->saveAnswers.enqueue(answer);
-        QVERIFY(window->runCommand("btnSaveAllClick"));
+        QVERIFY(run("btnSaveAllClick"));
         QCOMPARE(dialogs->kinds(), (QStringList{"save", "save", "save"}));
         QCOMPARE(dialogs->shown[0].request.fileName, QStringLiteral("a.html"));
         QCOMPARE(dialogs->shown[1].request.fileName, QStringLiteral("b.css"));
@@ -410,7 +386,7 @@ private slots:
         QCOMPARE(captionAt(2), QStringLiteral("c2.js"));
         QVERIFY(!a->isDocumentModified());
         QVERIFY(b->isDocumentModified());
-        QCOMPARE(readBytes(path("c2.js")), QByteArray("c();\n"));
+        QCOMPARE(readFile(path("c2.js")), QByteArray("c();\n"));
         QCOMPARE(tabs()->currentIndex(), 1);
     }
 
@@ -421,7 +397,7 @@ private slots:
         dialogs->shown.clear();
         dialogs->saveAnswers.enqueue(path("missing/a.html"));
         dialogs->saveAnswers.enqueue(path("b2.html"));
-        QVERIFY(window->runCommand("MenuItem1Click"));
+        QVERIFY(run("MenuItem1Click"));
         QCOMPARE(dialogs->kinds(), (QStringList{"save", "error"}));
         QVERIFY(!QFile::exists(path("b2.html")));
     }
@@ -451,7 +427,7 @@ private slots:
         // A Save of a CSS document first: Close does not set the default extension, it keeps this one.
         openWithDialog(file("style.css", "a{}"));
         dialogs->saveAnswers.enqueue(path("style.css"));
-        QVERIFY(window->runCommand("EnregistrerClick"));
+        QVERIFY(run("EnregistrerClick"));
         QVERIFY(QDir(dir->path()).mkdir("sub"));
         DocumentEditor *e = modified ? openModified("sub/index.html") : (openWithDialog(file("sub/index.html", "<p>")), active());
         dialogs->shown.clear();
@@ -459,7 +435,7 @@ private slots:
             dialogs->questionAnswers.enqueue(answer);
         if (!savePath.isEmpty())
             dialogs->saveAnswers.enqueue(path(savePath));
-        QVERIFY(window->runCommand("FermerClick"));
+        QVERIFY(run("FermerClick"));
 
         if (modified) {
             QCOMPARE(dialogs->shown.first().kind, QStringLiteral("question"));
@@ -468,7 +444,7 @@ private slots:
             QVERIFY(dialogs->shown.isEmpty());
         }
         if (answers.value(0) == Button::Yes) {
-            const qf::docs::FileDialogRequest r = dialogs->shown.at(1).request;
+            const qf::shell::FileDialogRequest r = dialogs->shown.at(1).request;
             QCOMPARE(r.fileName, QStringLiteral("index.html"));
             QCOMPARE(r.initialDir, dir->filePath("sub/"));
             QCOMPARE(r.defaultExt, QStringLiteral(".css"));
@@ -480,17 +456,17 @@ private slots:
         }
         QCOMPARE(QFile::exists(path(savePath)) && !savePath.isEmpty(), written);
         if (written) {
-            QCOMPARE(readBytes(path(savePath)), QByteArray("<p>text</p>!\n"));
+            QCOMPARE(readFile(path(savePath)), QByteArray("<p>text</p>!\n"));
             QCOMPARE(window->workspace().tabDirectories().value("saved.html"), dirWithSlash());
         }
-        QCOMPARE(readBytes(path("sub/index.html")), modified ? QByteArray("<p>text</p>\n") : QByteArray("<p>"));
+        QCOMPARE(readFile(path("sub/index.html")), modified ? QByteArray("<p>text</p>\n") : QByteArray("<p>"));
         QCOMPARE(window->workspace().tabDirectories().value("index.html"), dir->filePath("sub/"));  // never removed
     }
 
     void theCloseQuestionShowsItsTwoLines()
     {
         // The question's lines are joined by a lone CR, which a message box would not break on.
-        qf::docs::QtDialogs real(window, QStringLiteral("Quillforge 1.0.0.0"));
+        qf::shell::QtDialogs real(window, QStringLiteral("Quillforge 1.0.0.0"));
         QString shown;
         QTimer::singleShot(0, this, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -504,8 +480,8 @@ private slots:
 
     void closeWithoutADocumentDoesNothing()
     {
-        QVERIFY(window->runCommand("btnFermerClick"));
-        QVERIFY(window->runCommand("FermerAllClick"));
+        QVERIFY(run("btnFermerClick"));
+        QVERIFY(run("FermerAllClick"));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -534,7 +510,7 @@ private slots:
             dialogs->questionAnswers.enqueue(answer);
         for (const QString &s : saveAnswers)
             dialogs->saveAnswers.enqueue(s.isEmpty() ? QString() : path(s));
-        QVERIFY(window->runCommand("FermerAllClick"));
+        QVERIFY(run("FermerAllClick"));
         QStringList asked;
         for (const auto &s : dialogs->shown)
             if (s.kind == "question")
@@ -545,7 +521,7 @@ private slots:
             QCOMPARE(asked.at(1), question("c.js"));
         QCOMPARE(tabs()->count(), tabsLeft);
         if (saveAnswers.value(0) == "a-saved.html")
-            QCOMPARE(readBytes(path("a-saved.html")), QByteArray("<p>text</p>!\n"));
+            QCOMPARE(readFile(path("a-saved.html")), QByteArray("<p>text</p>!\n"));
     }
 
     void quittingAsksAboutModifiedDocuments_data()
@@ -571,15 +547,15 @@ private slots:
         if (how == "close")
             window->close();
         else
-            QVERIFY(window->runCommand(how));
+            QVERIFY(run(how));
         QCOMPARE(dialogs->shown.first().text, question("work.html"));
         QCOMPARE(dialogs->kinds().count("question"), 1);  // the unmodified document is not asked about
         QCOMPARE(window->isVisible(), !windowCloses);
         QCOMPARE(tabs()->count(), 2);
         if (answer == Button::Yes)
-            QCOMPARE(readBytes(path("work.html")), QByteArray("<p>text</p>!\n"));
+            QCOMPARE(readFile(path("work.html")), QByteArray("<p>text</p>!\n"));
         else
-            QCOMPARE(readBytes(path("work.html")), QByteArray("<p>text</p>\n"));
+            QCOMPARE(readFile(path("work.html")), QByteArray("<p>text</p>\n"));
     }
 
     void quittingWithoutModifiedDocumentsAsksNothing()
@@ -592,4 +568,4 @@ private slots:
 };
 
 QTEST_MAIN(FileCommandsTest)
-#include "test_file_commands.moc"
+#include "FileCommandsTest.moc"

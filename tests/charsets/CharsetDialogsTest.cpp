@@ -6,10 +6,12 @@
 #include "charsets/ui/CharsetCommands.h"
 #include "charsets/ui/TFormCharset.h"
 
-#include "CommandRegistry.h"
 #include "FakeDialogs.h"
 #include "Highlighters.h"
+#include "TestFiles.h"
 #include "Workspace.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/ErrorBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +30,8 @@
 #include <memory>
 
 using namespace qf::charsets;
+using qf::test::readFile;
+using qf::test::writeFile;
 
 namespace {
 
@@ -35,22 +39,6 @@ const QByteArray kLegacy = "<meta http-equiv=\"Content-Type\" content=\"text/htm
                            "<p>caf\xE9 \x80</p>\n";
 const QByteArray kConverted = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
                               "<p>caf\xC3\xA9 \xE2\x82\xAC</p>\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
 
 // chattr +i makes a file that even root cannot replace: the real failure of a read-only page.
 bool setImmutable(const QString &path, bool on)
@@ -70,7 +58,7 @@ class CharsetDialogsTest : public QObject {
     std::unique_ptr<qf::editor::Highlighters> highlighters;
     std::unique_ptr<qf::docs::Workspace> workspace;
     std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<qf::docs::CommandRegistry> registry;
+    std::unique_ptr<qf::shell::CommandRegistry> registry;
     std::function<void(TFormCharset &)> drive;  // what the modal run does with the dialog
     int aborts = 0;
     QString startDir;
@@ -86,7 +74,7 @@ class CharsetDialogsTest : public QObject {
             form.btnClose->click();
             QVERIFY(!form.isVisible());
         };
-        QVERIFY(registry->run(QString::fromLatin1(handler)));
+        QVERIFY(registry->run(qf::shell::CommandId(handler)));
     }
     // The messages shown since the start, text only.
     QStringList messages() const
@@ -110,7 +98,7 @@ private slots:
         workspace = std::make_unique<qf::docs::Workspace>(tabs.get(), *highlighters, QStringLiteral("Quillforge"));
         dialogs = std::make_unique<FakeDialogs>();
         aborts = 0;
-        registry = std::make_unique<qf::docs::CommandRegistry>(*dialogs, [this] { ++aborts; });
+        registry = std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [this] { ++aborts; }));
         registerCharsetCommands(*registry, *workspace, *dialogs, window.get(), [this](TFormCharset &form) {
             if (drive)
                 drive(form);
@@ -185,24 +173,22 @@ private slots:
         QVERIFY(ran);
     }
 
-    // Each use makes a fresh dialog, sets its global while it runs and frees it when it closes.
+    // Each use makes a fresh dialog and frees it when it closes.
     void menuCommandsCreateAndFreeTheirDialog()
     {
         struct Row {
             const char *handler;
-            std::function<TFormCharset *()> global;
             LegacyCharset charset;
         };
         const Row rows[] = {
-            {"ConverstionCharsetWinClick", [] { return FormCharsetWin; }, LegacyCharset::Windows1252},
-            {"ConverstionCharsetIso1Click", [] { return FormCharsetIso1; }, LegacyCharset::Iso8859_1},
-            {"ConverstionCharsetIso15Click", [] { return FormCharsetIso15; }, LegacyCharset::Iso8859_15},
+            {"ConverstionCharsetWinClick", LegacyCharset::Windows1252},
+            {"ConverstionCharsetIso1Click", LegacyCharset::Iso8859_1},
+            {"ConverstionCharsetIso15Click", LegacyCharset::Iso8859_15},
         };
         for (const Row &row : rows) {
             QPointer<TFormCharset> seen;
             for (int use = 0; use < 2; ++use) {
                 withDialog(row.handler, [&](TFormCharset &form) {
-                    QCOMPARE(row.global(), &form);
                     QCOMPARE(form.charset(), row.charset);
                     QCOMPARE(form.parentWidget(), window.get());
                     QVERIFY2(form.edtDirectory->text().isEmpty(), "nothing is remembered between uses");
@@ -210,7 +196,6 @@ private slots:
                     seen = &form;
                 });
                 QVERIFY(seen.isNull());
-                QCOMPARE(row.global(), nullptr);
             }
         }
         QVERIFY(dialogs->shown.isEmpty());
@@ -219,17 +204,20 @@ private slots:
     // The real modal run ends when Close is clicked.
     void closeEndsTheModalRun()
     {
-        registry = std::make_unique<qf::docs::CommandRegistry>(*dialogs, [] {});
+        registry = std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [] {}));
         registerCharsetCommands(*registry, *workspace, *dialogs, window.get());
         bool clicked = false;
+        QPointer<TFormCharset> shown;
         QTimer::singleShot(0, [&] {
-            QVERIFY(FormCharsetIso15 && FormCharsetIso15->isVisible());
-            FormCharsetIso15->btnClose->click();
+            shown = dynamic_cast<TFormCharset *>(QApplication::activeModalWidget());
+            QVERIFY(shown && shown->isVisible());
+            QCOMPARE(shown->charset(), LegacyCharset::Iso8859_15);
+            shown->btnClose->click();
             clicked = true;
         });
-        QVERIFY(registry->run(QStringLiteral("ConverstionCharsetIso15Click")));
+        QVERIFY(registry->run(qf::shell::CommandId("ConverstionCharsetIso15Click")));
         QVERIFY(clicked);
-        QCOMPARE(FormCharsetIso15, nullptr);
+        QVERIFY(shown.isNull());
     }
 
     void convertsTheHtmlFilesOfThePickedDirectoryOnly()
@@ -374,7 +362,7 @@ private slots:
             ~Unlock() { setImmutable(path, false); }
         } unlock{locked};
 
-        dialogs->errorAnswers.enqueue(qf::docs::Dialogs::Button::Abort);
+        dialogs->errorAnswers.enqueue(qf::shell::Dialogs::Button::Abort);
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
             form.edtDirectory->setText(dir->path());
             form.btnConvert->click();
@@ -429,4 +417,4 @@ private slots:
 };
 
 QTEST_MAIN(CharsetDialogsTest)
-#include "test_charset_dialogs.moc"
+#include "CharsetDialogsTest.moc"

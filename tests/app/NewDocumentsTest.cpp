@@ -1,11 +1,8 @@
 // The ten "new document" commands in the real window, offscreen, with scripted dialogs.
 
-#include "CommandRegistry.h"
-#include "DocumentEditor.h"
-#include "FakeDialogs.h"
 #include "Highlighters.h"
-#include "TForm1.h"
-#include "Workspace.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
@@ -21,47 +18,32 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using qf::app::TForm1;
 using qf::editor::DocumentEditor;
 
-class NewDocumentsTest : public QObject {
+class NewDocumentsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *window = nullptr;
     QString startDir;
 
-    DocumentEditor *active() const { return window->workspace().activeEditor(); }
     QStringList activeLines() const { return QString::fromUtf8(active()->textBytes()).split(u'\n'); }
-    static void writeFile(const QString &path, const QByteArray &bytes)
+    // A new window whose data folder is `dataDir`, in place of the one init() made.
+    bool restartWithDataIn(const QString &dataDir)
     {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        stop();
+        return start(dataDir);
     }
 
 private slots:
     void initTestCase() { startDir = QDir::currentPath(); }
-    void init()
-    {
-        dialogs = new FakeDialogs;
-        window = new TForm1(dialogs);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-    void cleanup()
-    {
-        delete window;
-        delete dialogs;
-        QDir::setCurrent(startDir);
-    }
+    void init() { QVERIFY(start()); }
+    void cleanup() { stop(); }
 
-    void startsInItsOwnDirectoryWithNoDocument()
+    void startsWithNoDocumentAndLeavesTheWorkingFolder()
     {
-        QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+        // The data folder is handed to the window; the working folder stays the user's.
+        QCOMPARE(QDir::currentPath(), startDir);
         QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
         QCOMPARE(window->pageControl2()->count(), 0);
-        QCOMPARE(Form1, window);
     }
 
     void newDocument_data()
@@ -92,13 +74,13 @@ private slots:
         QFETCH(QString, datePrefix);
         QFETCH(int, caretLine);
 
-        QFile templ(QStringLiteral("ressources/") + caption);
+        QFile templ(QCoreApplication::applicationDirPath() + QStringLiteral("/ressources/") + caption);
         QVERIFY(templ.open(QIODevice::ReadOnly));
         QStringList expected = QString::fromUtf8(templ.readAll()).split(u'\n');
         expected.removeLast();  // the template's final break ends its last line
 
         QWidget *focusBefore = QApplication::focusWidget();
-        QVERIFY(window->runCommand(handler));
+        QVERIFY(run(handler));
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(window->pageControl2()->count(), 1);
         QCOMPARE(window->pageControl2()->tabText(0), caption);
@@ -133,7 +115,7 @@ private slots:
 
     void theCreationDateLineHoldsTheDate()
     {
-        QVERIFY(window->runCommand("btnNouveauHtmlClick"));
+        QVERIFY(run("btnNouveauHtmlClick"));
         const QString line = activeLines().at(1);
         const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
         QVERIFY2(line.contains(today), qPrintable(line));
@@ -141,7 +123,7 @@ private slots:
 
     void editsAfterCreationUndoCleanly()
     {
-        QVERIFY(window->runCommand("btnNouveauHtmlClick"));
+        QVERIFY(run("btnNouveauHtmlClick"));
         DocumentEditor *editor = active();
         const QByteArray before = editor->textBytes();
         QTest::keyClicks(editor, "abc");
@@ -153,8 +135,8 @@ private slots:
 
     void sameCommandTwiceGivesTwoTabs()
     {
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        QVERIFY(run("NouveauHTMLClick"));
+        QVERIFY(run("NouveauHTMLClick"));
         QCOMPARE(window->pageControl2()->count(), 2);
         QCOMPARE(window->pageControl2()->currentIndex(), 1);
         QCOMPARE(window->pageControl2()->tabText(1), QStringLiteral("SansNom.html"));
@@ -165,8 +147,8 @@ private slots:
 
     void captionFollowsTheActiveTab()
     {
-        QVERIFY(window->runCommand("btnNouveauCssClick"));
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        QVERIFY(run("btnNouveauCssClick"));
+        QVERIFY(run("NouveauHTMLClick"));
         QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.html - Quillforge 1.0.0.0"));
         window->pageControl2()->setCurrentIndex(0);
         QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.css - Quillforge 1.0.0.0"));
@@ -214,10 +196,10 @@ private slots:
         if (content == "DIR")
             QVERIFY(QDir().mkdir(path));
         else if (!content.isNull())
-            writeFile(path, content);
-        QDir::setCurrent(dir.path());
+            qf::test::writeFile(path, content);
+        QVERIFY(restartWithDataIn(dir.path()));
 
-        QVERIFY(window->runCommand(handler));
+        QVERIFY(run(handler));
         QCOMPARE(dialogs->kinds(), QStringList{kind});
         QCOMPARE(dialogs->lastText(), text);
         // Nothing half-made is left behind.
@@ -229,18 +211,18 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("ressources"));
-        writeFile(dir.filePath("ressources/SansNom.html"), "<p>only</p>");
-        writeFile(dir.filePath("ressources/SansNom.css"), "a{}\r\nb{}");
-        QDir::setCurrent(dir.path());
+        qf::test::writeFile(dir.filePath("ressources/SansNom.html"), "<p>only</p>");
+        qf::test::writeFile(dir.filePath("ressources/SansNom.css"), "a{}\r\nb{}");
+        QVERIFY(restartWithDataIn(dir.path()));
 
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        QVERIFY(run("NouveauHTMLClick"));
         QStringList lines = activeLines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("<p>only</p>"));
         QVERIFY(lines[1].startsWith("<!-- Creation date : "));
 
         // The button asks for line 4, the document has 3: the caret stops on the last line.
-        QVERIFY(window->runCommand("btnNouveauCssClick"));
+        QVERIFY(run("btnNouveauCssClick"));
         lines = activeLines();
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[2], QStringLiteral("b{}"));
@@ -251,9 +233,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("ressources"));
-        writeFile(dir.filePath("ressources/SansNom.html"), QByteArray("\xEF\xBB\xBF<p>\xE9</p>\r\nx", 14));
-        QDir::setCurrent(dir.path());
-        QVERIFY(window->runCommand("NouveauHTMLClick"));
+        qf::test::writeFile(dir.filePath("ressources/SansNom.html"), QByteArray("\xEF\xBB\xBF<p>\xE9</p>\r\nx", 14));
+        QVERIFY(restartWithDataIn(dir.path()));
+        QVERIFY(run("NouveauHTMLClick"));
         const QByteArray text = active()->textBytes();
         QVERIFY(text.startsWith(QByteArray("\xEF\xBB\xBF<p>\xE9</p>\n<!-- Creation date : ")));
         QVERIFY(text.endsWith(" -->\nx"));
@@ -261,4 +243,4 @@ private slots:
 };
 
 QTEST_MAIN(NewDocumentsTest)
-#include "test_new_documents.moc"
+#include "NewDocumentsTest.moc"

@@ -1,6 +1,6 @@
-#include "QtDialogs.h"
+#include "shell/ui/QtDialogs.h"
 
-#include "Errors.h"
+#include "shell/core/ErrorBoxText.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace qf::docs {
+namespace qf::shell {
 
 namespace {
 // Our messages may break their lines with a lone CR, which a message box would show as nothing at all,
@@ -202,4 +202,4 @@ void QtDialogs::showFindDialog(const FindHandler &onFind)
     }
 }
 
-}  // namespace qf::docs
+}  // namespace qf::shell

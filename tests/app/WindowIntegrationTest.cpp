@@ -1,12 +1,8 @@
 // The whole window wired together: every control reaches a registered command, and the modules' commands
 // act on the active document when driven through the window's own controls and keys.
 
-#include "CommandRegistry.h"
-#include "DocumentEditor.h"
-#include "FakeDialogs.h"
-#include "TForm1.h"
+#include "WindowFixture.h"
 #include "WindowTables.h"
-#include "Workspace.h"
 #include "completion/ui/EditorCompletion.h"
 #include "completion/ui/Provider.h"
 #include "snippets/core/Palette.h"
@@ -18,55 +14,43 @@
 #include <QListWidget>
 #include <QtTest>
 
-using qf::app::TForm1;
 using qf::editor::DocumentEditor;
 
-class WindowIntegrationTest : public QObject {
+class WindowIntegrationTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *window = nullptr;
-
-    DocumentEditor *active() const { return window->workspace().activeEditor(); }
     void newDocument(const char *handler)
     {
-        QVERIFY(window->runCommand(QString::fromLatin1(handler)));
+        QVERIFY(run(handler));
         QVERIFY(active());
     }
 
 private slots:
     void init()
     {
-        dialogs = new FakeDialogs;
-        window = new TForm1(dialogs);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(start());
         window->activateWindow();
     }
-    void cleanup()
-    {
-        delete window;
-        delete dialogs;
-    }
+    void cleanup() { stop(); }
 
     void everyControlHasACommand()
     {
         QStringList missing;
-        auto check = [&](const char *handler) {
-            if (!window->commands().contains(QString::fromLatin1(handler)))
-                missing << QString::fromLatin1(handler);
+        auto check = [&](qf::shell::CommandId command) {
+            if (!window->commands().contains(command))
+                missing << QString::fromLatin1(command.name().data(), qsizetype(command.name().size()));
         };
         for (const auto &b : qf::app::fileCommandButtons())
-            check(b.handler);
+            check(b.command);
         for (const auto &tab : qf::app::commandTabs())
             for (const auto &b : tab.buttons)
-                check(b.handler);
+                check(b.command);
         for (const auto &menu : qf::app::menus())
             for (const auto &item : menu.items)
-                if (item.handler && *item.handler)
-                    check(item.handler);
-        for (const auto &entry : qf::snippets::Palette())
-            check(entry.handler.data());
+                if (item.name)
+                    check(item.command);
+        for (const auto &entry : qf::snippets::palette())
+            check(qf::shell::CommandId(entry.handler));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }
 
@@ -117,9 +101,9 @@ private slots:
                 const QKeySequence key(QString::fromLatin1(item.shortcut));
                 if (editorsOwn.contains(key))
                     continue;
-                const QString handler = QString::fromLatin1(item.handler);
+                const QString handler = QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size()));
                 expected << handler;
-                window->commands().add(handler, [&ran, handler](QObject *) { ran << handler; });
+                window->commands().replace(item.command, [&ran, handler](QObject *) { ran << handler; });
                 QTest::keySequence(editor, key);
                 QTRY_COMPARE(QApplication::focusWidget(), editor);
             }
@@ -179,4 +163,4 @@ private slots:
 };
 
 QTEST_MAIN(WindowIntegrationTest)
-#include "test_window_integration.moc"
+#include "WindowIntegrationTest.moc"

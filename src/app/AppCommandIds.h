@@ -1,0 +1,12 @@
+#pragma once
+// The window's own commands, one constant each.
+
+#include "shell/core/CommandId.h"
+
+namespace qf::app::command {
+
+QF_COMMAND_ID(QuitterClick)
+QF_COMMAND_ID(AideClick)
+QF_COMMAND_ID(AproposClick)
+
+}  // namespace qf::app::command

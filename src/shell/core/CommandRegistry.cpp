@@ -1,0 +1,89 @@
+#include "shell/core/CommandRegistry.h"
+
+#include <stdexcept>
+
+namespace qf::shell {
+
+CommandRegistry::CommandRegistry(ErrorReporter reportError) : m_reportError(std::move(reportError)) {}
+
+QString CommandRegistry::key(CommandId id)
+{
+    return QString::fromUtf8(id.name().data(), qsizetype(id.name().size()));
+}
+
+void CommandRegistry::add(CommandId id, Handler handler, Enabled enabled)
+{
+    if (id.isNull())
+        throw std::logic_error("a command needs an id");
+    const QString name = key(id);
+    // Two modules claiming one id would silently lose one of the commands.
+    if (m_commands.contains(name))
+        throw std::logic_error("command registered twice: " + std::string(id.name()));
+    m_commands.insert(name, Command{std::move(handler), std::move(enabled)});
+}
+
+void CommandRegistry::replace(CommandId id, Handler handler)
+{
+    const auto it = m_commands.find(key(id));
+    if (it == m_commands.end())
+        throw std::logic_error("no command to replace: " + std::string(id.name()));
+    it->handler = std::move(handler);
+}
+
+bool CommandRegistry::contains(CommandId id) const
+{
+    return m_commands.contains(key(id));
+}
+
+bool CommandRegistry::isEnabled(CommandId id) const
+{
+    const auto it = m_commands.constFind(key(id));
+    if (it == m_commands.constEnd())
+        return false;
+    return !it->enabled || it->enabled();
+}
+
+bool CommandRegistry::run(CommandId id, QObject *sender)
+{
+    const auto it = m_commands.constFind(key(id));
+    if (it == m_commands.constEnd())
+        return false;
+    // The handler may register or remove nothing, but a copy keeps it alive whatever it does.
+    const Command command = it.value();
+    guard([&] {
+        if (!command.enabled || command.enabled())
+            command.handler(sender);
+    });
+    return true;
+}
+
+void CommandRegistry::requireAll(std::span<const CommandId> ids) const
+{
+    std::string missing;
+    for (const CommandId id : ids) {
+        if (!id.isNull() && !contains(id))
+            missing += (missing.empty() ? "" : " ") + std::string(id.name());
+    }
+    if (!missing.empty())
+        throw std::logic_error("controls without a registered command: " + missing);
+}
+
+bool CommandRegistry::guard(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        // Command errors carry their text as UTF-8.
+        reportError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void CommandRegistry::reportError(const QString &message)
+{
+    if (m_reportError)
+        m_reportError(message);
+}
+
+}  // namespace qf::shell

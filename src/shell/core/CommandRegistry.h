@@ -1,0 +1,61 @@
+#pragma once
+// Every command of the window, registered once by the module that owns it under its CommandId. Buttons
+// and menu items built from tables run the id of their row, so one function serves every click. A command
+// may carry an "enabled" predicate; a disabled command does nothing when run. An error a command does not
+// handle ends it and goes to the error reporter (the application's error box).
+
+#include "shell/core/CommandId.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+
+namespace qf::shell {
+
+class CommandRegistry {
+public:
+    using Handler = std::function<void(QObject *sender)>;
+    using Enabled = std::function<bool()>;
+    using ErrorReporter = std::function<void(const QString &message)>;
+
+    explicit CommandRegistry(ErrorReporter reportError);
+
+    // Registers `id`. A null id or one registered before is a programming error: std::logic_error.
+    void add(CommandId id, Handler handler, Enabled enabled = {});
+    // Gives a registered command another handler, keeping its predicate; std::logic_error for an unknown id.
+    void replace(CommandId id, Handler handler);
+    bool contains(CommandId id) const;
+    QStringList names() const { return m_commands.keys(); }
+    // False only when the command has a predicate that says so; unknown ids are not enabled.
+    bool isEnabled(CommandId id) const;
+
+    // Runs the command when it is enabled; returns false when `id` is not registered. An exception thrown
+    // by the handler ends it and is reported.
+    bool run(CommandId id, QObject *sender = nullptr);
+
+    // Throws std::logic_error naming every id of `ids` without a command (null ids are skipped). The window
+    // calls it once everything is registered, so a control wired to nothing fails at start.
+    void requireAll(std::span<const CommandId> ids) const;
+
+    // Runs `action` as a command runs: an exception it throws ends it and is reported. For events that are
+    // not registered commands, such as the find dialog's. Returns false when the action ended with an error.
+    bool guard(const std::function<void()> &action);
+
+    // Hands `message` to the error reporter.
+    void reportError(const QString &message);
+
+private:
+    struct Command {
+        Handler handler;
+        Enabled enabled;
+    };
+    static QString key(CommandId id);
+
+    ErrorReporter m_reportError;
+    QHash<QString, Command> m_commands;
+};
+
+}  // namespace qf::shell
