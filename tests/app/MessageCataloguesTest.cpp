@@ -14,6 +14,7 @@
 #include "Translation.h"
 #include "charsets/core/Conversion.h"
 #include "charsets/ui/TFormCharset.h"
+#include "shell/core/ErrorBoxText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,8 +121,9 @@ TEST(MessageCatalogues, CoverEveryMessageInBothLanguages)
         EXPECT_EQ(placeholders(en), placeholders(message)) << message.toStdString();
         EXPECT_EQ(placeholders(fr), placeholders(message)) << message.toStdString();
         // One of the two files copying the other, or keeping a French text in English, shows here.
-        if (message != u"INS")
+        if (message != u"INS") {
             EXPECT_NE(en, fr) << message.toStdString();
+        }
     }
 }
 
@@ -163,7 +165,7 @@ protected:
                 docs::notUtf8NoticeText(QStringLiteral("old.html")),
                 app::clockHintText(QTime(9, 5, 3)),
                 docs::openErrorText(QStringLiteral("/w/a.html"), QStringLiteral("No such file or directory")),
-                docs::errorBoxText(QStringLiteral("x")),
+                shell::errorBoxText(QStringLiteral("x")),
                 QCoreApplication::translate("Messages", "Pas de fichier de référence."),
                 editing::caretText(3, 7),
                 editing::parseGoToLine(u"x").problem};
