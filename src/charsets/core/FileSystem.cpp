@@ -30,10 +30,19 @@ FileSystem &FileSystem::system()
 
 bool IsTemporaryName(const std::string &name)
 {
-    if (name.size() < 1 + kTempMarker.size() + kRandomPart || name[0] != '.')
+    // Exactly what createTemporary makes: a dot, the page's name (1 to kMaxNameInTemp bytes), the marker
+    // and mkostemp's six letters or digits. A user's ".notes.quillforge-tmp-v2.txt" is not ours.
+    if (name.size() < 1 + 1 + kTempMarker.size() + kRandomPart || name[0] != '.')
         return false;
     const std::size_t marker = name.size() - kRandomPart - kTempMarker.size();
-    return std::string_view(name).substr(marker, kTempMarker.size()) == kTempMarker;
+    if (marker - 1 > kMaxNameInTemp || std::string_view(name).substr(marker, kTempMarker.size()) != kTempMarker)
+        return false;
+    for (std::size_t i = name.size() - kRandomPart; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 int FileSystem::listDirectory(const std::string &dir, std::vector<DirectoryEntry> &entries)

@@ -56,7 +56,8 @@ public:
     virtual int removeLeftover(const std::string &path);
 };
 
-// Whether `name` is one of our temporary files: ".<original name>.quillforge-tmp-XXXXXX".
+// Whether `name` is one of our temporary files: ".<original name>.quillforge-tmp-XXXXXX", the X being
+// letters or digits.
 bool IsTemporaryName(const std::string &name);
 
 }  // namespace qf::charsets

@@ -309,6 +309,77 @@ std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at p, or 0 when the bytes there are not one. Strict: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+int SequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    int len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p < len || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int i = 2; i < len; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+}  // namespace
+
+Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
+{
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *p = begin;
+    const auto *const end = p + bytes.size();
+    Utf8Scan scan;
+    while (p < end) {
+        if (end - p >= 8 && (LoadWord(p) & kHighBits) == 0) {
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (const int len = SequenceLength(p, end)) {
+            ++scan.sequences;
+            p += len;
+            continue;
+        }
+        ++scan.invalidBytes;
+        if (scan.invalidOffsets.size() < maxOffsets)
+            scan.invalidOffsets.push_back(std::size_t(p - begin));
+        // Once both kinds were met the answer is known; only more offsets could still be wanted.
+        if (scan.sequences > 0 && scan.invalidOffsets.size() >= maxOffsets)
+            break;
+        ++p;
+    }
+    if (scan.invalidBytes == 0)
+        scan.kind = scan.sequences ? Utf8Kind::Utf8 : Utf8Kind::Ascii;
+    else
+        scan.kind = scan.sequences ? Utf8Kind::Mixed : Utf8Kind::NotUtf8;
+    return scan;
+}
+
 Utf8Kind ClassifyUtf8(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -319,38 +390,14 @@ Utf8Kind ClassifyUtf8(std::string_view bytes)
             p += 8;
             continue;
         }
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
         high = true;
-        // Lead byte: its length and the range the second byte must lie in (which excludes overlong
-        // forms, surrogates and code points above U+10FFFF).
-        int len;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return Utf8Kind::NotUtf8;
-        }
-        if (end - p < len || p[1] < lo || p[1] > hi)
-            return Utf8Kind::NotUtf8;
-        for (int i = 2; i < len; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return Utf8Kind::NotUtf8;
+        const int len = SequenceLength(p, end);
+        if (len == 0)
+            return ScanUtf8(bytes, 1).kind;  // rare: tell mixed pages from legacy ones
         p += len;
     }
     return high ? Utf8Kind::Utf8 : Utf8Kind::Ascii;

@@ -1,0 +1,29 @@
+#pragma once
+// Finding the pages a conversion handles: the entries of each directory whose names match, in name
+// order, and (when recursive) those of the real directories below it. Temporary files an interrupted
+// run left are removed on the way.
+
+#include "charsets/core/Conversion.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qf::charsets {
+
+class FileSystem;
+
+struct Candidate {
+    std::string path;
+    std::size_t root = 0;  // which directory argument it was found under
+};
+
+// "*.html" ignoring ASCII case, as the editor's other extension rules do.
+bool IsHtmlName(std::string_view name);
+
+// Adds the candidates of `dir` to `out`; a directory that cannot be listed goes to the summary's
+// directory errors.
+void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
+                    ConversionSummary &summary, std::vector<Candidate> &out);
+
+}  // namespace qf::charsets
