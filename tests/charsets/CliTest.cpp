@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -142,6 +143,45 @@ TEST(Cli, DryRunAndRecursive)
     EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "sub/deep.html") + "\nLeft alone: 1 file (1 already UTF-8)\n  "
                          + (dir / "top.html") + ": already UTF-8\nFailed: 0 files\n");
     EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kConvertedPage);
+}
+
+// Pages the converter will not touch although they are not plain UTF-8 are listed without --verbose,
+// in a dry run as well; names are escaped, so one holding a line break cannot forge a summary line.
+TEST(Cli, MixedPagesLinksAndLyingDeclarationsAreListedEscaped)
+{
+    TempDir dir, outside;
+    const std::string mixed = "<p>\xC3\xA9t\xC3\xA9 \xA4</p>";
+    const std::string forged = "x.html\nConverted: 99 files\n.html";
+    WriteFile(dir / forged, mixed);
+    WriteFile(dir / "lies.html", "<meta charset=\"ISO-8859-15\"><p>\xC3\xA9</p>");
+    WriteFile(outside / "system.html", kLegacyPage);
+    ASSERT_EQ(::symlink((outside / "system.html").c_str(), (dir / "out.html").c_str()), 0);
+    const std::string shown = dir.path() + "/x.html\\nConverted: 99 files\\n.html";
+
+    for (const char *dryRun : {"--dry-run", "--recursive"}) {
+        SCOPED_TRACE(dryRun);
+        const Outcome r = Convert({"--from", "iso-8859-15", dryRun, dir.path()});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string(dryRun == std::string("--dry-run") ? "Would convert" : "Converted")
+                             + ": 0 files\n"
+                               "Left alone: 3 files (1 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 link leaves the folder)\n"
+                               "  " + (dir / "lies.html") + ": already UTF-8 (declares iso-8859-15, is UTF-8)\n"
+                               "  " + (dir / "out.html") + ": link leaves the folder\n"
+                               "  " + shown + ": mixed UTF-8 and legacy bytes (first invalid byte at offset 9)\n"
+                               "Failed: 0 files\n");
+        EXPECT_EQ(ReadFile(dir / forged), mixed);
+        EXPECT_EQ(ReadFile(outside / "system.html"), kLegacyPage);
+    }
+}
+
+TEST(Cli, UnchangedPagesAreCountedApart)
+{
+    TempDir dir;
+    WriteFile(dir / "plain.html", "<p>plain</p>");
+    WriteFile(dir / "a.html", kLegacyPage);
+    const Outcome r = Convert({"--from", "iso-8859-15", "--verbose", dir.path()});
+    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") + "\nUnchanged: 1 file\n  " + (dir / "plain.html")
+                         + "\nLeft alone: 0 files\nFailed: 0 files\n");
 }
 
 }  // namespace

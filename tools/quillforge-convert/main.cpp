@@ -3,6 +3,7 @@
 
 #include "charsets/core/Conversion.h"
 #include "charsets/core/LegacyCharset.h"
+#include "charsets/core/Paths.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -39,9 +40,12 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
   --verbose        list every file with what happened to it
   --help           show this help and exit
 
-A file that is already valid UTF-8 and holds a non-ASCII character is left alone. Each file is
-replaced atomically and keeps its permissions; a symbolic link stays a link and its target is
-converted. A file that fails keeps its old content, and the run carries on with the next one.
+A file that is already valid UTF-8 and holds a non-ASCII character is left alone, and so is one
+that mixes UTF-8 with stray legacy bytes (listed with the offset of the first such byte); a UTF-8
+page that declares a legacy charset is listed too. A page that converts to its own bytes is counted
+as unchanged and not written. Each file is replaced atomically and keeps its permissions; a symbolic
+link stays a link and its target is converted when it lies inside the directory tree given, and is
+left alone otherwise. File names in the summary are escaped (\\, \n, \xNN). A file that fails keeps its old content, and the run carries on with the next one.
 Interrupting (Ctrl+C) keeps the files already converted and leaves the rest untouched.
 
 Exit status: 0 when nothing failed, 1 when a file or directory failed, 2 for a usage error,
@@ -172,6 +176,14 @@ private:
 
 std::string Files(std::size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
 
+// What the reader has to look at even without --verbose: pages the converter would not touch although
+// they are not plain UTF-8, and pages whose declaration is wrong.
+bool NeedsALook(const cs::LeftAloneFile &f)
+{
+    return f.reason == cs::LeftAloneReason::Mixed || f.reason == cs::LeftAloneReason::LinkLeavesFolder
+        || f.reason == cs::LeftAloneReason::LinkNotRegularFile || !f.detail.empty();
+}
+
 void PrintSummary(const cs::ConversionSummary &s, bool verbose)
 {
     std::ostream &out = std::cout;
@@ -179,12 +191,20 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
     out << convertedWord << Files(s.converted.size()) << "\n";
     if (verbose)
         for (const std::string &path : s.converted)
-            out << "  " << path << "\n";
+            out << "  " << cs::EscapedName(path) << "\n";
+    if (!s.unchanged.empty()) {
+        out << "Unchanged: " << Files(s.unchanged.size()) << "\n";
+        if (verbose)
+            for (const std::string &path : s.unchanged)
+                out << "  " << cs::EscapedName(path) << "\n";
+    }
 
     out << "Left alone: " << Files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
-        for (cs::LeftAloneReason reason : {cs::LeftAloneReason::AlreadyUtf8, cs::LeftAloneReason::SameFileAsEarlier}) {
+        for (cs::LeftAloneReason reason :
+             {cs::LeftAloneReason::AlreadyUtf8, cs::LeftAloneReason::Mixed, cs::LeftAloneReason::LinkLeavesFolder,
+              cs::LeftAloneReason::LinkNotRegularFile, cs::LeftAloneReason::SameFileAsEarlier}) {
             if (const std::size_t n = s.leftAloneCount(reason)) {
                 out << sep << n << " " << cs::ReasonText(reason);
                 sep = ", ";
@@ -193,15 +213,20 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
         out << ")";
     }
     out << "\n";
-    if (verbose)
-        for (const cs::LeftAloneFile &f : s.leftAlone)
-            out << "  " << f.path << ": " << cs::ReasonText(f.reason) << "\n";
+    for (const cs::LeftAloneFile &f : s.leftAlone) {
+        if (!verbose && !NeedsALook(f))
+            continue;
+        out << "  " << cs::EscapedName(f.path) << ": " << cs::ReasonText(f.reason);
+        if (!f.detail.empty())
+            out << " (" << f.detail << ")";
+        out << "\n";
+    }
 
     out << "Failed: " << Files(s.failed.size() + s.directoryErrors.size()) << "\n";
     for (const cs::FailedFile &f : s.directoryErrors)
-        out << "  " << f.message << "\n";
+        out << "  " << cs::EscapedName(f.message) << "\n";
     for (const cs::FailedFile &f : s.failed)
-        out << "  " << f.message << "\n";
+        out << "  " << cs::EscapedName(f.message) << "\n";
 
     if (s.leftoversRemoved)
         out << "Removed " << Files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
