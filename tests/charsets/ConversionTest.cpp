@@ -1033,6 +1033,26 @@ TEST(Conversion, SingleFileForTheDialogs)
     }
 }
 
+// A backup directory given relative to where the run started still restores from anywhere else.
+TEST(Conversion, RelativeBackupDirectoryRestoresFromAnywhere)
+{
+    TempDir dir, work;
+    WriteFile(dir / "a.html", kLegacyPage);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    ConversionRequest r = Request(dir.path());
+    r.backupDirectory = "keep";
+    const ConversionSummary s = Converter().convertDirectories(r);
+    std::filesystem::current_path("/");
+    const RestoreSummary restored = RestoreFromManifest(s.manifest);
+    std::filesystem::current_path(old);
+
+    EXPECT_EQ(s.manifest, work / "keep/quillforge-convert.manifest");
+    EXPECT_EQ(restored.error, "");
+    EXPECT_EQ(restored.restored, std::vector<std::string>{dir / "a.html"});
+    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+}
+
 TEST(Paths, EscapedNamesStayOnOneLine)
 {
     const struct {

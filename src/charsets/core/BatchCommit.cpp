@@ -85,10 +85,23 @@ void BatchCommitter::startFlush()
     fds.reserve(m_flushing.size());
     for (const PendingFile &p : m_flushing)
         fds.push_back(p.fd);
-    m_flushResult = std::async(std::launch::async, [this, fds = std::move(fds)] {
+    // Backup copies go with their files: an error on either fails the file.
+    std::vector<std::size_t> backupOf;
+    for (std::size_t i = 0; i < m_flushing.size(); ++i) {
+        if (m_flushing[i].backupFd >= 0) {
+            fds.push_back(m_flushing[i].backupFd);
+            backupOf.push_back(i);
+        }
+    }
+    m_flushResult = std::async(std::launch::async, [this, fds = std::move(fds), backupOf = std::move(backupOf)] {
         std::vector<int> errors;
         m_fs.flush(fds, errors);
         errors.resize(fds.size(), 0);
+        const std::size_t files = fds.size() - backupOf.size();
+        for (std::size_t k = 0; k < backupOf.size(); ++k)
+            if (errors[files + k] && !errors[backupOf[k]])
+                errors[backupOf[k]] = errors[files + k];
+        errors.resize(files);
         return errors;
     });
 }
@@ -115,6 +128,10 @@ bool BatchCommitter::settle()
         }
         // The data is already on disk, so a late close error changes nothing.
         m_fs.close(p.fd);
+        if (p.backupFd >= 0)
+            m_fs.close(p.backupFd);
+        if (!p.manifestEntry.empty())
+            manifestEntries.push_back(std::move(p.manifestEntry));
         m_closer.close(p.source);
         m_summary.converted.push_back(std::move(p.path));
         m_renamedIn.insert(DirName(p.target));
@@ -130,6 +147,11 @@ void BatchCommitter::discard(const PendingFile &p)
     m_fs.close(p.fd);
     m_fs.close(p.source);
     m_fs.remove(p.temp);
+    // The original stays, so its copy is not needed; left in place it would block the next run's.
+    if (p.backupFd >= 0) {
+        m_fs.close(p.backupFd);
+        m_fs.remove(p.backup);
+    }
 }
 
 // Drops every batch not yet renamed: the files keep their old content and no temporary file stays.

@@ -23,6 +23,11 @@ struct PendingFile {
     std::string temp;
     int fd = -1;      // the temporary file
     int source = -1;  // the file it replaces, open until the replaced content is let go
+    // When backing up: the copy of the original, flushed with the batch so that it is on disk before
+    // the original is replaced, and the manifest line that records the replacement.
+    std::string backup;
+    int backupFd = -1;
+    std::string manifestEntry;
 };
 
 class BatchCommitter {
@@ -41,6 +46,9 @@ public:
     bool commit();
     // Makes the renames durable, so that a finished run survives a crash right after it.
     void finish();
+
+    // The manifest lines of the files renamed into place, in the order of their renames.
+    std::vector<std::string> manifestEntries;
 
 private:
     void startFlush();

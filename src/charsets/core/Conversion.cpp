@@ -5,9 +5,17 @@
 #include "charsets/core/Declaration.h"
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
+#include "charsets/core/PageCharset.h"
 #include "charsets/core/Paths.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -26,6 +34,7 @@ std::string_view ReasonText(LeftAloneReason reason)
     case LeftAloneReason::Mixed: return "mixed UTF-8 and legacy bytes";
     case LeftAloneReason::LinkLeavesFolder: return "link leaves the folder";
     case LeftAloneReason::LinkNotRegularFile: return "link does not lead to a regular file";
+    case LeftAloneReason::CharsetUnclear: return "charset unclear";
     }
     return {};
 }
@@ -90,19 +99,63 @@ std::string DeclarationMismatch(std::string_view bytes)
     return "declares " + d->label + ", is UTF-8";
 }
 
+Utf8Kind KindOf(const PageVerdict &v)
+{
+    switch (v.kind) {
+    case PageKind::Ascii: return Utf8Kind::Ascii;
+    case PageKind::Utf8:
+    case PageKind::Utf8WithBom: return Utf8Kind::Utf8;
+    case PageKind::Mixed: return Utf8Kind::Mixed;
+    case PageKind::Legacy: return Utf8Kind::NotUtf8;
+    }
+    return Utf8Kind::NotUtf8;
+}
+
+std::string AbsolutePath(const std::string &path)
+{
+    std::string dir;
+    if (FileSystem::system().resolve(DirName(path), dir) != 0)
+        return path;
+    return JoinPath(dir, BaseName(path));
+}
+
+// A directory argument of the run.
+struct Root {
+    std::string given;     // as the caller wrote it
+    std::string resolved;  // symbolic links resolved; empty when that failed (no link counts as inside)
+    std::string backup;    // where its mirror starts in the backup directory; empty when not backing up
+};
+
+std::string Sha256Hex(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// The page's path below its directory argument.
+std::string RelativePath(const std::string &path, const std::string &target, const Root &root)
+{
+    if (path != target && !root.resolved.empty() && IsInside(target, root.resolved))
+        return target.substr(root.resolved.size() + (root.resolved == "/" ? 0 : 1));
+    std::string rel = path.substr(std::min(path.size(), root.given.size()));
+    while (!rel.empty() && rel.front() == '/')
+        rel.erase(0, 1);
+    return rel;
+}
+
 // One walk over a list of files, sharing the buffers and the pending batch between them.
 class Walk {
 public:
-    Walk(FileSystem &fs, const ConverterLimits &limits, LegacyCharset charset, bool dryRun, FailurePolicy policy,
-         ConversionSummary &summary)
-        : m_fs(fs), m_charset(charset), m_dryRun(dryRun), m_policy(policy), m_summary(summary),
-          m_commit(fs, limits, policy, summary)
+    Walk(FileSystem &fs, const ConverterLimits &limits, const ConversionRequest &request, ConversionSummary &summary)
+        : m_fs(fs), m_charset(request.charset), m_dryRun(request.dryRun), m_auto(request.autoDetect),
+          m_record(request.recordPages), m_policy(request.policy), m_summary(summary),
+          m_commit(fs, limits, request.policy, summary)
     {
     }
 
-    // Handles one file found under `root` (the directory argument, symbolic links resolved; empty when
-    // it could not be resolved, and then no link counts as inside); false when the walk has to stop.
-    bool handle(const std::string &path, const std::string &root)
+    // Handles one file found under `root`; false when the walk has to stop.
+    bool handle(const std::string &path, const Root &root)
     {
         try {
             return handleFile(path, root);
@@ -113,8 +166,23 @@ public:
 
     bool commit() { return m_commit.commit(); }
     void finish() { m_commit.finish(); }
+    const std::vector<std::string> &manifestEntries() const { return m_commit.manifestEntries; }
 
 private:
+    void record(const std::string &path, const PageVerdict *v, std::string action, std::string outcome,
+                std::string note)
+    {
+        if (!m_record)
+            return;
+        PageRecord r{path, {}, {}, std::move(action), std::move(outcome), std::move(note)};
+        if (v) {
+            r.kind = PageKindText(v->kind);
+            if (v->declaration)
+                r.declares = v->declaration->label;
+        }
+        m_summary.pages.push_back(std::move(r));
+    }
+
     bool fail(const std::string &path, std::string message)
     {
         // When a failure stops the walk, it must be the first one in walk order: a file of the batch
@@ -128,14 +196,21 @@ private:
     bool openFailure(const std::string &path, int err) { return fail(path, OpenErrorText(path, SystemErrorText(err))); }
     bool createFailure(const std::string &path, int err) { return fail(path, CreateErrorText(path, SystemErrorText(err))); }
 
-    bool leaveAlone(const std::string &path, LeftAloneReason reason, std::string detail = {})
+    bool leaveAlone(const std::string &path, LeftAloneReason reason, std::string detail = {},
+                    const PageVerdict *v = nullptr)
     {
+        std::string note = std::string(ReasonText(reason));
+        if (!detail.empty())
+            note += ": " + detail;
+        const bool nothingToDo = reason == LeftAloneReason::AlreadyUtf8;
+        record(path, v, nothingToDo ? "none" : "leave alone", "left alone", std::move(note));
         m_summary.leftAlone.push_back({path, reason, std::move(detail)});
         return true;
     }
 
-    bool handleFile(const std::string &path, const std::string &root)
+    bool handleFile(const std::string &path, const Root &rootInfo)
     {
+        const std::string &root = rootInfo.resolved;
         // A symbolic link inside the tree is followed: its target is converted and the link itself stays
         // a link. One leading out of the tree is not ours to rewrite: it may be a system file or a binary
         // that merely has a page's name here.
@@ -167,34 +242,90 @@ private:
             return leaveAlone(path, LeftAloneReason::SameFileAsEarlier);
 
         const std::string_view bytes(m_in.data(), size);
-        switch (ClassifyUtf8(bytes)) {
+        std::optional<PageVerdict> verdict;
+        if (m_auto || m_record)
+            verdict = ClassifyPage(bytes);
+        const PageVerdict *const v = verdict ? &*verdict : nullptr;
+        const Utf8Kind kind = verdict ? KindOf(*verdict) : ClassifyUtf8(bytes);
+        switch (kind) {
         case Utf8Kind::Utf8:
-            return leaveAlone(path, LeftAloneReason::AlreadyUtf8, DeclarationMismatch(bytes));
+            return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : DeclarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
             return leaveAlone(path, LeftAloneReason::Mixed,
-                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)));
+                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)), v);
         case Utf8Kind::Ascii:
         case Utf8Kind::NotUtf8: break;
         }
-        char *const out = m_out.reserve(ConvertedCapacity(size));
-        const std::size_t outSize = ConvertLegacyTextInto(m_charset, bytes, out);
+        LegacyCharset from = m_charset;
+        std::string note;
+        if (m_auto) {
+            if (v->action == PageAction::LeaveAlone)
+                return leaveAlone(path, LeftAloneReason::CharsetUnclear, v->note, v);
+            if (v->action == PageAction::None) {
+                m_summary.unchanged.push_back(path);
+                record(path, v, "none", "unchanged", v->note);
+                return true;
+            }
+            from = *v->convertFrom;
+            note = v->note;
+        }
+        const std::string action = "convert from " + std::string(CharsetName(from));
+        const char *out = nullptr;
+        std::size_t outSize = 0;
+        if (m_auto) {
+            m_autoOut = RewriteDeclarationsToUtf8(DecodeLegacyText(from, bytes));
+            out = m_autoOut.data();
+            outSize = m_autoOut.size();
+        } else {
+            char *const buffer = m_out.reserve(ConvertedCapacity(size));
+            outSize = ConvertLegacyTextInto(m_charset, bytes, buffer);
+            out = buffer;
+        }
         // Plain ASCII without a declaration converts to itself: writing it again would only change its
         // modification time.
         if (outSize == size && std::memcmp(out, bytes.data(), size) == 0) {
             m_summary.unchanged.push_back(path);
+            record(path, v, "none", "unchanged", note);
             return true;
         }
         if (m_dryRun) {
             m_summary.converted.push_back(path);
+            record(path, v, action, "would convert", note);
             return true;
         }
+        record(path, v, action, "converted", note);
 
-        PendingFile p{path, target, {}, -1, -1};
-        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp))
+        PendingFile p;
+        p.path = path;
+        p.target = target;
+        if (!rootInfo.backup.empty()) {
+            // The original is copied first; it reaches the disk with the batch, before the rename.
+            p.backup = JoinPath(rootInfo.backup, RelativePath(path, target, rootInfo));
+            if (int err = m_fs.createBackup(p.backup, st, p.backupFd))
+                return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+            if (int err = m_fs.write(p.backupFd, bytes.data(), size)) {
+                m_fs.close(p.backupFd);
+                m_fs.remove(p.backup);
+                return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+            }
+            const std::string absolute = target.starts_with('/') ? target : AbsolutePath(target);
+            p.manifestEntry = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t'
+                + EscapedName(p.backup);
+        }
+        const auto dropBackup = [&] {
+            if (p.backupFd >= 0) {
+                m_fs.close(p.backupFd);
+                m_fs.remove(p.backup);
+            }
+        };
+        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp)) {
+            dropBackup();
             return createFailure(path, err);
+        }
         if (int err = m_fs.write(p.fd, out, outSize)) {
             m_fs.close(p.fd);
             m_fs.remove(p.temp);
+            dropBackup();
             return createFailure(path, err);
         }
         p.source = source.release();
@@ -234,11 +365,14 @@ private:
     FileSystem &m_fs;
     const LegacyCharset m_charset;
     const bool m_dryRun;
+    const bool m_auto;
+    const bool m_record;
     const FailurePolicy m_policy;
     ConversionSummary &m_summary;
 
     Buffer m_in;
     Buffer m_out;
+    std::string m_autoOut;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     BatchCommitter m_commit;
 };
@@ -267,6 +401,98 @@ std::string ResolvedRoot(FileSystem &fs, const std::string &dir)
     return fs.resolve(dir, real) == 0 ? real : std::string();
 }
 
+// Failures found after a page was recorded (at its flush or rename), and pages that could not be read,
+// show in the records too.
+void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &files)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < summary.pages.size(); ++i)
+        index.emplace(summary.pages[i].path, i);
+    for (const FailedFile &f : summary.failed) {
+        const auto it = index.find(f.path);
+        if (it != index.end()) {
+            summary.pages[it->second].outcome = "failed";
+            summary.pages[it->second].note = f.message;
+        } else {
+            summary.pages.push_back({f.path, {}, {}, {}, "failed", f.message});
+        }
+    }
+    std::unordered_map<std::string_view, std::size_t> position;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        position.emplace(files[i].path, i);
+    std::stable_sort(summary.pages.begin(), summary.pages.end(), [&position](const PageRecord &a, const PageRecord &b) {
+        const auto pa = position.find(a.path), pb = position.find(b.path);
+        return (pa == position.end() ? position.size() : pa->second) < (pb == position.end() ? position.size() : pb->second);
+    });
+}
+
+int ReadAll(FileSystem &fs, const std::string &path, std::string &out)
+{
+    int fd = -1;
+    if (int err = fs.openForReading(path, fd))
+        return err;
+    Descriptor d(fs);
+    d.fd = fd;
+    struct stat st;
+    if (int err = fs.status(fd, st))
+        return err;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    out.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (int err = fs.read(fd, buffer, sizeof buffer, got))
+            return err;
+        if (got == 0)
+            return 0;
+        out.append(buffer, got);
+    }
+}
+
+int ReplaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
+{
+    struct stat st;
+    if (int err = fs.linkStatus(path, st))
+        return err;
+    int fd = -1;
+    std::string temp;
+    if (int err = fs.createTemporary(DirName(path), BaseName(path), st, fd, temp))
+        return err;
+    std::vector<int> errors;
+    int err = fs.write(fd, bytes.data(), bytes.size());
+    if (!err) {
+        const int fds[] = {fd};
+        err = fs.flush(fds, errors);
+    }
+    fs.close(fd);
+    if (!err)
+        err = fs.rename(temp, path);
+    if (err)
+        fs.remove(temp);
+    return err;
+}
+
+int AppendManifest(const std::string &path, const std::vector<std::string> &entries)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    std::string text;
+    if (::fstat(fd, &st) == 0 && st.st_size == 0)
+        text = "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
+    for (const std::string &e : entries)
+        text += e + '\n';
+    int err = FileSystem::system().write(fd, text.data(), text.size());
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
 }  // namespace
 
 Converter::Converter() : Converter(FileSystem::system()) {}
@@ -278,19 +504,33 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     ConversionSummary summary;
     summary.dryRun = request.dryRun;
     std::vector<Candidate> files;
-    std::vector<std::string> roots;
+    std::vector<Root> roots;
+    // The manifest names the copies absolutely, so that a restore works from any directory.
+    std::string backupDir = request.backupDirectory;
+    if (!backupDir.empty() && backupDir.front() != '/') {
+        std::error_code ec;
+        backupDir = std::filesystem::absolute(backupDir, ec).lexically_normal().string();
+    }
     for (const std::string &dir : request.directories) {
         if (dir.empty()) {
             // Never read as "the current directory": that would convert the program's own files.
             ++summary.emptyDirectoryArguments;
             continue;
         }
-        roots.push_back(ResolvedRoot(m_fs, dir));
-        ListCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, summary, files);
+        Root root{dir, ResolvedRoot(m_fs, dir), {}};
+        if (!request.backupDirectory.empty() && !request.dryRun) {
+            // One tree mirrors at the top of the backup directory; several each under their own name.
+            root.backup = request.directories.size() == 1
+                ? backupDir
+                : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
+        }
+        roots.push_back(std::move(root));
+        ListCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
+                       files);
     }
     summary.found = files.size();
 
-    Walk walk(m_fs, m_limits, request.charset, request.dryRun, request.policy, summary);
+    Walk walk(m_fs, m_limits, request, summary);
     bool goOn = true;
     for (std::size_t i = 0; i < files.size() && goOn; ++i) {
         if (progress && !progress({i, files.size(), files[i].path})) {
@@ -305,14 +545,23 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     walk.finish();
     summary.stopped = !goOn;
     SortInWalkOrder(summary, files);
+    if (request.recordPages)
+        MarkFailedPages(summary, files);
+    if (!walk.manifestEntries().empty()) {
+        summary.manifest = JoinPath(backupDir, std::string(kManifestName));
+        if (int err = AppendManifest(summary.manifest, walk.manifestEntries()))
+            summary.failed.push_back({summary.manifest, CreateErrorText(summary.manifest, SystemErrorText(err))});
+    }
     return summary;
 }
 
 FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &path)
 {
     ConversionSummary summary;
-    Walk walk(m_fs, m_limits, charset, false, FailurePolicy::StopAtFirstFailure, summary);
-    walk.handle(path, ResolvedRoot(m_fs, DirName(path)));
+    ConversionRequest request;
+    request.charset = charset;
+    Walk walk(m_fs, m_limits, request, summary);
+    walk.handle(path, Root{DirName(path), ResolvedRoot(m_fs, DirName(path)), {}});
     walk.commit();
     walk.finish();
     if (!summary.failed.empty())
@@ -320,6 +569,65 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     if (!summary.converted.empty())
         return FileOutcome::Converted;
     return summary.unchanged.empty() ? FileOutcome::LeftAlone : FileOutcome::Unchanged;
+}
+
+RestoreSummary RestoreFromManifest(const std::string &manifestPath) { return RestoreFromManifest(manifestPath, FileSystem::system()); }
+
+RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs)
+{
+    RestoreSummary summary;
+    std::string text;
+    if (int err = ReadAll(fs, manifestPath, text)) {
+        summary.error = OpenErrorText(manifestPath, SystemErrorText(err));
+        return summary;
+    }
+    std::size_t lineStart = 0;
+    std::vector<std::string> flushed;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string_view line(text.data() + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) {
+            summary.error = "Unable to read manifest \"" + manifestPath + "\": a line is not hash, page and copy";
+            return summary;
+        }
+        const std::string hash(line.substr(0, tab1));
+        const std::string target = UnescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        const std::string backup = UnescapedName(line.substr(tab2 + 1));
+
+        std::string current, original;
+        if (int err = ReadAll(fs, target, current)) {
+            summary.refused.push_back({target, OpenErrorText(target, SystemErrorText(err))});
+            continue;
+        }
+        if (int err = ReadAll(fs, backup, original)) {
+            summary.failed.push_back({target, OpenErrorText(backup, SystemErrorText(err))});
+            continue;
+        }
+        if (current == original) {
+            summary.restored.push_back(target);  // restored before
+            continue;
+        }
+        if (Sha256Hex(current) != hash) {
+            summary.refused.push_back({target, "\"" + target + "\" changed since the conversion: left as it is"});
+            continue;
+        }
+        if (int err = ReplaceAtomically(fs, target, original)) {
+            summary.failed.push_back({target, CreateErrorText(target, SystemErrorText(err))});
+            continue;
+        }
+        summary.restored.push_back(target);
+        flushed.push_back(DirName(target));
+    }
+    if (!flushed.empty())
+        fs.flushDirectories(flushed);
+    return summary;
 }
 
 std::string CountsLine(const ConversionSummary &summary)

@@ -33,6 +33,15 @@ struct ConversionRequest {
     bool recursive = false;                // enter subdirectories (symbolic links to them are not followed)
     bool dryRun = false;                   // decide and count, write nothing
     FailurePolicy policy = FailurePolicy::StopAtFirstFailure;
+    // Each page from the charset its bytes and its declaration show (`charset` is then unused); pages
+    // where they do not settle it are left alone. Declarations of every form are rewritten.
+    bool autoDetect = false;
+    // Which names are pages: patterns with * and ?, ASCII case ignored. Empty: "*.html".
+    std::vector<std::string> include;
+    // When set, each original is copied under a mirror of its tree here before it is replaced, and a
+    // manifest (kManifestName) lists what was replaced, for RestoreFromManifest.
+    std::string backupDirectory;
+    bool recordPages = false;  // fill ConversionSummary::pages
 };
 
 enum class LeftAloneReason {
@@ -41,9 +50,10 @@ enum class LeftAloneReason {
     Mixed,              // valid UTF-8 sequences and bytes that are not UTF-8
     LinkLeavesFolder,   // a symbolic link whose target lies outside the directory tree being converted
     LinkNotRegularFile, // a symbolic link to a directory, FIFO, device, ...
+    CharsetUnclear,     // automatic mode: bytes and declaration do not settle the charset
 };
 // "already UTF-8", "same file as an earlier name", "mixed UTF-8 and legacy bytes", "link leaves the
-// folder", "link does not lead to a regular file".
+// folder", "link does not lead to a regular file", "charset unclear".
 std::string_view ReasonText(LeftAloneReason reason);
 
 struct LeftAloneFile {
@@ -59,6 +69,16 @@ struct FailedFile {
     std::string message;  // the whole text to show, e.g. Unable to create file "a.html": Permission denied
 };
 
+// One page of a run, for reports: what it is, what it declares, what was (or would be) done.
+struct PageRecord {
+    std::string path;
+    std::string kind;      // PageKindText; empty when the page could not be read
+    std::string declares;  // the declared label, or empty
+    std::string action;    // "convert from windows-1252", "none", "leave alone"
+    std::string outcome;   // "converted", "would convert", "unchanged", "left alone", "failed"
+    std::string note;
+};
+
 struct ConversionSummary {
     std::size_t found = 0;                 // "*.html" entries listed
     std::vector<std::string> converted;    // in dry-run mode: the files that would be converted
@@ -66,6 +86,8 @@ struct ConversionSummary {
     std::vector<LeftAloneFile> leftAlone;
     std::vector<FailedFile> failed;        // files that could not be converted; their content is intact
     std::vector<FailedFile> directoryErrors;  // directories that could not be listed
+    std::vector<PageRecord> pages;         // when asked for, in walk order
+    std::string manifest;                  // the manifest written, when backing up
     std::size_t emptyDirectoryArguments = 0;
     std::size_t leftoversRemoved = 0;      // temporary files of an earlier, interrupted run
     bool dryRun = false;
@@ -110,6 +132,20 @@ private:
     FileSystem &m_fs;
     ConverterLimits m_limits;
 };
+
+// The manifest a backing-up run writes in its backup directory.
+inline constexpr std::string_view kManifestName = "quillforge-convert.manifest";
+
+struct RestoreSummary {
+    std::vector<std::string> restored;
+    std::vector<FailedFile> refused;  // changed since the conversion, or gone: left as they are
+    std::vector<FailedFile> failed;
+    std::string error;                // the manifest itself could not be read
+};
+// Puts every page a backing-up run replaced back byte for byte, each atomically; a page changed since
+// that run is refused and left as it is.
+RestoreSummary RestoreFromManifest(const std::string &manifestPath);
+RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs);
 
 // Texts the dialogs and the command line show.
 inline constexpr std::string_view kConversionCompleteText = "Conversion complete.";

@@ -23,8 +23,32 @@ bool IsHtmlName(std::string_view name)
     return true;
 }
 
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
+    // Greedy match with one backtrack point: the last star seen.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && lower(pattern[p]) == lower(name[n])))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
 void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
-                    ConversionSummary &summary, std::vector<Candidate> &out)
+                    const std::vector<std::string> &include, ConversionSummary &summary, std::vector<Candidate> &out)
 {
     std::vector<DirectoryEntry> entries;
     if (int err = fs.listDirectory(dir, entries)) {
@@ -43,11 +67,13 @@ void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bo
         }
         if (recursive && e.isDirectory)
             subdirs.push_back(JoinPath(dir, e.name));
-        else if (IsHtmlName(e.name))
+        else if (include.empty() ? IsHtmlName(e.name)
+                                 : std::any_of(include.begin(), include.end(),
+                                               [&e](const std::string &p) { return MatchesPattern(e.name, p); }))
             out.push_back({JoinPath(dir, e.name), root});
     }
     for (const std::string &sub : subdirs)
-        ListCandidates(fs, sub, root, recursive, removeLeftovers, summary, out);
+        ListCandidates(fs, sub, root, recursive, removeLeftovers, include, summary, out);
 }
 
 }  // namespace qf::charsets

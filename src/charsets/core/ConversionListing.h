@@ -20,10 +20,12 @@ struct Candidate {
 
 // "*.html" ignoring ASCII case, as the editor's other extension rules do.
 bool IsHtmlName(std::string_view name);
+// A name pattern with * (any run of bytes) and ? (one byte), ASCII case ignored.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
 
-// Adds the candidates of `dir` to `out`; a directory that cannot be listed goes to the summary's
-// directory errors.
+// Adds the candidates of `dir` to `out`: names matching one of `include`, "*.html" when it is empty. A
+// directory that cannot be listed goes to the summary's directory errors.
 void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
-                    ConversionSummary &summary, std::vector<Candidate> &out);
+                    const std::vector<std::string> &include, ConversionSummary &summary, std::vector<Candidate> &out);
 
 }  // namespace qf::charsets

@@ -153,6 +153,17 @@ int FileSystem::write(int fd, const char *data, std::size_t size)
     return 0;
 }
 
+int FileSystem::createBackup(const std::string &path, const struct stat &like, int &fd)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string parent = path.substr(0, slash);
+        if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
+            return Errno();
+    }
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, like.st_mode & 0777);
+    return fd >= 0 ? 0 : Errno();
+}
+
 int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)
 {
     errors.assign(fds.size(), 0);

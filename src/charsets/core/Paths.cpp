@@ -57,4 +57,30 @@ std::string EscapedName(std::string_view name)
     return out;
 }
 
+std::string UnescapedName(std::string_view shown)
+{
+    const auto hex = [](char c) { return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != '\\' || i + 1 >= shown.size()) {
+            out += shown[i];
+            continue;
+        }
+        const char c = shown[++i];
+        if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
+        else if (c == 'x' && i + 2 < shown.size()) {
+            out += char(hex(shown[i + 1]) * 16 + hex(shown[i + 2]));
+            i += 2;
+        } else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace qf::charsets

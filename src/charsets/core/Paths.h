@@ -16,5 +16,7 @@ bool IsInside(std::string_view path, std::string_view root);
 // A file name printed on one line of a summary: a backslash becomes \\, control characters (line
 // breaks, escape sequences) become \n, \r, \t or \xNN, so a name cannot break a line or forge another.
 std::string EscapedName(std::string_view name);
+// Undoes EscapedName.
+std::string UnescapedName(std::string_view shown);
 
 }  // namespace qf::charsets
