@@ -308,11 +308,14 @@ TEST(Cli, BackupThenRestoreGivesTheOriginalTreeBack)
     EXPECT_EQ(Tree(dir.path()), before);
     EXPECT_EQ(test::Mode(dir / "a.html"), 0640u);
 
-    // A backup already there is never overwritten: the page fails and keeps its content.
+    // An earlier original kept there is never overwritten: a page edited since fails and keeps its content.
+    const std::string edited = kLegacyPage + "<p>edited</p>";
+    WriteFile(dir / "a.html", edited);
     r = Convert({"--from", "auto", "--backup", backup, dir.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Unable to create file \"" + backup + "/a.html\": File exists"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(ReadFile(dir / "a.html"), edited);
+    EXPECT_EQ(ReadFile(backup + "/a.html"), kLegacyPage);
 }
 
 TEST(Cli, RestoreRefusesPagesChangedSince)

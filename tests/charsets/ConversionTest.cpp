@@ -1053,6 +1053,55 @@ TEST(Conversion, RelativeBackupDirectoryRestoresFromAnywhere)
     EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
 }
 
+// Killed midway while backing up: every page already replaced is in the manifest, so the restore
+// gives the whole tree back; and a second run with the same backup directory finishes the job.
+TEST(Conversion, KilledBackupRunStillRestoresAndResumes)
+{
+    TempDir dir, keep;
+    for (int i = 0; i < 6; ++i)
+        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+    ConversionRequest r = Request(dir.path());
+    r.backupDirectory = keep.path();
+
+    class KillingFileSystem : public FileSystem {
+    public:
+        int rename(const std::string &from, const std::string &to) override
+        {
+            if (++m_renames == 3)
+                ::raise(SIGKILL);
+            return FileSystem::rename(from, to);
+        }
+
+    private:
+        int m_renames = 0;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingFileSystem fs;
+        Converter(fs, {2, 64u << 20}).convertDirectories(r);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(ReadFile(dir / "p0.html"), kConvertedPage);
+
+    const std::string manifest = keep / "quillforge-convert.manifest";
+    RestoreSummary restored = RestoreFromManifest(manifest);
+    EXPECT_EQ(restored.error, "");
+    EXPECT_TRUE(restored.refused.empty() && restored.failed.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+
+    const ConversionSummary again = Converter().convertDirectories(r);
+    EXPECT_TRUE(again.failed.empty()) << again.failed.front().message;
+    EXPECT_EQ(again.converted.size(), 6u);
+    restored = RestoreFromManifest(manifest);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+}
+
 TEST(Paths, EscapedNamesStayOnOneLine)
 {
     const struct {

@@ -93,14 +93,20 @@ void BatchCommitter::startFlush()
             backupOf.push_back(i);
         }
     }
-    m_flushResult = std::async(std::launch::async, [this, fds = std::move(fds), backupOf = std::move(backupOf)] {
+    const std::size_t files = m_flushing.size();
+    if (m_alsoFlush >= 0)
+        fds.push_back(m_alsoFlush);
+    m_flushResult = std::async(std::launch::async, [this, files, fds = std::move(fds), backupOf = std::move(backupOf)] {
         std::vector<int> errors;
         m_fs.flush(fds, errors);
         errors.resize(fds.size(), 0);
-        const std::size_t files = fds.size() - backupOf.size();
         for (std::size_t k = 0; k < backupOf.size(); ++k)
             if (errors[files + k] && !errors[backupOf[k]])
                 errors[backupOf[k]] = errors[files + k];
+        if (m_alsoFlush >= 0 && errors.back())
+            for (std::size_t i = 0; i < files; ++i)
+                if (!errors[i])
+                    errors[i] = errors.back();
         errors.resize(files);
         return errors;
     });
@@ -130,8 +136,6 @@ bool BatchCommitter::settle()
         m_fs.close(p.fd);
         if (p.backupFd >= 0)
             m_fs.close(p.backupFd);
-        if (!p.manifestEntry.empty())
-            manifestEntries.push_back(std::move(p.manifestEntry));
         m_closer.close(p.source);
         m_summary.converted.push_back(std::move(p.path));
         m_renamedIn.insert(DirName(p.target));

@@ -24,10 +24,9 @@ struct PendingFile {
     int fd = -1;      // the temporary file
     int source = -1;  // the file it replaces, open until the replaced content is let go
     // When backing up: the copy of the original, flushed with the batch so that it is on disk before
-    // the original is replaced, and the manifest line that records the replacement.
+    // the original is replaced.
     std::string backup;
     int backupFd = -1;
-    std::string manifestEntry;
 };
 
 class BatchCommitter {
@@ -47,8 +46,9 @@ public:
     // Makes the renames durable, so that a finished run survives a crash right after it.
     void finish();
 
-    // The manifest lines of the files renamed into place, in the order of their renames.
-    std::vector<std::string> manifestEntries;
+    // A file flushed with every batch (the backup manifest), so that what it says about the batch is on
+    // disk before any file of the batch is replaced; when its flush fails, the whole batch fails.
+    void alsoFlush(int fd) { m_alsoFlush = fd; }
 
 private:
     void startFlush();
@@ -65,6 +65,7 @@ private:
     std::vector<PendingFile> m_flushing;  // being flushed by m_flushResult
     std::future<std::vector<int>> m_flushResult;
     std::size_t m_batchBytes = 0;
+    int m_alsoFlush = -1;
     std::set<std::string> m_renamedIn;
     DeferredCloser m_closer;
 };

@@ -119,11 +119,38 @@ std::string AbsolutePath(const std::string &path)
     return JoinPath(dir, BaseName(path));
 }
 
+int ReadAll(FileSystem &fs, const std::string &path, std::string &out)
+{
+    int fd = -1;
+    if (int err = fs.openForReading(path, fd))
+        return err;
+    Descriptor d(fs);
+    d.fd = fd;
+    struct stat st;
+    if (int err = fs.status(fd, st))
+        return err;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    out.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (int err = fs.read(fd, buffer, sizeof buffer, got))
+            return err;
+        if (got == 0)
+            return 0;
+        out.append(buffer, got);
+    }
+}
+
 // A directory argument of the run.
 struct Root {
     std::string given;     // as the caller wrote it
     std::string resolved;  // symbolic links resolved; empty when that failed (no link counts as inside)
     std::string backup;    // where its mirror starts in the backup directory; empty when not backing up
+    std::string manifest;  // the backup manifest, when backing up
 };
 
 std::string Sha256Hex(std::string_view bytes)
@@ -164,11 +191,34 @@ public:
         }
     }
 
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
     bool commit() { return m_commit.commit(); }
     void finish() { m_commit.finish(); }
-    const std::vector<std::string> &manifestEntries() const { return m_commit.manifestEntries; }
 
 private:
+    // Appends a line to the manifest, opening it (with its header when new) on first use.
+    int writeManifest(const std::string &path, const std::string &line)
+    {
+        int &fd = m_manifest.fd;
+        if (fd < 0) {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return errno;
+            m_commit.alsoFlush(fd);
+            m_summary.manifest = path;
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && st.st_size == 0) {
+                const std::string header =
+                    "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
+                if (int err = m_fs.write(fd, header.data(), header.size()))
+                    return err;
+            }
+        }
+        return m_fs.write(fd, line.data(), line.size());
+    }
+
     void record(const std::string &path, const PageVerdict *v, std::string action, std::string outcome,
                 std::string note)
     {
@@ -301,16 +351,31 @@ private:
         if (!rootInfo.backup.empty()) {
             // The original is copied first; it reaches the disk with the batch, before the rename.
             p.backup = JoinPath(rootInfo.backup, RelativePath(path, target, rootInfo));
-            if (int err = m_fs.createBackup(p.backup, st, p.backupFd))
-                return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
-            if (int err = m_fs.write(p.backupFd, bytes.data(), size)) {
+            if (int err = m_fs.createBackup(p.backup, st, p.backupFd)) {
+                // A copy of these very bytes is what a run stopped before this page's rename left: it
+                // serves. Any other copy is an earlier original, never overwritten.
+                std::string existing;
+                if (err != EEXIST || ReadAll(m_fs, p.backup, existing) != 0 || existing != bytes)
+                    return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+                p.backupFd = -1;
+            } else if (int err = m_fs.write(p.backupFd, bytes.data(), size)) {
                 m_fs.close(p.backupFd);
                 m_fs.remove(p.backup);
                 return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
             }
+            // Recorded before the page is replaced and flushed with its batch: a page replaced is always
+            // in the manifest, even when the run is killed. A line whose page then failed is harmless: the
+            // restore finds the original there already.
             const std::string absolute = target.starts_with('/') ? target : AbsolutePath(target);
-            p.manifestEntry = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t'
-                + EscapedName(p.backup);
+            const std::string line = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t'
+                + EscapedName(p.backup) + '\n';
+            if (int err = writeManifest(rootInfo.manifest, line)) {
+                if (p.backupFd >= 0) {
+                    m_fs.close(p.backupFd);
+                    m_fs.remove(p.backup);
+                }
+                return fail(path, CreateErrorText(rootInfo.manifest, SystemErrorText(err)));
+            }
         }
         const auto dropBackup = [&] {
             if (p.backupFd >= 0) {
@@ -373,6 +438,15 @@ private:
     Buffer m_in;
     Buffer m_out;
     std::string m_autoOut;
+    // Closed after m_commit, whose last flush may still hold it.
+    struct OwnedFd {
+        ~OwnedFd()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        int fd = -1;
+    } m_manifest;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     BatchCommitter m_commit;
 };
@@ -426,32 +500,6 @@ void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &f
     });
 }
 
-int ReadAll(FileSystem &fs, const std::string &path, std::string &out)
-{
-    int fd = -1;
-    if (int err = fs.openForReading(path, fd))
-        return err;
-    Descriptor d(fs);
-    d.fd = fd;
-    struct stat st;
-    if (int err = fs.status(fd, st))
-        return err;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (!S_ISREG(st.st_mode))
-        return EINVAL;
-    out.clear();
-    char buffer[1 << 16];
-    for (;;) {
-        std::size_t got = 0;
-        if (int err = fs.read(fd, buffer, sizeof buffer, got))
-            return err;
-        if (got == 0)
-            return 0;
-        out.append(buffer, got);
-    }
-}
-
 int ReplaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
 {
     struct stat st;
@@ -472,24 +520,6 @@ int ReplaceAtomically(FileSystem &fs, const std::string &path, const std::string
         err = fs.rename(temp, path);
     if (err)
         fs.remove(temp);
-    return err;
-}
-
-int AppendManifest(const std::string &path, const std::vector<std::string> &entries)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    struct stat st;
-    std::string text;
-    if (::fstat(fd, &st) == 0 && st.st_size == 0)
-        text = "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
-    for (const std::string &e : entries)
-        text += e + '\n';
-    int err = FileSystem::system().write(fd, text.data(), text.size());
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    ::close(fd);
     return err;
 }
 
@@ -517,13 +547,15 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
             ++summary.emptyDirectoryArguments;
             continue;
         }
-        Root root{dir, ResolvedRoot(m_fs, dir), {}};
+        Root root{dir, ResolvedRoot(m_fs, dir), {}, {}};
         if (!request.backupDirectory.empty() && !request.dryRun) {
             // One tree mirrors at the top of the backup directory; several each under their own name.
             root.backup = request.directories.size() == 1
                 ? backupDir
                 : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
         }
+        if (!root.backup.empty())
+            root.manifest = JoinPath(backupDir, std::string(kManifestName));
         roots.push_back(std::move(root));
         ListCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
                        files);
@@ -547,11 +579,6 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     SortInWalkOrder(summary, files);
     if (request.recordPages)
         MarkFailedPages(summary, files);
-    if (!walk.manifestEntries().empty()) {
-        summary.manifest = JoinPath(backupDir, std::string(kManifestName));
-        if (int err = AppendManifest(summary.manifest, walk.manifestEntries()))
-            summary.failed.push_back({summary.manifest, CreateErrorText(summary.manifest, SystemErrorText(err))});
-    }
     return summary;
 }
 
@@ -561,7 +588,7 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     ConversionRequest request;
     request.charset = charset;
     Walk walk(m_fs, m_limits, request, summary);
-    walk.handle(path, Root{DirName(path), ResolvedRoot(m_fs, DirName(path)), {}});
+    walk.handle(path, Root{DirName(path), ResolvedRoot(m_fs, DirName(path)), {}, {}});
     walk.commit();
     walk.finish();
     if (!summary.failed.empty())

@@ -1,6 +1,8 @@
 #include "charsets/core/PageCharset.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qf::charsets {
 namespace {
@@ -42,6 +44,16 @@ LegacyEvidence WeighLegacyBytes(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t for15 = 0, for1 = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        // Pages are mostly ASCII: eight bytes at a time until a high byte comes.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = p[i];
         if (c < 0x80)
             continue;
