@@ -281,6 +281,11 @@ TEST(Utf8, Classification)
         {"overlong then utf-8", "\xC0\xAF caf\xC3\xA9", Utf8Kind::Mixed, 0},
         {"utf-8 then truncated", "\xC3\xA9 ... \xE2\x82", Utf8Kind::Mixed, 7},
         {"stray after long ascii and utf-8", "\xE2\x82\xAC 0123456789abcdef \x93", Utf8Kind::Mixed, 21},
+        // After the first stray bytes the scan looks only at words holding a continuation byte: a sequence
+        // whose lead byte ends one word and whose continuation starts the next is still found.
+        {"utf-8 lead at a word's end after many stray bytes",
+         "\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a" "abcdefg\xC3\xA9" "0123456789", Utf8Kind::Mixed, 0},
+        {"many stray bytes and no utf-8", std::string(100, '\xE9') + "abc\xE9\xBB", Utf8Kind::NotUtf8, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

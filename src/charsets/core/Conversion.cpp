@@ -320,6 +320,13 @@ private:
             note = v->note;
         }
         const std::string action = "convert from " + std::string(CharsetName(from));
+        // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
+        // a dry run need not convert it to know.
+        if (m_dryRun && kind == Utf8Kind::NotUtf8) {
+            m_summary.converted.push_back(path);
+            record(path, v, action, "would convert", note);
+            return true;
+        }
         const char *out = nullptr;
         std::size_t outSize = 0;
         if (m_auto) {

@@ -368,10 +368,32 @@ Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
         ++scan.invalidBytes;
         if (scan.invalidOffsets.size() < maxOffsets)
             scan.invalidOffsets.push_back(std::size_t(p - begin));
-        // Once both kinds were met the answer is known; only more offsets could still be wanted.
-        if (scan.sequences > 0 && scan.invalidOffsets.size() >= maxOffsets)
-            break;
         ++p;
+        if (scan.invalidOffsets.size() >= maxOffsets)
+            break;
+    }
+    if (p < end && scan.sequences == 0) {
+        // Enough offsets are known; what is left to learn is whether any valid sequence follows. Each has
+        // a continuation byte (10xxxxxx) right after its lead byte, and legacy text holds few of those
+        // (accented letters are 0xC0-0xFF), so only words holding one are looked at closely.
+        const auto *const from = p;
+        while (p < end && scan.sequences == 0) {
+            const std::size_t n = std::min<std::size_t>(8, std::size_t(end - p));
+            if (n == 8) {
+                const std::uint64_t w = LoadWord(p);
+                if ((w & ~(w << 1) & kHighBits) == 0) {
+                    p += 8;
+                    continue;
+                }
+            }
+            for (const unsigned char *q = std::max(from, p - std::min<std::ptrdiff_t>(3, p - from)); q < p + n; ++q) {
+                if (*q >= 0xC2 && SequenceLength(q, end)) {
+                    ++scan.sequences;
+                    break;
+                }
+            }
+            p += n;
+        }
     }
     if (scan.invalidBytes == 0)
         scan.kind = scan.sequences ? Utf8Kind::Utf8 : Utf8Kind::Ascii;
