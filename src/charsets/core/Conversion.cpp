@@ -330,7 +330,8 @@ private:
         const char *out = nullptr;
         std::size_t outSize = 0;
         if (m_auto) {
-            m_autoOut = RewriteDeclarationsToUtf8(DecodeLegacyText(from, bytes));
+            char *const decoded = m_out.reserve(ConvertedCapacity(size));
+            RewriteDeclarationsToUtf8(std::string_view(decoded, DecodeLegacyTextInto(from, bytes, decoded)), m_autoOut);
             out = m_autoOut.data();
             outSize = m_autoOut.size();
         } else {

@@ -283,6 +283,12 @@ std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
     return out;
 }
 
+std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    return std::size_t(DecodeRun(TableFor(charset), in, in + bytes.size(), out) - out);
+}
+
 std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
 {
     // The replacement is never longer than a match, so the text's own size is enough.

@@ -41,6 +41,8 @@ constexpr std::size_t ConvertedCapacity(std::size_t size) { return 3 * size + 16
 // The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
 // ConvertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
 std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
+// DecodeLegacyText into a buffer of ConvertedCapacity(bytes.size()) bytes; returns the bytes produced.
+std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
 
 // How a buffer stands with respect to UTF-8.
 enum class Utf8Kind {

@@ -273,10 +273,14 @@ std::vector<Range> LegacyLabels(std::string_view s)
     }
     for (;;) {
         std::size_t at = pos;
-        while (at < s.size() && !(s[at] == '<' && StartsWithNoCase(s, at, "<meta") && at + 5 < s.size()
-                                   && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
+        for (;;) {
+            at = s.find('<', at);
+            if (at == std::string_view::npos || (StartsWithNoCase(s, at, "<meta") && at + 5 < s.size()
+                                                 && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
+                break;
             ++at;
-        if (at >= s.size())
+        }
+        if (at == std::string_view::npos)
             break;
         pos = at + 6;
         while (NextAttribute(s, pos, name, value)) {
@@ -351,19 +355,21 @@ PageVerdict ClassifyPage(std::string_view bytes)
 
 std::string RewriteDeclarationsToUtf8(std::string_view text)
 {
-    const std::vector<Range> labels = LegacyLabels(text);
-    if (labels.empty())
-        return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    RewriteDeclarationsToUtf8(text, out);
+    return out;
+}
+
+void RewriteDeclarationsToUtf8(std::string_view text, std::string &out)
+{
+    out.clear();
     std::size_t copied = 0;
-    for (const Range &r : labels) {
+    for (const Range &r : LegacyLabels(text)) {
         out.append(text.substr(copied, r.begin - copied));
         out += "utf-8";
         copied = r.end;
     }
     out.append(text.substr(copied));
-    return out;
 }
 
 }  // namespace qf::charsets

@@ -57,5 +57,7 @@ PageVerdict ClassifyPage(std::string_view bytes);
 // style sheet's @charset at its start. Only the label itself is replaced; quotes, spacing and every
 // other byte stay. Idempotent.
 std::string RewriteDeclarationsToUtf8(std::string_view text);
+// The same into `out`, whose capacity is reused from page to page.
+void RewriteDeclarationsToUtf8(std::string_view text, std::string &out);
 
 }  // namespace qf::charsets
