@@ -6,7 +6,8 @@
 # Builds what it needs, generates the corpus (5,000 windows-1252 pages of 1-100 KB, about 200 MB) once
 # in WORKDIR (default: $TMPDIR or /tmp, under quillforge-charsets-bench; about 1.5 GB free needed), then
 # times on fresh copies, every command followed by sync:
-#   - quillforge-convert --from windows-1252 over the copy,
+#   - quillforge-convert --from windows-1252 over the copy, and --from auto over another,
+#   - quillforge-convert --check over the corpus (reads only),
 #   - the shell loop a user would write (iconv, a case-insensitive sed of both declaration forms, mv),
 #   - cp -r of the corpus, the floor,
 # checks that the converter and the loop give the same bytes, and prints both ratios. Then it times
@@ -60,7 +61,7 @@ user_loop() {
 echo "Corpus: $(find "$corpus" -name '*.html' | wc -l) pages, $(du -sm "$corpus" | cut -f1) MB in $corpus"
 echo
 
-floor_times=() tool_times=()
+floor_times=() tool_times=() auto_times=() check_times=()
 for i in $(seq "$repeats"); do
   rm -rf "$work/floor"; sync
   t0=$(now); cp -r "$corpus" "$work/floor"; sync; t1=$(now)
@@ -69,12 +70,25 @@ for i in $(seq "$repeats"); do
   fresh "$work/tool"
   t0=$(now); "$bin/quillforge-convert" --from windows-1252 "$work/tool" > "$work/tool.out"; sync; t1=$(now)
   tool_times+=("$(elapsed "$t0" "$t1")")
+
+  fresh "$work/auto"
+  t0=$(now); "$bin/quillforge-convert" --from auto "$work/auto" > "$work/auto.out"; sync; t1=$(now)
+  auto_times+=("$(elapsed "$t0" "$t1")")
+
+  t0=$(now); "$bin/quillforge-convert" --check "$corpus" > "$work/check.out"; t1=$(now)
+  check_times+=("$(elapsed "$t0" "$t1")")
 done
 floor=$(median "${floor_times[@]}")
 tool=$(median "${tool_times[@]}")
 echo "cp -r + sync (floor):           ${floor} s   (runs: ${floor_times[*]})"
 echo "quillforge-convert + sync:      ${tool} s   (runs: ${tool_times[*]})"
 sed 's/^/    /' "$work/tool.out"
+auto=$(median "${auto_times[@]}")
+check=$(median "${check_times[@]}")
+echo "quillforge-convert --from auto + sync: ${auto} s   (runs: ${auto_times[*]})"
+sed 's/^/    /' "$work/auto.out"
+echo "quillforge-convert --check:     ${check} s   (runs: ${check_times[*]})"
+tail -n 4 "$work/check.out" | sed 's/^/    /'
 
 fresh "$work/loop"
 mapfile -t loop_files < <(find "$work/loop" -maxdepth 1 -name '*.html' | sort)
@@ -105,6 +119,11 @@ awk -v loop="$loop" -v tool="$tool" -v floor="$floor" 'BEGIN {
   printf "Ratio shell loop / quillforge-convert: %6.1fx faster   (target: at least 50x)\n", loop / tool
   printf "Ratio quillforge-convert / cp -r+sync: %6.2fx          (target: at most 3x)\n", tool / floor
 }'
+awk -v auto="$auto" -v tool="$tool" -v check="$check" -v floor="$floor" -v loop="$loop" 'BEGIN {
+  printf "Ratio --from auto / --from windows-1252: %5.2fx          (target: at most 1.2x)\n", auto / tool
+  printf "Ratio shell loop / --from auto:         %6.1fx faster   (target: at least 50x)\n", loop / auto
+  printf "Ratio --check / cp -r+sync:             %5.2fx          (target: at most 1x)\n", check / floor
+}'
 
 echo
 echo "Decoding alone, one file:"
@@ -120,4 +139,4 @@ best=$(printf '%s\n' "${iconv_times[@]}" | sort -g | head -1)
 awk -v t="$best" -v size="$(stat -c %s "$big")" 'BEGIN {
   printf "    %-34s %6.3f s  %5.2f GB/s  (file to /dev/null, best of 3)\n", "iconv command", t, size / 1e9 / t }'
 
-rm -rf "$work/floor" "$work/tool" "$work/loop" "$work/tool.out"
+rm -rf "$work/floor" "$work/tool" "$work/auto" "$work/loop" "$work/tool.out" "$work/auto.out" "$work/check.out"

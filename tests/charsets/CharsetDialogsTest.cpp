@@ -248,8 +248,30 @@ private slots:
         QCOMPARE(readFile(path("utf8.html")), utf8);
         QCOMPARE(readFile(path("ascii.html")), QByteArray("<meta charset=utf-8>"));
         QCOMPARE(messages(), QStringList{"message:Conversion complete.\n"
-                                         "4 files converted, 1 left alone (already UTF-8)."});
+                                         "3 files converted, 1 left alone (already UTF-8), 1 unchanged."});
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 8);
+    }
+
+    // Pages the dialog will not touch although they are not plain UTF-8 are counted in its closing
+    // message: a mixed page (decoding it would double-encode its UTF-8) and a link out of the folder.
+    void countsLineNamesMixedPagesAndLinksLeftAlone()
+    {
+        const QByteArray mixed = "<p>d\xC3\xA9j\xC3\xA0 caf\xE9</p>";
+        QTemporaryDir outside;
+        writeFile(outside.filePath(QStringLiteral("system.html")), kLegacy);
+        writeFile(path("a.html"), kLegacy);
+        writeFile(path("mixed.html"), mixed);
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("system.html")), path("out.html")));
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.edtDirectory->setText(dir->path());
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(path("mixed.html")), mixed);
+        QCOMPARE(readFile(outside.filePath(QStringLiteral("system.html"))), kLegacy);
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(messages(), QStringList{"message:Conversion complete.\n"
+                                         "1 file converted, 0 left alone (already UTF-8), 1 mixed page left alone, "
+                                         "1 link left alone."});
     }
 
     void eachDialogDecodesItsOwnCharset_data()

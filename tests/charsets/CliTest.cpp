@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,217 @@ TEST(Cli, DryRunAndRecursive)
     EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "sub/deep.html") + "\nLeft alone: 1 file (1 already UTF-8)\n  "
                          + (dir / "top.html") + ": already UTF-8\nFailed: 0 files\n");
     EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kConvertedPage);
+}
+
+// Pages the converter will not touch although they are not plain UTF-8 are listed without --verbose,
+// in a dry run as well; names are escaped, so one holding a line break cannot forge a summary line.
+TEST(Cli, MixedPagesLinksAndLyingDeclarationsAreListedEscaped)
+{
+    TempDir dir, outside;
+    const std::string mixed = "<p>\xC3\xA9t\xC3\xA9 \xA4</p>";
+    const std::string forged = "x.html\nConverted: 99 files\n.html";
+    WriteFile(dir / forged, mixed);
+    WriteFile(dir / "lies.html", "<meta charset=\"ISO-8859-15\"><p>\xC3\xA9</p>");
+    WriteFile(outside / "system.html", kLegacyPage);
+    ASSERT_EQ(::symlink((outside / "system.html").c_str(), (dir / "out.html").c_str()), 0);
+    const std::string shown = dir.path() + "/x.html\\nConverted: 99 files\\n.html";
+
+    for (const char *dryRun : {"--dry-run", "--recursive"}) {
+        SCOPED_TRACE(dryRun);
+        const Outcome r = Convert({"--from", "iso-8859-15", dryRun, dir.path()});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string(dryRun == std::string("--dry-run") ? "Would convert" : "Converted")
+                             + ": 0 files\n"
+                               "Left alone: 3 files (1 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 link leaves the folder)\n"
+                               "  " + (dir / "lies.html") + ": already UTF-8 (declares iso-8859-15, is UTF-8)\n"
+                               "  " + (dir / "out.html") + ": link leaves the folder\n"
+                               "  " + shown + ": mixed UTF-8 and legacy bytes (first invalid byte at offset 9)\n"
+                               "Failed: 0 files\n");
+        EXPECT_EQ(ReadFile(dir / forged), mixed);
+        EXPECT_EQ(ReadFile(outside / "system.html"), kLegacyPage);
+    }
+}
+
+TEST(Cli, UnchangedPagesAreCountedApart)
+{
+    TempDir dir;
+    WriteFile(dir / "plain.html", "<p>plain</p>");
+    WriteFile(dir / "a.html", kLegacyPage);
+    const Outcome r = Convert({"--from", "iso-8859-15", "--verbose", dir.path()});
+    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") + "\nUnchanged: 1 file\n  " + (dir / "plain.html")
+                         + "\nLeft alone: 0 files\nFailed: 0 files\n");
+}
+
+// Every file below `root` with its bytes (symbolic links as "-> target").
+std::map<std::string, std::string> Tree(const std::string &root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = e.path().string().substr(root.size());
+        if (e.is_symlink())
+            files[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            files[rel] = ReadFile(e.path().string());
+    }
+    return files;
+}
+
+// A small site with every kind of page, converted with --from auto.
+TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
+{
+    TempDir dir;
+    const struct {
+        const char *name;
+        std::string before, after;  // after == before: left as it was
+    } pages[] = {
+        {"ascii.html", "<p>plain</p>", "<p>plain</p>"},
+        {"ascii-declared.html", "<META CHARSET=WINDOWS-1252><p>x", "<META CHARSET=utf-8><p>x"},
+        {"utf8.html", "<p>caf\xC3\xA9", "<p>caf\xC3\xA9"},
+        {"bom.html", "\xEF\xBB\xBF<p>caf\xC3\xA9", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
+        {"lies.html", "<meta charset='windows-1252'><p>\xC3\xA9", "<meta charset='windows-1252'><p>\xC3\xA9"},
+        {"w1252.html", "<meta charset=\"windows-1252\"><p>\x93" "caf\xE9\x94",
+         "<meta charset=\"utf-8\"><p>\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D"},
+        {"declares-utf8.html", "<meta charset=utf-8><p>\x93x\x94", "<meta charset=utf-8><p>\xE2\x80\x9Cx\xE2\x80\x9D"},
+        {"latin9.xhtml", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><p>5 \xA4</p>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>5 \xE2\x82\xAC</p>"},
+        {"style.css", "@charset \"iso-8859-1\";\np:after{content:\"\xE9\"}", "@charset \"utf-8\";\np:after{content:\"\xC3\xA9\"}"},
+        {"old.htm", "<meta http-equiv=Content-Type content='text/html; charset=iso-8859-1'>\xE9",
+         "<meta http-equiv=Content-Type content='text/html; charset=utf-8'>\xC3\xA9"},
+        {"mixed.html", "<p>\xC3\xA9 \xE9", "<p>\xC3\xA9 \xE9"},
+        {"unclear.html", "<meta charset=windows-1252><p>5 \xA4", "<meta charset=windows-1252><p>5 \xA4"},
+        {"notes.txt", "caf\xE9", "caf\xE9"},
+    };
+    for (const auto &p : pages)
+        WriteFile(dir / p.name, p.before);
+
+    const Outcome check = Convert({"--check", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
+                                   "--include", "*.CSS", dir.path()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    for (const auto &p : pages)
+        EXPECT_EQ(ReadFile(dir / p.name), p.before) << "--check writes nothing: " << p.name;
+    EXPECT_NE(check.out.find(dir / "w1252.html" + ": legacy, declares windows-1252: convert from windows-1252\n"),
+              std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: none (already UTF-8: declares "
+                                                  "windows-1252, is UTF-8)\n"),
+              std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(dir / "unclear.html" + ": legacy, declares windows-1252: leave alone (charset unclear: "
+                                                     "declares windows-1252, bytes read as iso-8859-15)\n"),
+              std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nLeft alone: 5 files"), std::string::npos)
+        << check.out;
+
+    const Outcome r = Convert({"--from", "auto", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
+                               "--include", "*.CSS", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto &p : pages)
+        EXPECT_EQ(ReadFile(dir / p.name), p.after) << p.name;
+    EXPECT_NE(r.out.find("Converted: 6 files\nUnchanged: 1 file\nLeft alone: 5 files (3 already UTF-8, 1 mixed UTF-8 "
+                         "and legacy bytes, 1 charset unclear)\n"),
+              std::string::npos) << r.out;
+}
+
+TEST(Cli, ReportListsEveryPageAsCsvOrJson)
+{
+    TempDir dir, out;
+    WriteFile(dir / "a.html", "<meta charset=iso-8859-1>\xE9");
+    WriteFile(dir / "b,\"c\".html", "<p>\xC3\xA9");
+
+    Outcome r = Convert({"--from", "auto", "--dry-run", "--report", out / "r.csv", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html")
+                                           + ",legacy,iso-8859-1,convert from iso-8859-1,would convert,\n\""
+                                           + (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8\n");
+
+    r = Convert({"--from", "iso-8859-1", "--report", out / "r.json", "--report-format", "json", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(out / "r.json"),
+              "{\n  \"pages\": [\n    {\"path\": \"" + (dir / "a.html")
+                  + "\", \"kind\": \"legacy\", \"declares\": \"iso-8859-1\", \"action\": \"convert from iso-8859-1\", "
+                    "\"outcome\": \"converted\", \"note\": \"\"},\n    {\"path\": \""
+                  + (dir / "b,\\\"c\\\".html")
+                  + "\", \"kind\": \"UTF-8\", \"declares\": \"\", \"action\": \"none\", \"outcome\": \"left alone\", "
+                    "\"note\": \"already UTF-8\"}\n  ],\n  \"counts\": {\"converted\": 1, \"unchanged\": 0, \"left_alone\": 1, "
+                    "\"failed\": 0, \"dry_run\": false}\n}\n");
+}
+
+// --backup keeps every original under a mirror of the tree; --restore puts the tree back byte for byte.
+TEST(Cli, BackupThenRestoreGivesTheOriginalTreeBack)
+{
+    TempDir dir, keep;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "sub/b.html", "<meta charset=\"windows-1252\">\x93q\x94");
+    WriteFile(dir / "sub/deeper/c.html", "<meta charset=iso-8859-1><p>plain");
+    WriteFile(dir / "utf8.html", kUtf8Page);
+    WriteFile(dir / "plain.html", "<p>plain</p>");
+    ASSERT_EQ(::symlink("sub/b.html", (dir / "link.html").c_str()), 0);
+    ASSERT_EQ(::chmod((dir / "a.html").c_str(), 0640), 0);
+    const std::map<std::string, std::string> before = Tree(dir.path());
+    const std::string backup = keep / "originals";
+
+    Outcome r = Convert({"--from", "auto", "--recursive", "--backup", backup, dir.path()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(Tree(dir.path()), before);
+    EXPECT_EQ(ReadFile(backup + "/a.html"), kLegacyPage);
+    EXPECT_EQ(ReadFile(backup + "/sub/b.html"), before.at("/sub/b.html"));
+    EXPECT_EQ(ReadFile(backup + "/sub/deeper/c.html"), before.at("/sub/deeper/c.html"));
+    EXPECT_FALSE(std::filesystem::exists(backup + "/utf8.html")) << "only replaced pages are kept";
+    const std::string manifest = backup + "/quillforge-convert.manifest";
+    EXPECT_NE(r.out.find("--restore " + manifest), std::string::npos) << r.out;
+
+    r = Convert({"--restore", manifest});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Restored: 3 files\nRefused: 0 files\nFailed: 0 files\n");
+    EXPECT_EQ(Tree(dir.path()), before);
+    EXPECT_EQ(test::Mode(dir / "a.html"), 0640u);
+
+    // An earlier original kept there is never overwritten: a page edited since fails and keeps its content.
+    const std::string edited = kLegacyPage + "<p>edited</p>";
+    WriteFile(dir / "a.html", edited);
+    r = Convert({"--from", "auto", "--backup", backup, dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Unable to create file \"" + backup + "/a.html\": File exists"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(dir / "a.html"), edited);
+    EXPECT_EQ(ReadFile(backup + "/a.html"), kLegacyPage);
+}
+
+TEST(Cli, RestoreRefusesPagesChangedSince)
+{
+    TempDir dir, keep;
+    WriteFile(dir / "a.html", kLegacyPage);
+    WriteFile(dir / "b.html", kLegacyPage);
+    const Outcome converted = Convert({"--from", "iso-8859-15", "--backup", keep.path(), dir.path()});
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    WriteFile(dir / "b.html", "edited by hand since");
+
+    const Outcome r = Convert({"--restore", keep / "quillforge-convert.manifest"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Restored: 1 file\nRefused: 1 file\n  \"" + (dir / "b.html")
+                         + "\" changed since the conversion: left as it is\nFailed: 0 files\n");
+    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(ReadFile(dir / "b.html"), "edited by hand since");
+}
+
+TEST(Cli, NewOptionsRefuseWhatMakesNoSense)
+{
+    TempDir dir;
+    WriteFile(dir / "a.html", kLegacyPage);
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {"backup inside the tree", {"--from", "auto", "--backup", dir / "keep", dir.path()}, "must lie outside"},
+        {"restore with directories", {"--restore", "m", dir.path()}, "--restore takes a manifest and nothing else"},
+        {"check with backup", {"--check", "--backup", "/tmp/x", dir.path()}, "keeps no backup"},
+        {"bad report format", {"--from", "auto", "--report-format", "xml", dir.path()}, "csv or json"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = Convert(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
 #include "charsets/core/LegacyFile.h"
+#include "charsets/core/Paths.h"
 
 #include "Files.h"
 
@@ -16,8 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sys/sysmacros.h>
 #include <mutex>
 #include <map>
 
@@ -166,13 +172,15 @@ TEST(Conversion, DirectoryWithEveryKindOfEntry)
     EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kLegacyPage) << "subdirectories are not entered";
 
     EXPECT_EQ(s.found, 5u);
-    EXPECT_EQ(s.converted.size(), 4u);
+    EXPECT_EQ(s.converted.size(), 3u);
+    EXPECT_EQ(s.unchanged, std::vector<std::string>{dir / "empty.html"}) << "its bytes would not change";
     ASSERT_EQ(s.leftAlone.size(), 1u);
     EXPECT_EQ(s.leftAlone[0].path, dir / "utf8.html");
     EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::AlreadyUtf8);
+    EXPECT_EQ(s.leftAlone[0].detail, "declares windows-1252, is UTF-8");
     EXPECT_TRUE(s.failed.empty());
     EXPECT_FALSE(s.anyFailure() || s.cancelled || s.stopped);
-    EXPECT_EQ(CountsLine(s), "4 files converted, 1 left alone (already UTF-8).");
+    EXPECT_EQ(CountsLine(s), "3 files converted, 1 left alone (already UTF-8), 1 unchanged.");
     EXPECT_FALSE(HasTemporaryFiles(dir.path()));
 }
 
@@ -215,12 +223,12 @@ TEST(Conversion, PermissionsAreKeptAndTheFileIsReplaced)
     EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
 }
 
-TEST(Conversion, SymbolicLinkConvertsItsTargetAndStaysALink)
+TEST(Conversion, SymbolicLinkInsideTheTreeConvertsItsTargetAndStaysALink)
 {
-    TempDir dir, elsewhere;
-    WriteFile(elsewhere / "real.html", kLegacyPage);
-    const std::string target = elsewhere / "real.html";
-    ASSERT_EQ(::symlink(target.c_str(), (dir / "link.html").c_str()), 0);
+    TempDir dir;
+    WriteFile(dir / "pages/real.html", kLegacyPage);
+    const std::string target = dir / "pages/real.html";
+    ASSERT_EQ(::symlink("pages/real.html", (dir / "link.html").c_str()), 0);
     ASSERT_EQ(::symlink("missing.html", (dir / "dangling.html").c_str()), 0);
 
     const ConversionSummary s =
@@ -229,15 +237,129 @@ TEST(Conversion, SymbolicLinkConvertsItsTargetAndStaysALink)
     struct stat st{};
     ASSERT_EQ(::lstat((dir / "link.html").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    char buf[4096];
-    const ssize_t n = ::readlink((dir / "link.html").c_str(), buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, std::size_t(std::max<ssize_t>(n, 0))), target);
     EXPECT_EQ(ReadFile(target), kConvertedPage);
-    EXPECT_FALSE(HasTemporaryFiles(elsewhere.path()));
+    EXPECT_FALSE(HasTemporaryFiles(dir / "pages"));
+    EXPECT_EQ(s.converted, std::vector<std::string>{dir / "link.html"});
 
     ASSERT_EQ(s.failed.size(), 1u);
     EXPECT_EQ(s.failed[0].message,
               "Unable to open file \"" + (dir / "dangling.html") + "\": No such file or directory");
+}
+
+// A page name that is a link out of the folder (to a system file, a binary, another site) or to
+// something that is not a regular file is not the converter's to rewrite, nor to leave temporary files
+// beside; it is reported instead.
+TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
+{
+    TempDir dir, outside;
+    const std::string binary = std::string("\x7F" "ELF\x02\x01\x01\x00\xE9\x80\xFF", 12);
+    WriteFile(outside / "real.html", kLegacyPage);
+    WriteFile(outside / "program", binary);
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const struct {
+        const char *name;
+        std::string target;
+        LeftAloneReason reason;
+    } links[] = {
+        {"away.html", outside / "real.html", LeftAloneReason::LinkLeavesFolder},
+        {"binary.html", outside / "program", LeftAloneReason::LinkLeavesFolder},
+        {"climb.html", "../" + BaseName(outside.path()) + "/real.html", LeftAloneReason::LinkLeavesFolder},
+        {"root.html", "/", LeftAloneReason::LinkLeavesFolder},
+        {"folder.html", "folder", LeftAloneReason::LinkNotRegularFile},
+        {"pipe.html", "pipe", LeftAloneReason::LinkNotRegularFile},
+    };
+    for (const auto &l : links)
+        ASSERT_EQ(::symlink(l.target.c_str(), (dir / l.name).c_str()), 0) << l.name;
+
+    for (bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "for real");
+        ConversionRequest r = Request(dir.path(), FailurePolicy::ContinueAfterFailure);
+        r.dryRun = dryRun;
+        const ConversionSummary s = Converter().convertDirectories(r);
+
+        EXPECT_EQ(ReadFile(outside / "real.html"), kLegacyPage);
+        EXPECT_EQ(ReadFile(outside / "program"), binary);
+        EXPECT_EQ(Names(outside.path()), (std::set<std::string>{"real.html", "program"}));
+        EXPECT_TRUE(s.failed.empty());
+        ASSERT_EQ(s.leftAlone.size(), std::size(links));
+        for (const auto &l : links) {
+            const auto it = std::find_if(s.leftAlone.begin(), s.leftAlone.end(),
+                                         [&](const LeftAloneFile &f) { return f.path == dir / l.name; });
+            ASSERT_NE(it, s.leftAlone.end()) << l.name;
+            EXPECT_EQ(it->reason, l.reason) << l.name;
+        }
+        EXPECT_NE(CountsLine(s).find(", 6 links left alone"), std::string::npos) << CountsLine(s);
+    }
+}
+
+// The tree is the one given: a link from a sub-directory up to its parent leaves it when the
+// sub-directory is converted on its own, and is followed when the parent is converted recursively.
+TEST(Conversion, TheTreeIsTheDirectoryGiven)
+{
+    TempDir dir;
+    WriteFile(dir / "top.html", kLegacyPage);
+    WriteFile(dir / "sub/page.html", kLegacyPage);
+    ASSERT_EQ(::symlink("../top.html", (dir / "sub/up.html").c_str()), 0);
+
+    ConversionSummary s = Converter().convertDirectories(Request(dir / "sub"));
+    EXPECT_EQ(ReadFile(dir / "top.html"), kLegacyPage);
+    ASSERT_EQ(s.leftAlone.size(), 1u);
+    EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::LinkLeavesFolder);
+
+    ConversionRequest r = Request(dir.path());
+    r.recursive = true;
+    s = Converter().convertDirectories(r);
+    EXPECT_EQ(ReadFile(dir / "top.html"), kConvertedPage);
+    EXPECT_EQ(s.converted, std::vector<std::string>{dir / "top.html"}) << "once, not again through its link";
+    EXPECT_EQ(s.leftAloneCount(LeftAloneReason::SameFileAsEarlier), 1u);
+}
+
+// A page that is UTF-8 apart from a stray legacy byte would have every UTF-8 letter double-encoded by
+// decoding it whole (é becoming Ã©); it is left alone and the first stray byte is named.
+TEST(Conversion, MixedPagesAreLeftAloneWithTheirFirstStrayByte)
+{
+    TempDir dir;
+    const std::string mixed = "<p>d\xC3\xA9j\xC3\xA0 vu, caf\xE9</p>";
+    WriteFile(dir / "mixed.html", mixed);
+    WriteFile(dir / "legacy.html", kLegacyPage);
+    for (bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "for real");
+        ConversionRequest r = Request(dir.path());
+        r.dryRun = dryRun;
+        const ConversionSummary s = Converter().convertDirectories(r);
+
+        EXPECT_EQ(ReadFile(dir / "mixed.html"), mixed);
+        ASSERT_EQ(s.leftAlone.size(), 1u);
+        EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::Mixed);
+        EXPECT_EQ(s.leftAlone[0].detail, "first invalid byte at offset 17");
+        EXPECT_EQ(CountsLine(s), "1 file converted, 0 left alone (already UTF-8), 1 mixed page left alone.");
+    }
+    EXPECT_EQ(Converter().convertFile(LegacyCharset::Windows1252, dir / "mixed.html"), FileOutcome::LeftAlone);
+    EXPECT_EQ(ReadFile(dir / "mixed.html"), mixed);
+}
+
+// Pages whose conversion gives their own bytes back are counted apart, in a dry run as well, and are not
+// rewritten (their modification time stays).
+TEST(Conversion, PagesThatWouldNotChangeAreCountedUnchanged)
+{
+    TempDir dir;
+    WriteFile(dir / "plain.html", "<p>plain ASCII, no declaration</p>");
+    WriteFile(dir / "declared.html", "<meta charset=windows-1252><p>plain</p>");
+    struct stat before{};
+    ::stat((dir / "plain.html").c_str(), &before);
+    for (bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "for real");
+        ConversionRequest r = Request(dir.path());
+        r.dryRun = dryRun;
+        const ConversionSummary s = Converter().convertDirectories(r);
+        EXPECT_EQ(s.unchanged, std::vector<std::string>{dir / "plain.html"});
+        EXPECT_EQ(s.converted, std::vector<std::string>{dir / "declared.html"});
+    }
+    struct stat after{};
+    ::stat((dir / "plain.html").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Converter().convertFile(LegacyCharset::Windows1252, dir / "plain.html"), FileOutcome::Unchanged);
 }
 
 TEST(Conversion, TwoNamesOfOneFileConvertItOnce)
@@ -601,6 +723,10 @@ TEST(Conversion, LeftoverTemporaryFilesAreRemovedUnlessInUse)
     WriteFile(dir / ".a.html.quillforge-tmp-Ab12Cd", "half written");
     WriteFile(dir / ".b.html.quillforge-tmp-Ef34Gh", "still being written");
     WriteFile(dir / ".keep.quillforge-tmp", "not ours");
+    WriteFile(dir / ".notes.quillforge-tmp-v2.txt", "a user's file that only looks like ours");
+    WriteFile(dir / "..quillforge-tmp-Ab12Cd", "no page name in it");
+    ASSERT_EQ(::mkdir((dir / ".c.html.quillforge-tmp-Ij56Kl").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("a.html", (dir / ".d.html.quillforge-tmp-Mn78Op").c_str()), 0);
     const int held = ::open((dir / ".b.html.quillforge-tmp-Ef34Gh").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -609,7 +735,9 @@ TEST(Conversion, LeftoverTemporaryFilesAreRemovedUnlessInUse)
     ::close(held);
 
     EXPECT_EQ(Names(dir.path()),
-              (std::set<std::string>{"a.html", ".b.html.quillforge-tmp-Ef34Gh", ".keep.quillforge-tmp"}));
+              (std::set<std::string>{"a.html", ".b.html.quillforge-tmp-Ef34Gh", ".keep.quillforge-tmp",
+                                     ".notes.quillforge-tmp-v2.txt", "..quillforge-tmp-Ab12Cd",
+                                     ".c.html.quillforge-tmp-Ij56Kl", ".d.html.quillforge-tmp-Mn78Op"}));
     EXPECT_EQ(s.leftoversRemoved, 1u);
     EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
 }
@@ -667,6 +795,225 @@ TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
     EXPECT_FALSE(HasTemporaryFiles(dir.path()));
 }
 
+// Every kind of trouble a real conversion meets, each through the real code on a real tree: afterwards
+// every original page is byte for byte old or wholly new, nothing outside the tree changed, no temporary
+// file stays, and the trouble is reported.
+struct FaultRow {
+    const char *name;
+    // Prepares the tree under `dir` (and files under `outside`); returns the directories to convert,
+    // or nothing when the row cannot be set up here.
+    std::function<std::optional<std::vector<std::string>>(const TempDir &dir, const TempDir &outside)> setup;
+    const char *reported;  // a text the report must hold; empty when nothing is to report
+    bool asUnprivileged = false;
+    bool killed = false;
+};
+
+// The failures and the pages left alone with their reasons, one a line.
+std::string ReportOf(const ConversionSummary &s)
+{
+    std::string text;
+    for (const FailedFile &f : s.directoryErrors)
+        text += f.message + "\n";
+    for (const FailedFile &f : s.failed)
+        text += f.message + "\n";
+    for (const LeftAloneFile &f : s.leftAlone)
+        text += f.path + ": " + std::string(ReasonText(f.reason)) + "\n";
+    return text;
+}
+
+// Runs the conversion, as "nobody" in a child process when asked and running as root (root ignores
+// permission bits). Returns the report, or a text starting with "!" when the child failed.
+std::string ConvertAndReport(const ConversionRequest &request, bool unprivileged)
+{
+    if (!unprivileged || ::geteuid() != 0)
+        return ReportOf(Converter().convertDirectories(request));
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "!pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string text = ReportOf(Converter().convertDirectories(request));
+        ::_exit(::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "!child failed";
+}
+
+void GiveToNobody(const std::string &root)
+{
+    if (::geteuid() != 0)
+        return;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
+}
+
+// Regular files under `root`, with their contents.
+std::map<std::string, std::string> Contents(const std::string &root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(root))
+        if (e.symlink_status().type() == std::filesystem::file_type::regular)
+            files[e.path().string()] = ReadFile(e.path().string());
+    return files;
+}
+
+TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
+{
+    using Dirs = std::optional<std::vector<std::string>>;
+    const FaultRow rows[] = {
+        {"read-only file",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "a.html", kLegacyPage);
+             WriteFile(dir / "ro.html", kLegacyPage);
+             ::chmod((dir / "ro.html").c_str(), 0444);
+             GiveToNobody(dir.path());
+             return std::vector<std::string>{dir.path()};
+         },
+         "Permission denied", true},
+        {"read-only folder",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "ro/a.html", kLegacyPage);
+             WriteFile(dir / "ro/b.html", kLegacyPage);
+             GiveToNobody(dir.path());
+             ::chmod((dir / "ro").c_str(), 0555);
+             return std::vector<std::string>{dir / "ro"};
+         },
+         "Permission denied", true},
+        {"missing folder",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "a.html", kLegacyPage);
+             return std::vector<std::string>{dir / "gone", dir.path()};
+         },
+         "No such file or directory"},
+        {"symbolic link in the tree",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "pages/real.html", kLegacyPage);
+             ::symlink("pages/real.html", (dir / "a.html").c_str());
+             return std::vector<std::string>{dir.path()};
+         },
+         ""},
+        {"symbolic link out of the tree",
+         [](const TempDir &dir, const TempDir &outside) -> Dirs {
+             WriteFile(outside / "real.html", kLegacyPage);
+             ::symlink((outside / "real.html").c_str(), (dir / "a.html").c_str());
+             return std::vector<std::string>{dir.path()};
+         },
+         "link leaves the folder"},
+        {"dangling link",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             ::symlink("gone.html", (dir / "a.html").c_str());
+             WriteFile(dir / "b.html", kLegacyPage);
+             return std::vector<std::string>{dir.path()};
+         },
+         "No such file or directory"},
+        {"hard link",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "a.html", kLegacyPage);
+             ::link((dir / "a.html").c_str(), (dir / "b.html").c_str());
+             return std::vector<std::string>{dir.path()};
+         },
+         ""},
+        {"FIFO",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             ::mkfifo((dir / "a.html").c_str(), 0644);
+             WriteFile(dir / "b.html", kLegacyPage);
+             return std::vector<std::string>{dir.path()};
+         },
+         "Not a regular file"},
+        {"device",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             if (::mknod((dir / "a.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                 return std::nullopt;
+             WriteFile(dir / "b.html", kLegacyPage);
+             return std::vector<std::string>{dir.path()};
+         },
+         "Not a regular file"},
+        {"directory",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             WriteFile(dir / "a.html/inside.html", kLegacyPage);
+             WriteFile(dir / "b.html", kLegacyPage);
+             return std::vector<std::string>{dir.path()};
+         },
+         "Is a directory"},
+        {"killed midway",
+         [](const TempDir &dir, const TempDir &) -> Dirs {
+             for (int i = 0; i < 6; ++i)
+                 WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+             return std::vector<std::string>{dir.path()};
+         },
+         "", false, true},
+    };
+    for (const FaultRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir, outside;
+        const Dirs dirs = row.setup(dir, outside);
+        if (!dirs) {
+            std::cout << "[ SKIPPED  ] " << row.name << ": cannot be set up here\n";
+            continue;
+        }
+        const std::map<std::string, std::string> outsideBefore = Contents(outside.path());
+        ConversionRequest request = Request("", FailurePolicy::ContinueAfterFailure);
+        request.directories = *dirs;
+
+        if (row.killed) {
+            class KillingFileSystem : public FileSystem {
+            public:
+                int rename(const std::string &from, const std::string &to) override
+                {
+                    if (++m_renames == 3)
+                        ::raise(SIGKILL);
+                    return FileSystem::rename(from, to);
+                }
+
+            private:
+                int m_renames = 0;
+            };
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                KillingFileSystem fs;
+                Converter(fs, {2, 64u << 20}).convertDirectories(request);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            const std::string report = ConvertAndReport(request, row.asUnprivileged);
+            ASSERT_FALSE(report.starts_with("!")) << report;
+            if (*row.reported)
+                EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+            else
+                EXPECT_EQ(report, "");
+        }
+        // Lift the read-only folder's bits so that the check below and the clean-up can look inside.
+        ::chmod((dir / "ro").c_str(), 0755);
+        for (const auto &[path, content] : Contents(dir.path()))
+            EXPECT_TRUE(content == kLegacyPage || content == kConvertedPage) << path;
+        EXPECT_EQ(Contents(outside.path()), outsideBefore);
+        if (row.killed) {
+            const ConversionSummary again = Converter().convertDirectories(request);
+            EXPECT_GE(again.leftoversRemoved, 1u);
+            for (const auto &[path, content] : Contents(dir.path()))
+                EXPECT_EQ(content, kConvertedPage) << path;
+        }
+        for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
+            EXPECT_FALSE(IsTemporaryName(e.path().filename().string())) << e.path();
+    }
+}
+
 TEST(Conversion, SingleFileForTheDialogs)
 {
     TempDir dir;
@@ -684,6 +1031,112 @@ TEST(Conversion, SingleFileForTheDialogs)
         EXPECT_STREQ(e.what(), ("Unable to open file \"" + (dir / "missing.html") + "\": No such file or directory").c_str());
         EXPECT_EQ(e.path(), dir / "missing.html");
     }
+}
+
+// A backup directory given relative to where the run started still restores from anywhere else.
+TEST(Conversion, RelativeBackupDirectoryRestoresFromAnywhere)
+{
+    TempDir dir, work;
+    WriteFile(dir / "a.html", kLegacyPage);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    ConversionRequest r = Request(dir.path());
+    r.backupDirectory = "keep";
+    const ConversionSummary s = Converter().convertDirectories(r);
+    std::filesystem::current_path("/");
+    const RestoreSummary restored = RestoreFromManifest(s.manifest);
+    std::filesystem::current_path(old);
+
+    EXPECT_EQ(s.manifest, work / "keep/quillforge-convert.manifest");
+    EXPECT_EQ(restored.error, "");
+    EXPECT_EQ(restored.restored, std::vector<std::string>{dir / "a.html"});
+    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+}
+
+// Killed midway while backing up: every page already replaced is in the manifest, so the restore
+// gives the whole tree back; and a second run with the same backup directory finishes the job.
+TEST(Conversion, KilledBackupRunStillRestoresAndResumes)
+{
+    TempDir dir, keep;
+    for (int i = 0; i < 6; ++i)
+        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+    ConversionRequest r = Request(dir.path());
+    r.backupDirectory = keep.path();
+
+    class KillingFileSystem : public FileSystem {
+    public:
+        int rename(const std::string &from, const std::string &to) override
+        {
+            if (++m_renames == 3)
+                ::raise(SIGKILL);
+            return FileSystem::rename(from, to);
+        }
+
+    private:
+        int m_renames = 0;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingFileSystem fs;
+        Converter(fs, {2, 64u << 20}).convertDirectories(r);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(ReadFile(dir / "p0.html"), kConvertedPage);
+
+    const std::string manifest = keep / "quillforge-convert.manifest";
+    RestoreSummary restored = RestoreFromManifest(manifest);
+    EXPECT_EQ(restored.error, "");
+    EXPECT_TRUE(restored.refused.empty() && restored.failed.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+
+    const ConversionSummary again = Converter().convertDirectories(r);
+    EXPECT_TRUE(again.failed.empty()) << again.failed.front().message;
+    EXPECT_EQ(again.converted.size(), 6u);
+    restored = RestoreFromManifest(manifest);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+}
+
+TEST(Paths, EscapedNamesStayOnOneLine)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"plain name.html", "plain name.html"},
+        {"caf\xC3\xA9.html", "caf\xC3\xA9.html"},
+        {"a\nConverted: 9 files", "a\\nConverted: 9 files"},
+        {"cr\r tab\t", "cr\\r tab\\t"},
+        {"esc\x1B[2J", "esc\\x1b[2J"},
+        {"del\x7F", "del\\x7f"},
+        {"back\\slash\\n", "back\\\\slash\\\\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EscapedName(c.name), c.shown) << c.shown;
+}
+
+TEST(Paths, InsideMeansBelowTheDirectory)
+{
+    EXPECT_TRUE(IsInside("/site/a.html", "/site"));
+    EXPECT_TRUE(IsInside("/site/sub/a.html", "/site/"));
+    EXPECT_FALSE(IsInside("/site", "/site"));
+    EXPECT_FALSE(IsInside("/site2/a.html", "/site"));
+    EXPECT_FALSE(IsInside("/etc/passwd", "/site"));
+    EXPECT_TRUE(IsInside("/etc/passwd", "/"));
+}
+
+TEST(Paths, OnlyTheConvertersOwnTemporaryNamesMatch)
+{
+    for (const char *ours : {".a.html.quillforge-tmp-Ab12Cd", ".x.quillforge-tmp-000000"})
+        EXPECT_TRUE(IsTemporaryName(ours)) << ours;
+    for (const char *other : {".notes.quillforge-tmp-v2.txt", "..quillforge-tmp-Ab12Cd", "a.html.quillforge-tmp-Ab12Cd",
+                              ".a.html.quillforge-tmp-Ab12C", ".a.html.quillforge-tmp-Ab 2Cd", ".keep.quillforge-tmp"})
+        EXPECT_FALSE(IsTemporaryName(other)) << other;
+    EXPECT_FALSE(IsTemporaryName("." + std::string(181, 'n') + ".quillforge-tmp-Ab12Cd")) << "longer than we make";
 }
 
 TEST(LegacyFile, ReadsDecodedButNotRewritten)

@@ -257,6 +257,7 @@ TEST(Utf8, Classification)
         const char *name;
         std::string bytes;
         Utf8Kind kind;
+        std::size_t firstInvalid = std::string::npos;  // checked when given
     };
     const Case cases[] = {
         {"empty", "", Utf8Kind::Ascii},
@@ -275,10 +276,27 @@ TEST(Utf8, Classification)
         {"truncated at end", "abc\xE2\x82", Utf8Kind::NotUtf8},
         {"bad continuation", "\xE2\x28\xA1", Utf8Kind::NotUtf8},
         {"lone continuation after long ascii", "0123456789abcdef\xA9", Utf8Kind::NotUtf8},
+        // Valid sequences beside stray bytes: decoding the whole as a legacy charset would double-encode.
+        {"utf-8 then a stray byte", "d\xC3\xA9j\xC3\xA0 caf\xE9", Utf8Kind::Mixed, 10},
+        {"stray byte first", "\xE9t\xC3\xA9", Utf8Kind::Mixed, 0},
+        {"overlong then utf-8", "\xC0\xAF caf\xC3\xA9", Utf8Kind::Mixed, 0},
+        {"utf-8 then truncated", "\xC3\xA9 ... \xE2\x82", Utf8Kind::Mixed, 7},
+        {"stray after long ascii and utf-8", "\xE2\x82\xAC 0123456789abcdef \x93", Utf8Kind::Mixed, 21},
+        // After the first stray bytes the scan looks only at words holding a continuation byte: a sequence
+        // whose lead byte ends one word and whose continuation starts the next is still found.
+        {"utf-8 lead at a word's end after many stray bytes",
+         "\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a" "abcdefg\xC3\xA9" "0123456789", Utf8Kind::Mixed, 0},
+        {"many stray bytes and no utf-8", std::string(100, '\xE9') + "abc\xE9\xBB", Utf8Kind::NotUtf8, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ClassifyUtf8(c.bytes), c.kind);
+        const Utf8Scan scan = ScanUtf8(c.bytes);
+        EXPECT_EQ(scan.kind, c.kind);
+        if (c.firstInvalid != std::string::npos) {
+            ASSERT_FALSE(scan.invalidOffsets.empty());
+            EXPECT_EQ(scan.invalidOffsets.front(), c.firstInvalid);
+        }
     }
 }
 

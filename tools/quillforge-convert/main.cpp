@@ -3,11 +3,16 @@
 
 #include "charsets/core/Conversion.h"
 #include "charsets/core/LegacyCharset.h"
+#include "charsets/core/Paths.h"
+#include "charsets/core/Report.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -28,24 +33,46 @@ constexpr int kExitInterrupted = 130;
 constexpr std::string_view kProgram = "quillforge-convert";
 
 constexpr std::string_view kHelp = R"(Usage: quillforge-convert --from CHARSET [--dry-run] [--recursive] DIR...
+       quillforge-convert --check [--from CHARSET] [--recursive] DIR...
+       quillforge-convert --restore MANIFEST
 
 Converts every "*.html" file (letter case ignored) of each DIR from CHARSET to UTF-8 in place, and
 rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to charset=utf-8.
 
-  --from CHARSET   windows-1252, iso-8859-1 or iso-8859-15
+  --from CHARSET   windows-1252, iso-8859-1 or iso-8859-15; or auto: each page from the charset
+                   its bytes and its own declaration show (pages where they do not settle it are
+                   left alone and listed), rewriting every declaration form: <meta charset>, the
+                   content attribute's charset=, the XML declaration's encoding, a style sheet's
+                   @charset
+  --check          change nothing; list each page: what it is (ASCII, UTF-8, UTF-8 with BOM,
+                   mixed, legacy), what it declares and what a conversion would do; then the
+                   counts. Without --from it tells what --from auto would do
+  --include GLOB   pages are the names matching GLOB (* and ?, letter case ignored); repeatable;
+                   default *.html. E.g. --include '*.htm' --include '*.css'
+  --backup DIR     keep each original under a mirror of the tree in DIR before replacing it, and
+                   list the replacements in DIR/quillforge-convert.manifest
+  --restore MANIFEST  put every page of a --backup run back byte for byte; a page changed since
+                   that run is refused and left as it is
+  --report FILE    also write one line per page to FILE, as CSV (path,kind,declares,action,
+                   outcome,note), or as JSON with --report-format json
+  --report-format csv|json
   --dry-run        decide and count, change nothing
   --recursive      also convert the directories below each DIR (symbolic links to directories
                    are not followed)
   --verbose        list every file with what happened to it
   --help           show this help and exit
 
-A file that is already valid UTF-8 and holds a non-ASCII character is left alone. Each file is
-replaced atomically and keeps its permissions; a symbolic link stays a link and its target is
-converted. A file that fails keeps its old content, and the run carries on with the next one.
-Interrupting (Ctrl+C) keeps the files already converted and leaves the rest untouched.
+A file that is already valid UTF-8 and holds a non-ASCII character is left alone, and so is one
+that mixes UTF-8 with stray legacy bytes (listed with the offset of the first such byte); a UTF-8
+page that declares a legacy charset is listed too. A page that converts to its own bytes is counted
+as unchanged and not written. Each file is replaced atomically and keeps its permissions; a symbolic
+link stays a link and its target is converted when it lies inside the directory tree given, and is
+left alone otherwise. File names in the summary are escaped (\\, \n, \xNN). A file that fails
+keeps its old content, and the run carries on with the next one. Interrupting (Ctrl+C) keeps the
+files already converted and leaves the rest untouched.
 
-Exit status: 0 when nothing failed, 1 when a file or directory failed, 2 for a usage error,
-130 when interrupted.
+Exit status: 0 when nothing failed, 1 when a file or directory failed (or a restore refused a
+page), 2 for a usage error, 130 when interrupted.
 )";
 
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -54,10 +81,17 @@ void OnInterrupt(int) { g_interrupted = 1; }
 
 struct Options {
     std::optional<cs::LegacyCharset> charset;
+    bool autoDetect = false;
+    bool check = false;
     bool dryRun = false;
     bool recursive = false;
     bool verbose = false;
     bool help = false;
+    std::vector<std::string> include;
+    std::string backup;
+    std::string restore;
+    std::string report;
+    bool reportJson = false;
     std::vector<std::string> directories;
 };
 
@@ -71,12 +105,28 @@ int UsageError(const std::string &message)
 std::optional<int> Parse(int argc, char **argv, Options &opt)
 {
     bool onlyDirectories = false;
+    bool fromGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (onlyDirectories || arg.empty() || arg[0] != '-' || arg == "-") {
             opt.directories.emplace_back(arg);
             continue;
         }
+        // An option taking a value: "--name VALUE" or "--name=VALUE".
+        std::string_view value;
+        const auto takes = [&](std::string_view name) -> std::optional<bool> {
+            if (arg == name) {
+                if (i + 1 >= argc)
+                    return false;
+                value = argv[++i];
+                return true;
+            }
+            if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+                value = arg.substr(name.size() + 1);
+                return true;
+            }
+            return std::nullopt;
+        };
         if (arg == "--") {
             onlyDirectories = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -87,33 +137,76 @@ std::optional<int> Parse(int argc, char **argv, Options &opt)
             opt.recursive = true;
         } else if (arg == "--verbose" || arg == "-v") {
             opt.verbose = true;
-        } else if (arg == "--from" || arg.starts_with("--from=")) {
-            std::string_view name;
-            if (arg == "--from") {
-                if (i + 1 >= argc)
-                    return UsageError("--from needs a charset: windows-1252, iso-8859-1 or iso-8859-15");
-                name = argv[++i];
-            } else {
-                name = arg.substr(7);
-            }
-            opt.charset = cs::CharsetFromName(name);
-            if (!opt.charset)
-                return UsageError("unknown charset '" + std::string(name)
-                                  + "': use windows-1252, iso-8859-1 or iso-8859-15");
+        } else if (arg == "--check") {
+            opt.check = true;
+        } else if (const auto from = takes("--from")) {
+            if (!*from)
+                return UsageError("--from needs a charset: windows-1252, iso-8859-1, iso-8859-15 or auto");
+            fromGiven = true;
+            opt.autoDetect = value == "auto";
+            opt.charset = opt.autoDetect ? std::nullopt : cs::CharsetFromName(value);
+            if (!opt.autoDetect && !opt.charset)
+                return UsageError("unknown charset '" + std::string(value)
+                                  + "': use windows-1252, iso-8859-1, iso-8859-15 or auto");
+        } else if (const auto inc = takes("--include")) {
+            if (!*inc || value.empty())
+                return UsageError("--include needs a pattern, such as '*.htm'");
+            opt.include.emplace_back(value);
+        } else if (const auto backup = takes("--backup")) {
+            if (!*backup || value.empty())
+                return UsageError("--backup needs a directory");
+            opt.backup = value;
+        } else if (const auto restore = takes("--restore")) {
+            if (!*restore || value.empty())
+                return UsageError("--restore needs a manifest");
+            opt.restore = value;
+        } else if (const auto report = takes("--report")) {
+            if (!*report || value.empty())
+                return UsageError("--report needs a file");
+            opt.report = value;
+        } else if (const auto format = takes("--report-format")) {
+            if (!*format || (value != "csv" && value != "json"))
+                return UsageError("--report-format is csv or json");
+            opt.reportJson = value == "json";
         } else {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
     if (opt.help)
         return std::nullopt;
-    if (!opt.charset)
-        return UsageError("--from is required: windows-1252, iso-8859-1 or iso-8859-15");
+    if (!opt.restore.empty()) {
+        if (!opt.directories.empty() || fromGiven || opt.check || !opt.backup.empty())
+            return UsageError("--restore takes a manifest and nothing else");
+        return std::nullopt;
+    }
+    if (opt.check) {
+        if (!fromGiven)
+            opt.autoDetect = true;
+        if (!opt.backup.empty())
+            return UsageError("--check changes nothing, so it keeps no backup");
+    } else if (!fromGiven) {
+        return UsageError("--from is required: windows-1252, iso-8859-1, iso-8859-15 or auto");
+    }
     if (opt.directories.empty())
         return UsageError("no directory given");
     for (const std::string &dir : opt.directories) {
         // A script whose variable came out empty must not convert the current directory by accident.
         if (dir.empty())
             return UsageError("an empty directory argument converts nothing (write . for the current directory)");
+    }
+    if (!opt.backup.empty()) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path backup = fs::weakly_canonical(fs::absolute(opt.backup), ec);
+        std::set<std::string> names;
+        for (const std::string &dir : opt.directories) {
+            const fs::path real = fs::weakly_canonical(fs::absolute(dir), ec);
+            // Copies inside the tree would be converted by the next run, or even overwrite pages.
+            if (!ec && (backup == real || cs::IsInside(backup.string(), real.string())))
+                return UsageError("the backup directory must lie outside " + dir);
+            if (opt.directories.size() > 1 && !names.insert(real.filename().string()).second)
+                return UsageError("with --backup, the directories need different names (" + real.filename().string() + ")");
+        }
     }
     return std::nullopt;
 }
@@ -172,6 +265,29 @@ private:
 
 std::string Files(std::size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
 
+// What the reader has to look at even without --verbose: pages the converter would not touch although
+// they are not plain UTF-8, and pages whose declaration is wrong.
+bool NeedsALook(const cs::LeftAloneFile &f)
+{
+    return f.reason == cs::LeftAloneReason::Mixed || f.reason == cs::LeftAloneReason::CharsetUnclear
+        || f.reason == cs::LeftAloneReason::LinkLeavesFolder
+        || f.reason == cs::LeftAloneReason::LinkNotRegularFile || !f.detail.empty();
+}
+
+// --check: one line a page, "path: kind, declares LABEL: action (note)".
+void PrintPages(const cs::ConversionSummary &s)
+{
+    for (const cs::PageRecord &p : s.pages) {
+        std::cout << cs::EscapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
+        if (!p.declares.empty())
+            std::cout << ", declares " << cs::EscapedName(p.declares);
+        std::cout << ": " << (p.outcome == "failed" ? "fails" : p.action.empty() ? "none" : p.action);
+        if (!p.note.empty())
+            std::cout << " (" << cs::EscapedName(p.note) << ")";
+        std::cout << "\n";
+    }
+}
+
 void PrintSummary(const cs::ConversionSummary &s, bool verbose)
 {
     std::ostream &out = std::cout;
@@ -179,12 +295,21 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
     out << convertedWord << Files(s.converted.size()) << "\n";
     if (verbose)
         for (const std::string &path : s.converted)
-            out << "  " << path << "\n";
+            out << "  " << cs::EscapedName(path) << "\n";
+    if (!s.unchanged.empty()) {
+        out << "Unchanged: " << Files(s.unchanged.size()) << "\n";
+        if (verbose)
+            for (const std::string &path : s.unchanged)
+                out << "  " << cs::EscapedName(path) << "\n";
+    }
 
     out << "Left alone: " << Files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
-        for (cs::LeftAloneReason reason : {cs::LeftAloneReason::AlreadyUtf8, cs::LeftAloneReason::SameFileAsEarlier}) {
+        for (cs::LeftAloneReason reason :
+             {cs::LeftAloneReason::AlreadyUtf8, cs::LeftAloneReason::Mixed, cs::LeftAloneReason::CharsetUnclear,
+              cs::LeftAloneReason::LinkLeavesFolder, cs::LeftAloneReason::LinkNotRegularFile,
+              cs::LeftAloneReason::SameFileAsEarlier}) {
             if (const std::size_t n = s.leftAloneCount(reason)) {
                 out << sep << n << " " << cs::ReasonText(reason);
                 sep = ", ";
@@ -193,15 +318,20 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
         out << ")";
     }
     out << "\n";
-    if (verbose)
-        for (const cs::LeftAloneFile &f : s.leftAlone)
-            out << "  " << f.path << ": " << cs::ReasonText(f.reason) << "\n";
+    for (const cs::LeftAloneFile &f : s.leftAlone) {
+        if (!verbose && !NeedsALook(f))
+            continue;
+        out << "  " << cs::EscapedName(f.path) << ": " << cs::ReasonText(f.reason);
+        if (!f.detail.empty())
+            out << " (" << f.detail << ")";
+        out << "\n";
+    }
 
     out << "Failed: " << Files(s.failed.size() + s.directoryErrors.size()) << "\n";
     for (const cs::FailedFile &f : s.directoryErrors)
-        out << "  " << f.message << "\n";
+        out << "  " << cs::EscapedName(f.message) << "\n";
     for (const cs::FailedFile &f : s.failed)
-        out << "  " << f.message << "\n";
+        out << "  " << cs::EscapedName(f.message) << "\n";
 
     if (s.leftoversRemoved)
         out << "Removed " << Files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
@@ -228,12 +358,35 @@ int main(int argc, char **argv)
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
+    if (!opt.restore.empty()) {
+        const cs::RestoreSummary r = cs::RestoreFromManifest(opt.restore);
+        if (!r.error.empty()) {
+            std::cerr << kProgram << ": " << cs::EscapedName(r.error) << "\n";
+            return kExitFailed;
+        }
+        std::cout << "Restored: " << Files(r.restored.size()) << "\n";
+        if (opt.verbose)
+            for (const std::string &path : r.restored)
+                std::cout << "  " << cs::EscapedName(path) << "\n";
+        std::cout << "Refused: " << Files(r.refused.size()) << "\n";
+        for (const cs::FailedFile &f : r.refused)
+            std::cout << "  " << cs::EscapedName(f.message) << "\n";
+        std::cout << "Failed: " << Files(r.failed.size()) << "\n";
+        for (const cs::FailedFile &f : r.failed)
+            std::cout << "  " << cs::EscapedName(f.message) << "\n";
+        return r.refused.empty() && r.failed.empty() ? kExitOk : kExitFailed;
+    }
+
     cs::ConversionRequest request;
-    request.charset = *opt.charset;
+    request.charset = opt.charset.value_or(cs::LegacyCharset::Windows1252);
+    request.autoDetect = opt.autoDetect;
     request.directories = opt.directories;
     request.recursive = opt.recursive;
-    request.dryRun = opt.dryRun;
+    request.dryRun = opt.dryRun || opt.check;
     request.policy = cs::FailurePolicy::ContinueAfterFailure;
+    request.include = opt.include;
+    request.backupDirectory = opt.backup;
+    request.recordPages = opt.check || !opt.report.empty();
 
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
     cs::Converter converter;
@@ -244,9 +397,25 @@ int main(int argc, char **argv)
         return true;
     });
     bar.clear();
+    if (opt.check)
+        PrintPages(summary);
     PrintSummary(summary, opt.verbose);
+    if (!summary.manifest.empty())
+        std::cout << "Originals kept in " << cs::EscapedName(opt.backup) << "; undo with: " << kProgram
+                  << " --restore " << cs::EscapedName(summary.manifest) << "\n";
 
-    if (summary.anyFailure())
+    bool reportFailed = false;
+    if (!opt.report.empty()) {
+        std::ofstream out(opt.report, std::ios::binary | std::ios::trunc);
+        out << cs::ReportText(summary, opt.reportJson ? cs::ReportFormat::Json : cs::ReportFormat::Csv);
+        out.close();
+        if (!out) {
+            std::cerr << kProgram << ": Unable to create file \"" << cs::EscapedName(opt.report) << "\"\n";
+            reportFailed = true;
+        }
+    }
+
+    if (summary.anyFailure() || reportFailed)
         return kExitFailed;
     if (summary.cancelled)
         return kExitInterrupted;

@@ -1,21 +1,26 @@
 #include "charsets/core/Conversion.h"
 
+#include "charsets/core/BatchCommit.h"
+#include "charsets/core/ConversionListing.h"
+#include "charsets/core/Declaration.h"
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
+#include "charsets/core/PageCharset.h"
+#include "charsets/core/Paths.h"
 
-#include <sys/resource.h>
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <set>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -26,6 +31,10 @@ std::string_view ReasonText(LeftAloneReason reason)
     switch (reason) {
     case LeftAloneReason::AlreadyUtf8: return "already UTF-8";
     case LeftAloneReason::SameFileAsEarlier: return "same file as an earlier name";
+    case LeftAloneReason::Mixed: return "mixed UTF-8 and legacy bytes";
+    case LeftAloneReason::LinkLeavesFolder: return "link leaves the folder";
+    case LeftAloneReason::LinkNotRegularFile: return "link does not lead to a regular file";
+    case LeftAloneReason::CharsetUnclear: return "charset unclear";
     }
     return {};
 }
@@ -41,43 +50,6 @@ namespace {
 std::string Plural(std::size_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
-// "*.html" ignoring ASCII case, as the editor's other extension rules do.
-bool IsHtmlName(std::string_view name)
-{
-    constexpr std::string_view ext = ".html";
-    if (name.size() < ext.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - ext.size());
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-        if (lower != ext[i])
-            return false;
-    }
-    return true;
-}
-
-std::string Join(const std::string &dir, const std::string &name)
-{
-    if (!dir.empty() && dir.back() == '/')
-        return dir + name;
-    return dir + '/' + name;
-}
-
-std::string DirName(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 constexpr int kNotRegular = -1;  // never an errno value
@@ -102,28 +74,6 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Each file of a batch holds two descriptors until it is renamed, two batches are in flight at once (one
-// flushed, one filled), and replaced files wait open for a helper thread to close them (DeferredCloser).
-// All of that is sized to fit the process's limit on open files.
-struct DescriptorBudget {
-    std::size_t batchFiles;
-    std::size_t closerQueue;
-};
-
-DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
-{
-    constexpr std::size_t kSpare = 64;
-    constexpr std::size_t kQueue = 256;
-    std::size_t limit = 1u << 20;
-    rlimit rl{};
-    if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
-        limit = std::size_t(rl.rlim_cur);
-    const std::size_t room = limit > kSpare ? limit - kSpare : 4;
-    const std::size_t queue = std::clamp<std::size_t>(room / 4, 1, kQueue);
-    const std::size_t batch = std::clamp<std::size_t>((room > queue ? room - queue : 4) / 4, 1, std::max<std::size_t>(wantedBatchFiles, 1));
-    return {batch, queue};
-}
-
 // Closes a descriptor on every way out of a scope unless released.
 struct Descriptor {
     explicit Descriptor(FileSystem &fs) : fs(fs) {}
@@ -140,203 +90,154 @@ struct Descriptor {
     int fd = -1;
 };
 
-// The replaced content of a file is freed when its last descriptor closes, and on some file systems
-// (online discard, no journal) that waits for the disk: about 0.2 ms per file, more than converting it.
-// Each replaced file therefore stays open through its rename, and a few helper threads close them while
-// the walk goes on; the disk serves their waits side by side.
-class DeferredCloser {
-public:
-    DeferredCloser(FileSystem &fs, std::size_t maxQueued) : m_fs(fs), m_maxQueued(maxQueued) {}
-    ~DeferredCloser()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
+// "declares windows-1252, is UTF-8" when a UTF-8 page names a legacy charset, else nothing.
+std::string DeclarationMismatch(std::string_view bytes)
+{
+    const std::optional<Declaration> d = FindDeclaration(bytes);
+    if (!d || !LegacyCharsetOfLabel(d->label))
+        return {};
+    return "declares " + d->label + ", is UTF-8";
+}
+
+Utf8Kind KindOf(const PageVerdict &v)
+{
+    switch (v.kind) {
+    case PageKind::Ascii: return Utf8Kind::Ascii;
+    case PageKind::Utf8:
+    case PageKind::Utf8WithBom: return Utf8Kind::Utf8;
+    case PageKind::Mixed: return Utf8Kind::Mixed;
+    case PageKind::Legacy: return Utf8Kind::NotUtf8;
     }
-    DeferredCloser(const DeferredCloser &) = delete;
-    DeferredCloser &operator=(const DeferredCloser &) = delete;
+    return Utf8Kind::NotUtf8;
+}
 
-    void close(int fd)
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_threads.empty())
-            start();
-        // Bounded, so that descriptors waiting here never approach the process's limit.
-        m_roomFree.wait(lock, [this] { return m_queue.size() < m_maxQueued; });
-        m_queue.push_back(fd);
-        ++m_busy;
-        lock.unlock();
-        m_wake.notify_one();
+std::string AbsolutePath(const std::string &path)
+{
+    std::string dir;
+    if (FileSystem::system().resolve(DirName(path), dir) != 0)
+        return path;
+    return JoinPath(dir, BaseName(path));
+}
+
+int ReadAll(FileSystem &fs, const std::string &path, std::string &out)
+{
+    int fd = -1;
+    if (int err = fs.openForReading(path, fd))
+        return err;
+    Descriptor d(fs);
+    d.fd = fd;
+    struct stat st;
+    if (int err = fs.status(fd, st))
+        return err;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    out.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (int err = fs.read(fd, buffer, sizeof buffer, got))
+            return err;
+        if (got == 0)
+            return 0;
+        out.append(buffer, got);
     }
+}
 
-    // Returns once every descriptor handed over is closed.
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [this] { return m_busy == 0; });
-    }
-
-private:
-    static constexpr std::size_t kThreads = 8;
-
-    void start()
-    {
-        for (std::size_t i = 0; i < kThreads; ++i)
-            m_threads.emplace_back([this] { run(); });
-    }
-
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
-                return;  // stopping, and nothing left to close
-            const int fd = m_queue.front();
-            m_queue.pop_front();
-            m_roomFree.notify_one();
-            lock.unlock();
-            m_fs.close(fd);
-            lock.lock();
-            if (--m_busy == 0)
-                m_idle.notify_all();
-        }
-    }
-
-    FileSystem &m_fs;
-    const std::size_t m_maxQueued;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_roomFree, m_idle;
-    std::deque<int> m_queue;
-    std::size_t m_busy = 0;  // queued or being closed
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+// A directory argument of the run.
+struct Root {
+    std::string given;     // as the caller wrote it
+    std::string resolved;  // symbolic links resolved; empty when that failed (no link counts as inside)
+    std::string backup;    // where its mirror starts in the backup directory; empty when not backing up
+    std::string manifest;  // the backup manifest, when backing up
 };
+
+std::string Sha256Hex(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// The page's path below its directory argument.
+std::string RelativePath(const std::string &path, const std::string &target, const Root &root)
+{
+    if (path != target && !root.resolved.empty() && IsInside(target, root.resolved))
+        return target.substr(root.resolved.size() + (root.resolved == "/" ? 0 : 1));
+    std::string rel = path.substr(std::min(path.size(), root.given.size()));
+    while (!rel.empty() && rel.front() == '/')
+        rel.erase(0, 1);
+    return rel;
+}
 
 // One walk over a list of files, sharing the buffers and the pending batch between them.
 class Walk {
 public:
-    Walk(FileSystem &fs, const ConverterLimits &limits, LegacyCharset charset, bool dryRun, FailurePolicy policy,
-         ConversionSummary &summary)
-        : m_fs(fs), m_budget(BudgetFor(limits.batchFiles)), m_batchBytesLimit(limits.batchBytes), m_charset(charset),
-          m_dryRun(dryRun), m_policy(policy), m_summary(summary), m_closer(fs, m_budget.closerQueue)
+    Walk(FileSystem &fs, const ConverterLimits &limits, const ConversionRequest &request, ConversionSummary &summary)
+        : m_fs(fs), m_charset(request.charset), m_dryRun(request.dryRun), m_auto(request.autoDetect),
+          m_record(request.recordPages), m_policy(request.policy), m_summary(summary),
+          m_commit(fs, limits, request.policy, summary)
     {
     }
 
-    Walk(const Walk &) = delete;
-    Walk &operator=(const Walk &) = delete;
-
-    ~Walk() { abandon(); }  // m_closer, destroyed next, waits for its last descriptors
-
-    // Handles one file; false when the walk has to stop.
-    bool handle(const std::string &path)
+    // Handles one file found under `root`; false when the walk has to stop.
+    bool handle(const std::string &path, const Root &root)
     {
         try {
-            return handleFile(path);
+            return handleFile(path, root);
         } catch (const std::bad_alloc &) {
             return fail(path, OpenErrorText(path, SystemErrorText(ENOMEM)));
         }
     }
 
-    // Flushes what is pending and renames it into place; false when a failure stops the walk.
-    bool commit()
-    {
-        if (!settle())
-            return false;
-        startFlush();
-        return settle();
-    }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
 
-    // Makes the renames durable, so that a finished run survives a crash right after it.
-    void finish()
-    {
-        const std::vector<std::string> dirs(m_renamedIn.begin(), m_renamedIn.end());
-        if (!dirs.empty())
-            m_fs.flushDirectories(dirs);
-        m_renamedIn.clear();
-        m_closer.wait();
-    }
+    bool commit() { return m_commit.commit(); }
+    void finish() { m_commit.finish(); }
 
 private:
-    struct Pending {
-        std::string path;    // as listed, for messages
-        std::string target;  // the file replaced: `path` with symbolic links resolved
-        std::string temp;
-        int fd = -1;      // the temporary file
-        int source = -1;  // the file it replaces, open until the replaced content is let go
-    };
-
-    // Batches go through two stages: while one is flushed on a helper thread, the next one is read,
-    // converted and written. Renames and all bookkeeping stay on the walking thread, in walk order.
-    void startFlush()
+    // Appends a line to the manifest, opening it (with its header when new) on first use.
+    int writeManifest(const std::string &path, const std::string &line)
     {
-        if (m_batch.empty())
-            return;
-        m_flushing = std::move(m_batch);
-        m_batch.clear();
-        m_batchBytes = 0;
-        std::vector<int> fds;
-        fds.reserve(m_flushing.size());
-        for (const Pending &p : m_flushing)
-            fds.push_back(p.fd);
-        m_flushResult = std::async(std::launch::async, [this, fds = std::move(fds)] {
-            std::vector<int> errors;
-            m_fs.flush(fds, errors);
-            errors.resize(fds.size(), 0);
-            return errors;
-        });
-    }
-
-    // Waits for the batch being flushed and renames it into place; false when a failure stops the walk,
-    // in which case the batch being filled is dropped as well.
-    bool settle()
-    {
-        if (!m_flushResult.valid())
-            return true;
-        const std::vector<int> errors = m_flushResult.get();
-        bool goOn = true;
-        for (std::size_t i = 0; i < m_flushing.size(); ++i) {
-            Pending &p = m_flushing[i];
-            int err = errors[i];
-            if (goOn && !err)
-                err = m_fs.rename(p.temp, p.target);
-            if (!goOn || err) {
-                // Files after a failure that stops the walk stay as they were, like the failing one.
-                discard(p);
-                if (goOn) {
-                    m_summary.failed.push_back({p.path, CreateErrorText(p.path, SystemErrorText(err))});
-                    goOn = m_policy == FailurePolicy::ContinueAfterFailure;
-                }
-                continue;
+        int &fd = m_manifest.fd;
+        if (fd < 0) {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return errno;
+            m_commit.alsoFlush(fd);
+            m_summary.manifest = path;
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && st.st_size == 0) {
+                const std::string header =
+                    "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
+                if (int err = m_fs.write(fd, header.data(), header.size()))
+                    return err;
             }
-            // The data is already on disk, so a late close error changes nothing.
-            m_fs.close(p.fd);
-            m_closer.close(p.source);
-            m_summary.converted.push_back(std::move(p.path));
-            m_renamedIn.insert(DirName(p.target));
         }
-        m_flushing.clear();
-        if (!goOn)
-            abandon();
-        return goOn;
+        return m_fs.write(fd, line.data(), line.size());
     }
 
-    void discard(const Pending &p)
+    void record(const std::string &path, const PageVerdict *v, std::string action, std::string outcome,
+                std::string note)
     {
-        m_fs.close(p.fd);
-        m_fs.close(p.source);
-        m_fs.remove(p.temp);
+        if (!m_record)
+            return;
+        PageRecord r{path, {}, {}, std::move(action), std::move(outcome), std::move(note)};
+        if (v) {
+            r.kind = PageKindText(v->kind);
+            if (v->declaration)
+                r.declares = v->declaration->label;
+        }
+        m_summary.pages.push_back(std::move(r));
     }
 
     bool fail(const std::string &path, std::string message)
     {
         // When a failure stops the walk, it must be the first one in walk order: a file of the batch
         // still in flight may fail at its rename, and then the walk stops there instead.
-        if (m_policy == FailurePolicy::StopAtFirstFailure && !settle())
+        if (m_policy == FailurePolicy::StopAtFirstFailure && !m_commit.settle())
             return false;
         m_summary.failed.push_back({path, std::move(message)});
         return m_policy == FailurePolicy::ContinueAfterFailure;
@@ -345,14 +246,34 @@ private:
     bool openFailure(const std::string &path, int err) { return fail(path, OpenErrorText(path, SystemErrorText(err))); }
     bool createFailure(const std::string &path, int err) { return fail(path, CreateErrorText(path, SystemErrorText(err))); }
 
-    bool handleFile(const std::string &path)
+    bool leaveAlone(const std::string &path, LeftAloneReason reason, std::string detail = {},
+                    const PageVerdict *v = nullptr)
     {
-        // A symbolic link is followed: its target is converted and the link itself stays a link.
+        std::string note = std::string(ReasonText(reason));
+        if (!detail.empty())
+            note += ": " + detail;
+        const bool nothingToDo = reason == LeftAloneReason::AlreadyUtf8;
+        record(path, v, nothingToDo ? "none" : "leave alone", "left alone", std::move(note));
+        m_summary.leftAlone.push_back({path, reason, std::move(detail)});
+        return true;
+    }
+
+    bool handleFile(const std::string &path, const Root &rootInfo)
+    {
+        const std::string &root = rootInfo.resolved;
+        // A symbolic link inside the tree is followed: its target is converted and the link itself stays
+        // a link. One leading out of the tree is not ours to rewrite: it may be a system file or a binary
+        // that merely has a page's name here.
         std::string target = path;
         struct stat linkSt;
         if (m_fs.linkStatus(path, linkSt) == 0 && S_ISLNK(linkSt.st_mode)) {
             if (int err = m_fs.resolve(path, target))
                 return openFailure(path, err);
+            if (root.empty() || !IsInside(target, root))
+                return leaveAlone(path, LeftAloneReason::LinkLeavesFolder);
+            struct stat targetSt;
+            if (m_fs.linkStatus(target, targetSt) != 0 || !S_ISREG(targetSt.st_mode))
+                return leaveAlone(path, LeftAloneReason::LinkNotRegularFile);
         }
 
         Descriptor source(m_fs);
@@ -367,43 +288,121 @@ private:
         }
         // Only a file with one name can be met again under another (through symbolic links); hard-linked
         // names each keep the old content when one of them is replaced, so each is converted.
-        if (st.st_nlink == 1 && !m_seen.insert({st.st_dev, st.st_ino}).second) {
-            m_summary.leftAlone.push_back({path, LeftAloneReason::SameFileAsEarlier});
-            return true;
-        }
+        if (st.st_nlink == 1 && !m_seen.insert({st.st_dev, st.st_ino}).second)
+            return leaveAlone(path, LeftAloneReason::SameFileAsEarlier);
 
         const std::string_view bytes(m_in.data(), size);
-        if (ClassifyUtf8(bytes) == Utf8Kind::Utf8) {
-            m_summary.leftAlone.push_back({path, LeftAloneReason::AlreadyUtf8});
+        std::optional<PageVerdict> verdict;
+        if (m_auto || m_record)
+            verdict = ClassifyPage(bytes);
+        const PageVerdict *const v = verdict ? &*verdict : nullptr;
+        const Utf8Kind kind = verdict ? KindOf(*verdict) : ClassifyUtf8(bytes);
+        switch (kind) {
+        case Utf8Kind::Utf8:
+            return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : DeclarationMismatch(bytes), v);
+        case Utf8Kind::Mixed:
+            return leaveAlone(path, LeftAloneReason::Mixed,
+                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)), v);
+        case Utf8Kind::Ascii:
+        case Utf8Kind::NotUtf8: break;
+        }
+        LegacyCharset from = m_charset;
+        std::string note;
+        if (m_auto) {
+            if (v->action == PageAction::LeaveAlone)
+                return leaveAlone(path, LeftAloneReason::CharsetUnclear, v->note, v);
+            if (v->action == PageAction::None) {
+                m_summary.unchanged.push_back(path);
+                record(path, v, "none", "unchanged", v->note);
+                return true;
+            }
+            from = *v->convertFrom;
+            note = v->note;
+        }
+        const std::string action = "convert from " + std::string(CharsetName(from));
+        // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
+        // a dry run need not convert it to know.
+        if (m_dryRun && kind == Utf8Kind::NotUtf8) {
+            m_summary.converted.push_back(path);
+            record(path, v, action, "would convert", note);
             return true;
         }
-        char *const out = m_out.reserve(ConvertedCapacity(size));
-        const std::size_t outSize = ConvertLegacyTextInto(m_charset, bytes, out);
+        const char *out = nullptr;
+        std::size_t outSize = 0;
+        if (m_auto) {
+            char *const decoded = m_out.reserve(ConvertedCapacity(size));
+            RewriteDeclarationsToUtf8(std::string_view(decoded, DecodeLegacyTextInto(from, bytes, decoded)), m_autoOut);
+            out = m_autoOut.data();
+            outSize = m_autoOut.size();
+        } else {
+            char *const buffer = m_out.reserve(ConvertedCapacity(size));
+            outSize = ConvertLegacyTextInto(m_charset, bytes, buffer);
+            out = buffer;
+        }
         // Plain ASCII without a declaration converts to itself: writing it again would only change its
         // modification time.
-        if (m_dryRun || (outSize == size && std::memcmp(out, bytes.data(), size) == 0)) {
-            m_summary.converted.push_back(path);
+        if (outSize == size && std::memcmp(out, bytes.data(), size) == 0) {
+            m_summary.unchanged.push_back(path);
+            record(path, v, "none", "unchanged", note);
             return true;
         }
+        if (m_dryRun) {
+            m_summary.converted.push_back(path);
+            record(path, v, action, "would convert", note);
+            return true;
+        }
+        record(path, v, action, "converted", note);
 
-        Pending p{path, target, {}, -1, -1};
-        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp))
+        PendingFile p;
+        p.path = path;
+        p.target = target;
+        if (!rootInfo.backup.empty()) {
+            // The original is copied first; it reaches the disk with the batch, before the rename.
+            p.backup = JoinPath(rootInfo.backup, RelativePath(path, target, rootInfo));
+            if (int err = m_fs.createBackup(p.backup, st, p.backupFd)) {
+                // A copy of these very bytes is what a run stopped before this page's rename left: it
+                // serves. Any other copy is an earlier original, never overwritten.
+                std::string existing;
+                if (err != EEXIST || ReadAll(m_fs, p.backup, existing) != 0 || existing != bytes)
+                    return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+                p.backupFd = -1;
+            } else if (int err = m_fs.write(p.backupFd, bytes.data(), size)) {
+                m_fs.close(p.backupFd);
+                m_fs.remove(p.backup);
+                return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+            }
+            // Recorded before the page is replaced and flushed with its batch: a page replaced is always
+            // in the manifest, even when the run is killed. A line whose page then failed is harmless: the
+            // restore finds the original there already.
+            const std::string absolute = target.starts_with('/') ? target : AbsolutePath(target);
+            const std::string line = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t'
+                + EscapedName(p.backup) + '\n';
+            if (int err = writeManifest(rootInfo.manifest, line)) {
+                if (p.backupFd >= 0) {
+                    m_fs.close(p.backupFd);
+                    m_fs.remove(p.backup);
+                }
+                return fail(path, CreateErrorText(rootInfo.manifest, SystemErrorText(err)));
+            }
+        }
+        const auto dropBackup = [&] {
+            if (p.backupFd >= 0) {
+                m_fs.close(p.backupFd);
+                m_fs.remove(p.backup);
+            }
+        };
+        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp)) {
+            dropBackup();
             return createFailure(path, err);
+        }
         if (int err = m_fs.write(p.fd, out, outSize)) {
             m_fs.close(p.fd);
             m_fs.remove(p.temp);
+            dropBackup();
             return createFailure(path, err);
         }
         p.source = source.release();
-        m_batch.push_back(std::move(p));
-        m_batchBytes += outSize;
-        if (m_batch.size() >= m_budget.batchFiles || m_batchBytes >= m_batchBytesLimit) {
-            // The previous batch is renamed now that its flush had a whole batch's time to finish.
-            if (!settle())
-                return false;
-            startFlush();
-        }
-        return true;
+        return m_commit.add(std::move(p), outSize);
     }
 
     // Reads the whole file into m_in. Returns EISDIR for a directory and kNotRegular for anything else
@@ -436,80 +435,100 @@ private:
         }
     }
 
-    // Drops every batch not yet renamed: the files keep their old content and no temporary file stays.
-    void abandon()
-    {
-        if (m_flushResult.valid())
-            m_flushResult.wait();
-        m_flushResult = {};
-        for (const Pending &p : m_flushing)
-            discard(p);
-        m_flushing.clear();
-        for (const Pending &p : m_batch)
-            discard(p);
-        m_batch.clear();
-        m_batchBytes = 0;
-    }
-
     FileSystem &m_fs;
-    const DescriptorBudget m_budget;
-    const std::size_t m_batchBytesLimit;
     const LegacyCharset m_charset;
     const bool m_dryRun;
+    const bool m_auto;
+    const bool m_record;
     const FailurePolicy m_policy;
     ConversionSummary &m_summary;
 
     Buffer m_in;
     Buffer m_out;
-    std::vector<Pending> m_batch;     // being filled
-    std::vector<Pending> m_flushing;  // being flushed by m_flushResult
-    std::future<std::vector<int>> m_flushResult;
-    std::size_t m_batchBytes = 0;
+    std::string m_autoOut;
+    // Closed after m_commit, whose last flush may still hold it.
+    struct OwnedFd {
+        ~OwnedFd()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        int fd = -1;
+    } m_manifest;
     std::set<std::pair<dev_t, ino_t>> m_seen;
-    std::set<std::string> m_renamedIn;
-    DeferredCloser m_closer;
+    BatchCommitter m_commit;
 };
 
-// Lists the "*.html" entries of `dir` (and, when recursive, of the directories below it) in name order,
-// removing the temporary files an interrupted run left there.
-void ListCandidates(FileSystem &fs, const std::string &dir, bool recursive, bool dryRun,
-                    ConversionSummary &summary, std::vector<std::string> &out)
-{
-    std::vector<DirectoryEntry> entries;
-    if (int err = fs.listDirectory(dir, entries)) {
-        summary.directoryErrors.push_back(
-            {dir, "Unable to open directory \"" + dir + "\": " + SystemErrorText(err)});
-        return;
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.name < b.name; });
-    std::vector<std::string> subdirs;
-    for (const DirectoryEntry &e : entries) {
-        if (IsTemporaryName(e.name)) {
-            if (!dryRun && fs.removeLeftover(Join(dir, e.name)) == 0)
-                ++summary.leftoversRemoved;
-            continue;
-        }
-        if (recursive && e.isDirectory)
-            subdirs.push_back(Join(dir, e.name));
-        else if (IsHtmlName(e.name))
-            out.push_back(Join(dir, e.name));
-    }
-    for (const std::string &sub : subdirs)
-        ListCandidates(fs, sub, recursive, dryRun, summary, out);
-}
-
 // Renames happen a batch behind the walk, so the lists are put back in walk order for the reader.
-void SortInWalkOrder(ConversionSummary &summary, const std::vector<std::string> &files)
+void SortInWalkOrder(ConversionSummary &summary, const std::vector<Candidate> &files)
 {
     std::unordered_map<std::string_view, std::size_t> position;
     for (std::size_t i = 0; i < files.size(); ++i)
-        position.emplace(files[i], i);
-    const auto at = [&position](const std::string &path) { return position.at(path); };
+        position.emplace(files[i].path, i);
+    const auto at = [&position](const std::string &path) {
+        const auto it = position.find(path);
+        return it == position.end() ? position.size() : it->second;
+    };
     std::stable_sort(summary.converted.begin(), summary.converted.end(),
                      [&at](const std::string &a, const std::string &b) { return at(a) < at(b); });
     std::stable_sort(summary.failed.begin(), summary.failed.end(),
                      [&at](const FailedFile &a, const FailedFile &b) { return at(a.path) < at(b.path); });
+}
+
+// The directory with symbolic links resolved, against which links are judged; empty when it cannot be
+// resolved (its listing fails then as well).
+std::string ResolvedRoot(FileSystem &fs, const std::string &dir)
+{
+    std::string real;
+    return fs.resolve(dir, real) == 0 ? real : std::string();
+}
+
+// Failures found after a page was recorded (at its flush or rename), and pages that could not be read,
+// show in the records too.
+void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &files)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < summary.pages.size(); ++i)
+        index.emplace(summary.pages[i].path, i);
+    for (const FailedFile &f : summary.failed) {
+        const auto it = index.find(f.path);
+        if (it != index.end()) {
+            summary.pages[it->second].outcome = "failed";
+            summary.pages[it->second].note = f.message;
+        } else {
+            summary.pages.push_back({f.path, {}, {}, {}, "failed", f.message});
+        }
+    }
+    std::unordered_map<std::string_view, std::size_t> position;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        position.emplace(files[i].path, i);
+    std::stable_sort(summary.pages.begin(), summary.pages.end(), [&position](const PageRecord &a, const PageRecord &b) {
+        const auto pa = position.find(a.path), pb = position.find(b.path);
+        return (pa == position.end() ? position.size() : pa->second) < (pb == position.end() ? position.size() : pb->second);
+    });
+}
+
+int ReplaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
+{
+    struct stat st;
+    if (int err = fs.linkStatus(path, st))
+        return err;
+    int fd = -1;
+    std::string temp;
+    if (int err = fs.createTemporary(DirName(path), BaseName(path), st, fd, temp))
+        return err;
+    std::vector<int> errors;
+    int err = fs.write(fd, bytes.data(), bytes.size());
+    if (!err) {
+        const int fds[] = {fd};
+        err = fs.flush(fds, errors);
+    }
+    fs.close(fd);
+    if (!err)
+        err = fs.rename(temp, path);
+    if (err)
+        fs.remove(temp);
+    return err;
 }
 
 }  // namespace
@@ -522,25 +541,43 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
 {
     ConversionSummary summary;
     summary.dryRun = request.dryRun;
-    std::vector<std::string> files;
+    std::vector<Candidate> files;
+    std::vector<Root> roots;
+    // The manifest names the copies absolutely, so that a restore works from any directory.
+    std::string backupDir = request.backupDirectory;
+    if (!backupDir.empty() && backupDir.front() != '/') {
+        std::error_code ec;
+        backupDir = std::filesystem::absolute(backupDir, ec).lexically_normal().string();
+    }
     for (const std::string &dir : request.directories) {
         if (dir.empty()) {
             // Never read as "the current directory": that would convert the program's own files.
             ++summary.emptyDirectoryArguments;
             continue;
         }
-        ListCandidates(m_fs, dir, request.recursive, request.dryRun, summary, files);
+        Root root{dir, ResolvedRoot(m_fs, dir), {}, {}};
+        if (!request.backupDirectory.empty() && !request.dryRun) {
+            // One tree mirrors at the top of the backup directory; several each under their own name.
+            root.backup = request.directories.size() == 1
+                ? backupDir
+                : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
+        }
+        if (!root.backup.empty())
+            root.manifest = JoinPath(backupDir, std::string(kManifestName));
+        roots.push_back(std::move(root));
+        ListCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
+                       files);
     }
     summary.found = files.size();
 
-    Walk walk(m_fs, m_limits, request.charset, request.dryRun, request.policy, summary);
+    Walk walk(m_fs, m_limits, request, summary);
     bool goOn = true;
     for (std::size_t i = 0; i < files.size() && goOn; ++i) {
-        if (progress && !progress({i, files.size(), files[i]})) {
+        if (progress && !progress({i, files.size(), files[i].path})) {
             summary.cancelled = true;
             break;
         }
-        goOn = walk.handle(files[i]);
+        goOn = walk.handle(files[i].path, roots[files[i].root]);
     }
     // What is pending was finished before the stop, the cancel or the end: it is kept.
     if (!walk.commit())
@@ -548,25 +585,97 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     walk.finish();
     summary.stopped = !goOn;
     SortInWalkOrder(summary, files);
+    if (request.recordPages)
+        MarkFailedPages(summary, files);
     return summary;
 }
 
 FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &path)
 {
     ConversionSummary summary;
-    Walk walk(m_fs, m_limits, charset, false, FailurePolicy::StopAtFirstFailure, summary);
-    walk.handle(path);
+    ConversionRequest request;
+    request.charset = charset;
+    Walk walk(m_fs, m_limits, request, summary);
+    walk.handle(path, Root{DirName(path), ResolvedRoot(m_fs, DirName(path)), {}, {}});
     walk.commit();
     walk.finish();
     if (!summary.failed.empty())
         throw FileError(path, summary.failed.front().message);
-    return summary.converted.empty() ? FileOutcome::LeftAlone : FileOutcome::Converted;
+    if (!summary.converted.empty())
+        return FileOutcome::Converted;
+    return summary.unchanged.empty() ? FileOutcome::LeftAlone : FileOutcome::Unchanged;
+}
+
+RestoreSummary RestoreFromManifest(const std::string &manifestPath) { return RestoreFromManifest(manifestPath, FileSystem::system()); }
+
+RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs)
+{
+    RestoreSummary summary;
+    std::string text;
+    if (int err = ReadAll(fs, manifestPath, text)) {
+        summary.error = OpenErrorText(manifestPath, SystemErrorText(err));
+        return summary;
+    }
+    std::size_t lineStart = 0;
+    std::vector<std::string> flushed;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string_view line(text.data() + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) {
+            summary.error = "Unable to read manifest \"" + manifestPath + "\": a line is not hash, page and copy";
+            return summary;
+        }
+        const std::string hash(line.substr(0, tab1));
+        const std::string target = UnescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        const std::string backup = UnescapedName(line.substr(tab2 + 1));
+
+        std::string current, original;
+        if (int err = ReadAll(fs, target, current)) {
+            summary.refused.push_back({target, OpenErrorText(target, SystemErrorText(err))});
+            continue;
+        }
+        if (int err = ReadAll(fs, backup, original)) {
+            summary.failed.push_back({target, OpenErrorText(backup, SystemErrorText(err))});
+            continue;
+        }
+        if (current == original) {
+            summary.restored.push_back(target);  // restored before
+            continue;
+        }
+        if (Sha256Hex(current) != hash) {
+            summary.refused.push_back({target, "\"" + target + "\" changed since the conversion: left as it is"});
+            continue;
+        }
+        if (int err = ReplaceAtomically(fs, target, original)) {
+            summary.failed.push_back({target, CreateErrorText(target, SystemErrorText(err))});
+            continue;
+        }
+        summary.restored.push_back(target);
+        flushed.push_back(DirName(target));
+    }
+    if (!flushed.empty())
+        fs.flushDirectories(flushed);
+    return summary;
 }
 
 std::string CountsLine(const ConversionSummary &summary)
 {
     std::string line = Plural(summary.converted.size(), "file converted", "files converted") + ", "
         + std::to_string(summary.leftAloneCount(LeftAloneReason::AlreadyUtf8)) + " left alone (already UTF-8)";
+    if (const std::size_t n = summary.unchanged.size())
+        line += ", " + std::to_string(n) + " unchanged";
+    if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::Mixed))
+        line += ", " + Plural(n, "mixed page left alone", "mixed pages left alone");
+    if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::LinkLeavesFolder)
+            + summary.leftAloneCount(LeftAloneReason::LinkNotRegularFile))
+        line += ", " + Plural(n, "link left alone", "links left alone");
     if (const std::size_t same = summary.leftAloneCount(LeftAloneReason::SameFileAsEarlier))
         line += ", " + Plural(same, "skipped as another name of a converted file", "skipped as other names of converted files");
     return line + ".";

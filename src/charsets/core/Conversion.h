@@ -4,10 +4,11 @@
 // directories, optionally recursive, carrying on after failures).
 //
 // Each file is decided on its own: one that is already valid UTF-8 with a byte above 0x7F is left alone
-// (decoding it again would double-encode it); any other is decoded, its declaration rewritten, and
-// replaced atomically: the new bytes go to a temporary file beside the target, a batch of those is
-// flushed to disk together, then each is renamed over its target. A crash therefore leaves every page
-// wholly old or wholly new, and the next run removes the temporary files it left.
+// (decoding it again would double-encode it), and so is one that mixes UTF-8 with stray legacy bytes
+// (decoding it would turn its UTF-8 letters into mojibake) and a symbolic link that leads out of the
+// directory tree being converted; any other is decoded, its declaration rewritten, and replaced
+// atomically (see BatchCommit.h). A crash therefore leaves every page wholly old or wholly new, and the
+// next run removes the temporary files it left.
 
 #include "charsets/core/LegacyCharset.h"
 
@@ -32,18 +33,35 @@ struct ConversionRequest {
     bool recursive = false;                // enter subdirectories (symbolic links to them are not followed)
     bool dryRun = false;                   // decide and count, write nothing
     FailurePolicy policy = FailurePolicy::StopAtFirstFailure;
+    // Each page from the charset its bytes and its declaration show (`charset` is then unused); pages
+    // where they do not settle it are left alone. Declarations of every form are rewritten.
+    bool autoDetect = false;
+    // Which names are pages: patterns with * and ?, ASCII case ignored. Empty: "*.html".
+    std::vector<std::string> include;
+    // When set, each original is copied under a mirror of its tree here before it is replaced, and a
+    // manifest (kManifestName) lists what was replaced, for RestoreFromManifest.
+    std::string backupDirectory;
+    bool recordPages = false;  // fill ConversionSummary::pages
 };
 
 enum class LeftAloneReason {
-    AlreadyUtf8,       // valid UTF-8 with at least one byte above 0x7F
-    SameFileAsEarlier, // another name (link) of a file this run already handled
+    AlreadyUtf8,        // valid UTF-8 with at least one byte above 0x7F
+    SameFileAsEarlier,  // another name (link) of a file this run already handled
+    Mixed,              // valid UTF-8 sequences and bytes that are not UTF-8
+    LinkLeavesFolder,   // a symbolic link whose target lies outside the directory tree being converted
+    LinkNotRegularFile, // a symbolic link to a directory, FIFO, device, ...
+    CharsetUnclear,     // automatic mode: bytes and declaration do not settle the charset
 };
-// "already UTF-8", "same file as an earlier name".
+// "already UTF-8", "same file as an earlier name", "mixed UTF-8 and legacy bytes", "link leaves the
+// folder", "link does not lead to a regular file", "charset unclear".
 std::string_view ReasonText(LeftAloneReason reason);
 
 struct LeftAloneFile {
     std::string path;
     LeftAloneReason reason;
+    // What else the reader should know: "declares windows-1252, is UTF-8" for a page whose declaration
+    // is wrong, "first invalid byte at offset 1234" for a mixed page. Often empty.
+    std::string detail = {};
 };
 
 struct FailedFile {
@@ -51,12 +69,25 @@ struct FailedFile {
     std::string message;  // the whole text to show, e.g. Unable to create file "a.html": Permission denied
 };
 
+// One page of a run, for reports: what it is, what it declares, what was (or would be) done.
+struct PageRecord {
+    std::string path;
+    std::string kind;      // PageKindText; empty when the page could not be read
+    std::string declares;  // the declared label, or empty
+    std::string action;    // "convert from windows-1252", "none", "leave alone"
+    std::string outcome;   // "converted", "would convert", "unchanged", "left alone", "failed"
+    std::string note;
+};
+
 struct ConversionSummary {
     std::size_t found = 0;                 // "*.html" entries listed
     std::vector<std::string> converted;    // in dry-run mode: the files that would be converted
+    std::vector<std::string> unchanged;    // converting them gives their own bytes back: not written
     std::vector<LeftAloneFile> leftAlone;
     std::vector<FailedFile> failed;        // files that could not be converted; their content is intact
     std::vector<FailedFile> directoryErrors;  // directories that could not be listed
+    std::vector<PageRecord> pages;         // when asked for, in walk order
+    std::string manifest;                  // the manifest written, when backing up
     std::size_t emptyDirectoryArguments = 0;
     std::size_t leftoversRemoved = 0;      // temporary files of an earlier, interrupted run
     bool dryRun = false;
@@ -76,7 +107,7 @@ struct ConversionProgress {
 // ones after it are not touched.
 using ProgressCallback = std::function<bool(const ConversionProgress &)>;
 
-enum class FileOutcome { Converted, LeftAlone };
+enum class FileOutcome { Converted, Unchanged, LeftAlone };
 
 struct ConverterLimits {
     // A batch is flushed and renamed once it holds this many files or bytes. The number of files is
@@ -102,10 +133,25 @@ private:
     ConverterLimits m_limits;
 };
 
+// The manifest a backing-up run writes in its backup directory.
+inline constexpr std::string_view kManifestName = "quillforge-convert.manifest";
+
+struct RestoreSummary {
+    std::vector<std::string> restored;
+    std::vector<FailedFile> refused;  // changed since the conversion, or gone: left as they are
+    std::vector<FailedFile> failed;
+    std::string error;                // the manifest itself could not be read
+};
+// Puts every page a backing-up run replaced back byte for byte, each atomically; a page changed since
+// that run is refused and left as it is.
+RestoreSummary RestoreFromManifest(const std::string &manifestPath);
+RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs);
+
 // Texts the dialogs and the command line show.
 inline constexpr std::string_view kConversionCompleteText = "Conversion complete.";
 inline constexpr std::string_view kNoDirectoryText = "No directory given: nothing was converted.";
-// "3 files converted, 1 left alone (already UTF-8)." -- the second line of the closing message.
+// "3 files converted, 1 left alone (already UTF-8)." -- the second line of the closing message; the
+// counts of unchanged pages, mixed pages and links left alone follow when there are any.
 std::string CountsLine(const ConversionSummary &summary);
 
 }  // namespace qf::charsets

@@ -30,10 +30,19 @@ FileSystem &FileSystem::system()
 
 bool IsTemporaryName(const std::string &name)
 {
-    if (name.size() < 1 + kTempMarker.size() + kRandomPart || name[0] != '.')
+    // Exactly what createTemporary makes: a dot, the page's name (1 to kMaxNameInTemp bytes), the marker
+    // and mkostemp's six letters or digits. A user's ".notes.quillforge-tmp-v2.txt" is not ours.
+    if (name.size() < 1 + 1 + kTempMarker.size() + kRandomPart || name[0] != '.')
         return false;
     const std::size_t marker = name.size() - kRandomPart - kTempMarker.size();
-    return std::string_view(name).substr(marker, kTempMarker.size()) == kTempMarker;
+    if (marker - 1 > kMaxNameInTemp || std::string_view(name).substr(marker, kTempMarker.size()) != kTempMarker)
+        return false;
+    for (std::size_t i = name.size() - kRandomPart; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 int FileSystem::listDirectory(const std::string &dir, std::vector<DirectoryEntry> &entries)
@@ -142,6 +151,17 @@ int FileSystem::write(int fd, const char *data, std::size_t size)
         size -= std::size_t(n);
     }
     return 0;
+}
+
+int FileSystem::createBackup(const std::string &path, const struct stat &like, int &fd)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string parent = path.substr(0, slash);
+        if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
+            return Errno();
+    }
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, like.st_mode & 0777);
+    return fd >= 0 ? 0 : Errno();
 }
 
 int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)

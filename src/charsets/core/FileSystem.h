@@ -42,6 +42,9 @@ public:
     virtual int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like,
                                 int &fd, std::string &tempPath);
     virtual int write(int fd, const char *data, std::size_t size);
+    // Creates the file `path` for a backup copy, with its missing parent directories and the permission
+    // bits of `like`; fails with EEXIST rather than replace an earlier backup.
+    virtual int createBackup(const std::string &path, const struct stat &like, int &fd);
     // Makes the data of all `fds` durable together; `errors` gets one entry per fd (0 when that file is
     // safely on disk).
     virtual int flush(std::span<const int> fds, std::vector<int> &errors);
@@ -56,7 +59,8 @@ public:
     virtual int removeLeftover(const std::string &path);
 };
 
-// Whether `name` is one of our temporary files: ".<original name>.quillforge-tmp-XXXXXX".
+// Whether `name` is one of our temporary files: ".<original name>.quillforge-tmp-XXXXXX", the X being
+// letters or digits.
 bool IsTemporaryName(const std::string &name);
 
 }  // namespace qf::charsets

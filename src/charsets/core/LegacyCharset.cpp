@@ -283,6 +283,12 @@ std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
     return out;
 }
 
+std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    return std::size_t(DecodeRun(TableFor(charset), in, in + bytes.size(), out) - out);
+}
+
 std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
 {
     // The replacement is never longer than a match, so the text's own size is enough.
@@ -309,6 +315,99 @@ std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at p, or 0 when the bytes there are not one. Strict: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+int SequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    int len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p < len || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int i = 2; i < len; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+}  // namespace
+
+Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
+{
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *p = begin;
+    const auto *const end = p + bytes.size();
+    Utf8Scan scan;
+    while (p < end) {
+        if (end - p >= 8 && (LoadWord(p) & kHighBits) == 0) {
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (const int len = SequenceLength(p, end)) {
+            ++scan.sequences;
+            p += len;
+            continue;
+        }
+        ++scan.invalidBytes;
+        if (scan.invalidOffsets.size() < maxOffsets)
+            scan.invalidOffsets.push_back(std::size_t(p - begin));
+        ++p;
+        if (scan.invalidOffsets.size() >= maxOffsets)
+            break;
+    }
+    if (p < end && scan.sequences == 0) {
+        // Enough offsets are known; what is left to learn is whether any valid sequence follows. Each has
+        // a continuation byte (10xxxxxx) right after its lead byte, and legacy text holds few of those
+        // (accented letters are 0xC0-0xFF), so only words holding one are looked at closely.
+        const auto *const from = p;
+        while (p < end && scan.sequences == 0) {
+            const std::size_t n = std::min<std::size_t>(8, std::size_t(end - p));
+            if (n == 8) {
+                const std::uint64_t w = LoadWord(p);
+                if ((w & ~(w << 1) & kHighBits) == 0) {
+                    p += 8;
+                    continue;
+                }
+            }
+            for (const unsigned char *q = std::max(from, p - std::min<std::ptrdiff_t>(3, p - from)); q < p + n; ++q) {
+                if (*q >= 0xC2 && SequenceLength(q, end)) {
+                    ++scan.sequences;
+                    break;
+                }
+            }
+            p += n;
+        }
+    }
+    if (scan.invalidBytes == 0)
+        scan.kind = scan.sequences ? Utf8Kind::Utf8 : Utf8Kind::Ascii;
+    else
+        scan.kind = scan.sequences ? Utf8Kind::Mixed : Utf8Kind::NotUtf8;
+    return scan;
+}
+
 Utf8Kind ClassifyUtf8(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -319,38 +418,14 @@ Utf8Kind ClassifyUtf8(std::string_view bytes)
             p += 8;
             continue;
         }
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
         high = true;
-        // Lead byte: its length and the range the second byte must lie in (which excludes overlong
-        // forms, surrogates and code points above U+10FFFF).
-        int len;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return Utf8Kind::NotUtf8;
-        }
-        if (end - p < len || p[1] < lo || p[1] > hi)
-            return Utf8Kind::NotUtf8;
-        for (int i = 2; i < len; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return Utf8Kind::NotUtf8;
+        const int len = SequenceLength(p, end);
+        if (len == 0)
+            return ScanUtf8(bytes, 1).kind;  // rare: tell mixed pages from legacy ones
         p += len;
     }
     return high ? Utf8Kind::Utf8 : Utf8Kind::Ascii;

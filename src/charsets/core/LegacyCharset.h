@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qf::charsets {
 
@@ -40,14 +41,27 @@ constexpr std::size_t ConvertedCapacity(std::size_t size) { return 3 * size + 16
 // The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
 // ConvertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
 std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
+// DecodeLegacyText into a buffer of ConvertedCapacity(bytes.size()) bytes; returns the bytes produced.
+std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
 
 // How a buffer stands with respect to UTF-8.
 enum class Utf8Kind {
     Ascii,       // no byte above 0x7F (also the empty buffer)
     Utf8,        // valid UTF-8 holding at least one byte above 0x7F
-    NotUtf8,     // anything else
+    Mixed,       // valid multi-byte UTF-8 sequences and bytes that are not UTF-8
+    NotUtf8,     // bytes above 0x7F, none of them part of a valid UTF-8 sequence
 };
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 Utf8Kind ClassifyUtf8(std::string_view bytes);
+
+struct Utf8Scan {
+    Utf8Kind kind = Utf8Kind::Ascii;
+    std::size_t sequences = 0;                // valid multi-byte sequences met
+    std::size_t invalidBytes = 0;             // bytes that start no valid sequence (may stop early, see below)
+    std::vector<std::size_t> invalidOffsets;  // the first of them, at most `maxOffsets`
+};
+// ClassifyUtf8 with the details: where the stray bytes of a mixed page are. The scan stops counting once
+// the kind is settled and `maxOffsets` offsets are known.
+Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets = 8);
 
 }  // namespace qf::charsets

@@ -1,0 +1,285 @@
+#include "charsets/core/Declaration.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace qf::charsets {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+
+bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    if (text.size() - std::min(at, text.size()) < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(text[at + i]) != prefix[i])
+            return false;
+    return true;
+}
+
+std::string Trimmed(std::string_view s)
+{
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    std::string out(s);
+    for (char &c : out)
+        c = Lower(c);
+    return out;
+}
+
+struct Attribute {
+    std::string name, value;
+};
+
+// The HTML standard's "get an attribute": reads one attribute at `pos` and moves past it; nothing when
+// the tag ends (or the window does).
+std::optional<Attribute> GetAttribute(std::string_view s, std::size_t &pos)
+{
+    while (pos < s.size() && (IsSpace(s[pos]) || s[pos] == '/'))
+        ++pos;
+    if (pos >= s.size() || s[pos] == '>')
+        return std::nullopt;
+    Attribute a;
+    for (;; ++pos) {
+        if (pos >= s.size())
+            return std::nullopt;
+        const char c = s[pos];
+        if (c == '=' && !a.name.empty()) {
+            ++pos;
+            break;
+        }
+        if (IsSpace(c)) {
+            while (pos < s.size() && IsSpace(s[pos]))
+                ++pos;
+            if (pos >= s.size())
+                return std::nullopt;
+            if (s[pos] != '=')
+                return a;
+            ++pos;
+            break;
+        }
+        if (c == '/' || c == '>')
+            return a;
+        a.name += Lower(c);
+    }
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    if (pos >= s.size())
+        return std::nullopt;
+    if (s[pos] == '"' || s[pos] == '\'') {
+        const char quote = s[pos++];
+        for (; pos < s.size(); ++pos) {
+            if (s[pos] == quote) {
+                ++pos;
+                return a;
+            }
+            a.value += Lower(s[pos]);
+        }
+        return std::nullopt;
+    }
+    if (s[pos] == '>')
+        return a;
+    for (; pos < s.size(); ++pos) {
+        if (IsSpace(s[pos]) || s[pos] == '>')
+            return a;
+        a.value += Lower(s[pos]);
+    }
+    return std::nullopt;
+}
+
+// The HTML standard's "extract a character encoding from a meta element" for a content value.
+std::optional<std::string> CharsetFromContent(std::string_view content)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t found = content.find("charset", pos);
+        if (found == std::string_view::npos)
+            return std::nullopt;
+        pos = found + 7;
+        while (pos < content.size() && IsSpace(content[pos]))
+            ++pos;
+        if (pos >= content.size() || content[pos] != '=')
+            continue;
+        ++pos;
+        while (pos < content.size() && IsSpace(content[pos]))
+            ++pos;
+        if (pos >= content.size())
+            return std::nullopt;
+        if (content[pos] == '"' || content[pos] == '\'') {
+            const std::size_t close = content.find(content[pos], pos + 1);
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            return std::string(content.substr(pos + 1, close - pos - 1));
+        }
+        std::size_t stop = pos;
+        while (stop < content.size() && !IsSpace(content[stop]) && content[stop] != ';')
+            ++stop;
+        return std::string(content.substr(pos, stop - pos));
+    }
+}
+
+// <?xml ... encoding="..." ...?> at the start: the pseudo-attributes read like a tag's attributes.
+std::optional<Declaration> XmlDeclarationAt(std::string_view s)
+{
+    if (!StartsWithNoCase(s, 0, "<?xml") || s.size() < 6 || !(IsSpace(s[5])))
+        return std::nullopt;
+    const std::size_t end = s.find("?>");
+    const std::string_view inside = s.substr(5, end == std::string_view::npos ? s.size() - 5 : end - 5);
+    std::size_t pos = 0;
+    while (auto a = GetAttribute(inside, pos)) {
+        if (a->name == "encoding")
+            return Declaration{DeclarationForm::XmlDeclaration, Trimmed(a->value)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Declaration> CssCharsetAt(std::string_view s)
+{
+    if (!StartsWithNoCase(s, 0, "@charset \""))
+        return std::nullopt;
+    const std::size_t close = s.find('"', 10);
+    if (close == std::string_view::npos || close + 1 >= s.size() || s[close + 1] != ';')
+        return std::nullopt;
+    return Declaration{DeclarationForm::CssCharset, Trimmed(s.substr(10, close - 10))};
+}
+
+std::optional<Declaration> MetaPrescan(std::string_view s)
+{
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        if (StartsWithNoCase(s, pos, "<!--")) {
+            const std::size_t close = s.find("-->", pos + 2);
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            pos = close + 3;
+            continue;
+        }
+        if (StartsWithNoCase(s, pos, "<meta") && pos + 5 < s.size() && (IsSpace(s[pos + 5]) || s[pos + 5] == '/')) {
+            pos += 6;
+            std::vector<std::string> seen;
+            bool gotPragma = false;
+            std::optional<bool> needPragma;
+            std::optional<std::string> charset;
+            DeclarationForm form = DeclarationForm::MetaCharset;
+            while (auto a = GetAttribute(s, pos)) {
+                if (std::find(seen.begin(), seen.end(), a->name) != seen.end())
+                    continue;
+                seen.push_back(a->name);
+                if (a->name == "http-equiv") {
+                    gotPragma = gotPragma || a->value == "content-type";
+                } else if (a->name == "content" && !charset) {
+                    if (auto c = CharsetFromContent(a->value)) {
+                        charset = std::move(c);
+                        needPragma = true;
+                        form = DeclarationForm::MetaContent;
+                    }
+                } else if (a->name == "charset") {
+                    charset = a->value;
+                    needPragma = false;
+                    form = DeclarationForm::MetaCharset;
+                }
+            }
+            if (!needPragma || (*needPragma && !gotPragma) || !charset)
+                continue;
+            std::string label = Trimmed(*charset);
+            if (label.empty())
+                continue;
+            return Declaration{form, std::move(label)};
+        }
+        if (s[pos] == '<' && pos + 1 < s.size()
+            && (IsAsciiLetter(s[pos + 1]) || (s[pos + 1] == '/' && pos + 2 < s.size() && IsAsciiLetter(s[pos + 2])))) {
+            while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>')
+                ++pos;
+            while (GetAttribute(s, pos)) {
+            }
+            continue;
+        }
+        if (s[pos] == '<' && pos + 1 < s.size() && (s[pos + 1] == '!' || s[pos + 1] == '/' || s[pos + 1] == '?')) {
+            const std::size_t close = s.find('>', pos);
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            pos = close + 1;
+            continue;
+        }
+        ++pos;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Declaration> FindDeclaration(std::string_view bytes)
+{
+    std::string_view s = bytes.substr(0, std::min(bytes.size(), kDeclarationWindow));
+    if (s.starts_with("\xEF\xBB\xBF"))
+        s.remove_prefix(3);
+    if (auto d = XmlDeclarationAt(s))
+        return d;
+    if (auto d = CssCharsetAt(s))
+        return d;
+    return MetaPrescan(s);
+}
+
+LabelMeaning MeaningOfLabel(std::string_view label)
+{
+    struct Row {
+        std::string_view label;
+        LabelMeaning meaning;
+    };
+    static constexpr std::array<Row, 26> kLabels{{
+        {"utf-8", LabelMeaning::Utf8},
+        {"utf8", LabelMeaning::Utf8},
+        {"unicode-1-1-utf-8", LabelMeaning::Utf8},
+        {"windows-1252", LabelMeaning::Windows1252},
+        {"cp1252", LabelMeaning::Windows1252},
+        {"x-cp1252", LabelMeaning::Windows1252},
+        {"iso-8859-1", LabelMeaning::Iso8859_1},
+        {"iso8859-1", LabelMeaning::Iso8859_1},
+        {"iso_8859-1", LabelMeaning::Iso8859_1},
+        {"iso88591", LabelMeaning::Iso8859_1},
+        {"latin1", LabelMeaning::Iso8859_1},
+        {"l1", LabelMeaning::Iso8859_1},
+        {"iso-ir-100", LabelMeaning::Iso8859_1},
+        {"csisolatin1", LabelMeaning::Iso8859_1},
+        {"cp819", LabelMeaning::Iso8859_1},
+        {"ibm819", LabelMeaning::Iso8859_1},
+        {"iso-8859-15", LabelMeaning::Iso8859_15},
+        {"iso8859-15", LabelMeaning::Iso8859_15},
+        {"iso_8859-15", LabelMeaning::Iso8859_15},
+        {"iso885915", LabelMeaning::Iso8859_15},
+        {"latin-9", LabelMeaning::Iso8859_15},
+        {"latin9", LabelMeaning::Iso8859_15},
+        {"l9", LabelMeaning::Iso8859_15},
+        {"csisolatin9", LabelMeaning::Iso8859_15},
+        {"us-ascii", LabelMeaning::Ascii},
+        {"ascii", LabelMeaning::Ascii},
+    }};
+    const std::string lowered = Trimmed(label);
+    for (const Row &r : kLabels)
+        if (r.label == lowered)
+            return r.meaning;
+    return LabelMeaning::Other;
+}
+
+std::optional<LegacyCharset> LegacyCharsetOfLabel(std::string_view label)
+{
+    switch (MeaningOfLabel(label)) {
+    case LabelMeaning::Windows1252:
+    case LabelMeaning::Ascii: return LegacyCharset::Windows1252;
+    case LabelMeaning::Iso8859_1: return LegacyCharset::Iso8859_1;
+    case LabelMeaning::Iso8859_15: return LegacyCharset::Iso8859_15;
+    case LabelMeaning::Utf8:
+    case LabelMeaning::Other: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qf::charsets

@@ -1,0 +1,375 @@
+#include "charsets/core/PageCharset.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace qf::charsets {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    if (at > text.size() || text.size() - at < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(text[at + i]) != prefix[i])
+            return false;
+    return true;
+}
+
+// A letter in all three charsets: ASCII letters and the accented letters of 0xC0-0xFF.
+bool IsLetterByte(int b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b != 0xD7 && b != 0xF7);
+}
+
+// Which legacy charsets the bytes allow, as a set.
+enum : unsigned { k1252 = 1, kLatin1 = 2, kLatin9 = 4, kAllThree = 7 };
+
+struct LegacyEvidence {
+    unsigned fits = kAllThree;  // charsets that read the bytes right
+    bool certain = false;       // proven by bytes 0x80-0x9F, which only windows-1252 uses for text
+};
+
+// Bytes 0x80-0x9F are text only in windows-1252. The eight positions where ISO-8859-15 differs from
+// ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
+// right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
+// ¦ ¨ alone read right as ISO-8859-1.
+LegacyEvidence WeighLegacyBytes(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t for15 = 0, for1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Pages are mostly ASCII: eight bytes at a time until a high byte comes.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned char c = p[i];
+        if (c < 0x80)
+            continue;
+        if (c <= 0x9F)
+            return {k1252, true};
+        const int prev = i > 0 ? p[i - 1] : ' ';
+        const int next = i + 1 < n ? p[i + 1] : ' ';
+        const bool inWord = IsLetterByte(prev) || IsLetterByte(next);
+        switch (c) {
+        case 0xA4: ++for15; break;  // ¤ is next to never written; € often is
+        case 0xA6: case 0xA8: case 0xBC: case 0xBD: case 0xBE: ++(inWord ? for15 : for1); break;
+        case 0xB4: case 0xB8: ++for1; break;  // ´ as an apostrophe, ¸: far more common than Ž ž
+        default: break;
+        }
+    }
+    if (for15 && for1)
+        return {0, false};
+    if (for15)
+        return {kLatin9, false};
+    if (for1)
+        return {k1252 | kLatin1, false};
+    return {kAllThree, false};
+}
+
+unsigned Bit(LegacyCharset c)
+{
+    switch (c) {
+    case LegacyCharset::Windows1252: return k1252;
+    case LegacyCharset::Iso8859_1: return kLatin1;
+    case LegacyCharset::Iso8859_15: return kLatin9;
+    }
+    return 0;
+}
+
+std::optional<LegacyCharset> Single(unsigned fits)
+{
+    if (fits == k1252)
+        return LegacyCharset::Windows1252;
+    if (fits == kLatin1)
+        return LegacyCharset::Iso8859_1;
+    if (fits == kLatin9)
+        return LegacyCharset::Iso8859_15;
+    return std::nullopt;
+}
+
+// The charset to decode with when the bytes leave a choice that makes no difference to them:
+// windows-1252 when it is among those that fit (it reads everything ISO-8859-1 reads).
+std::optional<LegacyCharset> Preferred(unsigned fits)
+{
+    if (fits & k1252)
+        return LegacyCharset::Windows1252;
+    return Single(fits);
+}
+
+std::string FitsText(unsigned fits)
+{
+    std::string text;
+    for (LegacyCharset c : kAllLegacyCharsets) {
+        if (fits & Bit(c)) {
+            if (!text.empty())
+                text += " and ";
+            text += CharsetName(c);
+        }
+    }
+    return text;
+}
+
+void DecideLegacy(PageVerdict &v, std::string_view bytes)
+{
+    const LegacyEvidence e = WeighLegacyBytes(bytes);
+    v.bytesCharset = Single(e.fits);
+    const std::optional<Declaration> &d = v.declaration;
+    const LabelMeaning meaning = d ? MeaningOfLabel(d->label) : LabelMeaning::Other;
+    const std::optional<LegacyCharset> declared = d ? LegacyCharsetOfLabel(d->label) : std::nullopt;
+    const auto convert = [&v](LegacyCharset from, std::string note = {}) {
+        v.action = PageAction::Convert;
+        v.convertFrom = from;
+        v.note = std::move(note);
+    };
+    const auto leave = [&v](std::string note) {
+        v.action = PageAction::LeaveAlone;
+        v.note = std::move(note);
+    };
+    if (e.fits == 0)
+        return leave("bytes read right neither as iso-8859-1 nor as iso-8859-15");
+    if (declared && (e.fits & Bit(*declared)) && meaning != LabelMeaning::Ascii)
+        return convert(*declared);
+    if (d && !declared && meaning != LabelMeaning::Utf8)
+        return leave("declares " + d->label + ", which is not converted");
+    const std::string is = e.fits == kAllThree ? std::string("legacy") : FitsText(e.fits);
+    if (d && (declared || meaning == LabelMeaning::Utf8)) {
+        // The declaration is wrong: only proof from the bytes says what to decode with instead.
+        if (e.certain || meaning == LabelMeaning::Utf8 || meaning == LabelMeaning::Ascii)
+            return convert(*Preferred(e.fits), "declares " + d->label + ", is " + is);
+        return leave("declares " + d->label + ", bytes read as " + is);
+    }
+    convert(*Preferred(e.fits));
+}
+
+// The label of every declaration in `text` that names a legacy charset, as [begin, end) ranges, in order.
+struct Range {
+    std::size_t begin, end;
+};
+
+bool NamesLegacy(std::string_view label) { return LegacyCharsetOfLabel(label).has_value(); }
+
+// Reads one attribute of a tag at `pos` (the HTML way), reporting where its value lies in the text.
+bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Range &value)
+{
+    while (pos < s.size() && (IsSpace(s[pos]) || s[pos] == '/'))
+        ++pos;
+    if (pos >= s.size() || s[pos] == '>')
+        return false;
+    name.clear();
+    value = {pos, pos};
+    for (; pos < s.size(); ++pos) {
+        const char c = s[pos];
+        if (c == '=' && !name.empty())
+            break;
+        if (IsSpace(c)) {
+            while (pos < s.size() && IsSpace(s[pos]))
+                ++pos;
+            if (pos >= s.size() || s[pos] != '=')
+                return true;
+            break;
+        }
+        if (c == '/' || c == '>')
+            return true;
+        name += Lower(c);
+    }
+    if (pos >= s.size())
+        return false;
+    ++pos;  // '='
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    if (pos >= s.size())
+        return false;
+    if (s[pos] == '"' || s[pos] == '\'') {
+        const std::size_t close = s.find(s[pos], pos + 1);
+        if (close == std::string_view::npos)
+            return false;
+        value = {pos + 1, close};
+        pos = close + 1;
+        return true;
+    }
+    const std::size_t start = pos;
+    while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>')
+        ++pos;
+    value = {start, pos};
+    return true;
+}
+
+// The label of "charset=..." inside a content attribute's value.
+std::optional<Range> CharsetInContent(std::string_view s, Range content)
+{
+    std::size_t pos = content.begin;
+    while (pos < content.end) {
+        std::size_t at = pos;
+        while (at < content.end && !StartsWithNoCase(s, at, "charset"))
+            ++at;
+        if (at >= content.end)
+            return std::nullopt;
+        pos = at + 7;
+        while (pos < content.end && IsSpace(s[pos]))
+            ++pos;
+        if (pos >= content.end || s[pos] != '=')
+            continue;
+        ++pos;
+        while (pos < content.end && IsSpace(s[pos]))
+            ++pos;
+        if (pos < content.end && (s[pos] == '"' || s[pos] == '\'')) {
+            const char quote = s[pos];
+            std::size_t close = pos + 1;
+            while (close < content.end && s[close] != quote)
+                ++close;
+            return Range{pos + 1, close};
+        }
+        std::size_t stop = pos;
+        while (stop < content.end && !IsSpace(s[stop]) && s[stop] != ';')
+            ++stop;
+        return Range{pos, stop};
+    }
+    return std::nullopt;
+}
+
+std::vector<Range> LegacyLabels(std::string_view s)
+{
+    std::vector<Range> out;
+    const auto consider = [&](Range r) {
+        // The label without the spaces around it.
+        while (r.begin < r.end && IsSpace(s[r.begin]))
+            ++r.begin;
+        while (r.end > r.begin && IsSpace(s[r.end - 1]))
+            --r.end;
+        if (r.end > r.begin && NamesLegacy(s.substr(r.begin, r.end - r.begin)))
+            out.push_back(r);
+    };
+    std::size_t start = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t pos = start;
+    std::string name;
+    Range value{};
+    if (StartsWithNoCase(s, start, "<?xml") && start + 5 < s.size() && IsSpace(s[start + 5])) {
+        const std::size_t end = s.find("?>", start);
+        const std::string_view decl = s.substr(0, end == std::string_view::npos ? s.size() : end);
+        pos = start + 5;
+        while (NextAttribute(decl, pos, name, value)) {
+            if (name == "encoding") {
+                consider(value);
+                break;
+            }
+        }
+        pos = end == std::string_view::npos ? s.size() : end + 2;
+    } else if (StartsWithNoCase(s, start, "@charset \"")) {
+        const std::size_t close = s.find('"', start + 10);
+        if (close != std::string_view::npos && close + 1 < s.size() && s[close + 1] == ';')
+            consider({start + 10, close});
+    }
+    for (;;) {
+        std::size_t at = pos;
+        for (;;) {
+            at = s.find('<', at);
+            if (at == std::string_view::npos || (StartsWithNoCase(s, at, "<meta") && at + 5 < s.size()
+                                                 && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
+                break;
+            ++at;
+        }
+        if (at == std::string_view::npos)
+            break;
+        pos = at + 6;
+        while (NextAttribute(s, pos, name, value)) {
+            if (name == "charset")
+                consider(value);
+            else if (name == "content")
+                if (const std::optional<Range> r = CharsetInContent(s, value))
+                    consider(*r);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view PageKindText(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::Ascii: return "ASCII";
+    case PageKind::Utf8: return "UTF-8";
+    case PageKind::Utf8WithBom: return "UTF-8 with BOM";
+    case PageKind::Mixed: return "mixed";
+    case PageKind::Legacy: return "legacy";
+    }
+    return {};
+}
+
+std::string_view PageActionText(PageAction action)
+{
+    switch (action) {
+    case PageAction::None: return "none";
+    case PageAction::Convert: return "convert";
+    case PageAction::LeaveAlone: return "leave alone";
+    }
+    return {};
+}
+
+PageVerdict ClassifyPage(std::string_view bytes)
+{
+    PageVerdict v;
+    v.declaration = FindDeclaration(bytes);
+    const std::optional<Declaration> &d = v.declaration;
+    const std::optional<LegacyCharset> declared = d ? LegacyCharsetOfLabel(d->label) : std::nullopt;
+    Utf8Scan scan = ScanUtf8(bytes);
+    switch (scan.kind) {
+    case Utf8Kind::Ascii:
+        v.kind = PageKind::Ascii;
+        if (declared) {
+            // Decoding changes nothing; the declaration alone is made to say UTF-8.
+            v.action = PageAction::Convert;
+            v.convertFrom = declared;
+        }
+        return v;
+    case Utf8Kind::Utf8:
+        v.kind = bytes.starts_with("\xEF\xBB\xBF") ? PageKind::Utf8WithBom : PageKind::Utf8;
+        if (d && MeaningOfLabel(d->label) != LabelMeaning::Utf8)
+            v.note = "declares " + d->label + ", is UTF-8";
+        return v;
+    case Utf8Kind::Mixed:
+        v.kind = PageKind::Mixed;
+        v.strayOffsets = std::move(scan.invalidOffsets);
+        v.action = PageAction::LeaveAlone;
+        v.note = "first invalid byte at offset " + std::to_string(v.strayOffsets.front());
+        return v;
+    case Utf8Kind::NotUtf8:
+        v.kind = PageKind::Legacy;
+        DecideLegacy(v, bytes);
+        return v;
+    }
+    return v;
+}
+
+std::string RewriteDeclarationsToUtf8(std::string_view text)
+{
+    std::string out;
+    RewriteDeclarationsToUtf8(text, out);
+    return out;
+}
+
+void RewriteDeclarationsToUtf8(std::string_view text, std::string &out)
+{
+    out.clear();
+    std::size_t copied = 0;
+    for (const Range &r : LegacyLabels(text)) {
+        out.append(text.substr(copied, r.begin - copied));
+        out += "utf-8";
+        copied = r.end;
+    }
+    out.append(text.substr(copied));
+}
+
+}  // namespace qf::charsets

@@ -1,0 +1,63 @@
+#pragma once
+// What a page really is: its bytes and its own declaration weighed together, and what converting it to
+// UTF-8 would do. GUI-free and per page, so the editor can ask it about one file and the converter about
+// thousands.
+
+#include "charsets/core/Declaration.h"
+#include "charsets/core/LegacyCharset.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qf::charsets {
+
+enum class PageKind {
+    Ascii,        // no byte above 0x7F
+    Utf8,         // valid UTF-8 with a byte above 0x7F
+    Utf8WithBom,  // the same, starting with a byte-order mark
+    Mixed,        // valid UTF-8 sequences beside bytes that are not UTF-8
+    Legacy,       // not UTF-8: one of the 8-bit charsets
+};
+// "ASCII", "UTF-8", "UTF-8 with BOM", "mixed", "legacy".
+std::string_view PageKindText(PageKind kind);
+
+enum class PageAction {
+    None,       // nothing to change
+    Convert,    // decode from `convertFrom` (identity for ASCII) and declare UTF-8
+    LeaveAlone, // converting could do harm: mixed, ambiguous, or a charset we do not convert
+};
+// "none", "convert", "leave alone".
+std::string_view PageActionText(PageAction action);
+
+struct PageVerdict {
+    PageKind kind = PageKind::Ascii;
+    std::vector<std::size_t> strayOffsets;      // Mixed: where the first bytes that are not UTF-8 lie
+    std::optional<LegacyCharset> bytesCharset;  // Legacy: the charset the bytes alone point to, if one
+    std::optional<Declaration> declaration;
+    PageAction action = PageAction::None;
+    std::optional<LegacyCharset> convertFrom;   // Convert
+    // Why, when the reader should know: "declares windows-1252, is UTF-8", "declares utf-8, is
+    // windows-1252", "bytes fit windows-1252 and ISO-8859-15 alike", "first invalid byte at offset 12".
+    std::string note;
+};
+
+// Classifies the whole content of one file. Bytes 0x80-0x9F point to windows-1252 (they are unused
+// control codes in the ISO charsets); the euro and the Š/š/Œ/œ/Ÿ positions of 0xA4-0xBE, read where
+// they make sense in a word or beside a number, point to ISO-8859-15; the declaration settles what the
+// bytes leave open, and a page whose bytes and declaration disagree without proof either way is left
+// alone.
+PageVerdict ClassifyPage(std::string_view bytes);
+
+// Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII to
+// name UTF-8 ("utf-8"): the charset
+// and content attributes of meta elements anywhere in the text, the XML declaration's encoding and a
+// style sheet's @charset at its start. Only the label itself is replaced; quotes, spacing and every
+// other byte stay. Idempotent.
+std::string RewriteDeclarationsToUtf8(std::string_view text);
+// The same into `out`, whose capacity is reused from page to page.
+void RewriteDeclarationsToUtf8(std::string_view text, std::string &out);
+
+}  // namespace qf::charsets

@@ -1,0 +1,96 @@
+#include "charsets/core/Report.h"
+
+#include "charsets/core/LegacyCharset.h"
+
+#include <array>
+#include <cstdio>
+
+namespace qf::charsets {
+namespace {
+
+std::string CsvField(const std::string &field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string JsonString(std::string_view text)
+{
+    std::string out = "\"";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // Valid UTF-8 goes through; any other byte becomes the visible text \xNN.
+            std::size_t len = 1;
+            while (len <= 4 && i + len <= text.size()) {
+                if (ClassifyUtf8(text.substr(i, len)) == Utf8Kind::Utf8)
+                    break;
+                ++len;
+            }
+            if (len <= 4 && i + len <= text.size()) {
+                out.append(text.substr(i, len));
+                i += len;
+            } else {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\\\x%02x", c);
+                out += buf;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+        ++i;
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+std::string ReportText(const ConversionSummary &s, ReportFormat format)
+{
+    std::string out;
+    if (format == ReportFormat::Csv) {
+        out = "path,kind,declares,action,outcome,note\n";
+        for (const PageRecord &p : s.pages) {
+            for (const std::string *f : {&p.path, &p.kind, &p.declares, &p.action, &p.outcome})
+                out += CsvField(*f) + ',';
+            out += CsvField(p.note) + '\n';
+        }
+        return out;
+    }
+    out = "{\n  \"pages\": [";
+    const char *sep = "\n";
+    for (const PageRecord &p : s.pages) {
+        out += sep;
+        out += "    {\"path\": " + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) + ", \"declares\": "
+            + JsonString(p.declares) + ", \"action\": " + JsonString(p.action) + ", \"outcome\": "
+            + JsonString(p.outcome) + ", \"note\": " + JsonString(p.note) + "}";
+        sep = ",\n";
+    }
+    out += s.pages.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"counts\": {\"converted\": " + std::to_string(s.converted.size())
+        + ", \"unchanged\": " + std::to_string(s.unchanged.size())
+        + ", \"left_alone\": " + std::to_string(s.leftAlone.size())
+        + ", \"failed\": " + std::to_string(s.failed.size() + s.directoryErrors.size())
+        + ", \"dry_run\": " + (s.dryRun ? "true" : "false") + "}\n}\n";
+    return out;
+}
+
+}  // namespace qf::charsets
