@@ -65,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             expected.emplace_back(entry);
     QF_FUZZ_CHECK(list.itemList == expected);
 
-    // The filter's comparison on the line itself as an entry, against every prefix of it.
-    for (std::size_t n = 0; n <= line.size() && n <= 64; ++n) {
+    // The filter's comparison with the line itself as an entry: it begins with each of its prefixes, and
+    // with the word exactly when the word's bytes match, ASCII letters in any case.
+    for (std::size_t n = 0; n <= line.size() && n <= 64; ++n)
         QF_FUZZ_CHECK(beginsWith(line, line.substr(0, n)));
-        QF_FUZZ_CHECK(beginsWith(line, word) == prefixIgnoringAsciiCase(line, word));
-    }
+    QF_FUZZ_CHECK(beginsWith(line, word) == prefixIgnoringAsciiCase(line, word));
+    QF_FUZZ_CHECK(beginsWith(word, line) == prefixIgnoringAsciiCase(word, line));
     return 0;
 }
