@@ -17,6 +17,9 @@ QF_PACKAGES=(
 # and make a file that even root cannot replace with chattr; the install test validates the desktop entry,
 # the AppStream file and the man pages, and builds the Debian package (dpkg-shlibdeps, file).
 QF_TEST_PACKAGES=(libc-bin e2fsprogs desktop-file-utils appstream man-db dpkg-dev file)
+# Used by scripts/fuzz.sh: clang and its libFuzzer runtime (-fsanitize=fuzzer). The sanitized suite needs
+# nothing more than gcc, whose address and undefined-behaviour runtimes come with it.
+QF_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Used by the benchmarks that start the real window: a virtual display and the X11 headers of the probe.
 QF_BENCH_PACKAGES=(xvfb libx11-dev)
 
@@ -38,11 +41,21 @@ qf_install_missing() {
   fi
 }
 
+# qf_build [DIR [CMAKE_OPTION...]]: configures DIR (build/ by default) with the options the first time,
+# then builds it. Leaves the current directory at the source tree.
 qf_build() {
+  local dir="${1:-build}"
+  [ $# -gt 0 ] && shift
   local src; src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   cd "$src"
-  if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
-  cmake --build build --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# The compiler launcher option for a build folder of its own: ccache where it is installed, since a
+# sanitized or fuzzing build is otherwise compiled from scratch each time; nothing requires it.
+qf_launcher_option() {
+  if command -v ccache >/dev/null 2>&1; then echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
 }

@@ -81,4 +81,14 @@ TranslationResult installTranslation(QCoreApplication &app, const QStringList &a
     return result;
 }
 
+void reportTranslationProblem(const TranslationResult &result, const DebugLog &log, std::FILE *errors) {
+    if (result.problem.isEmpty())
+        return;
+    const QString message = QStringLiteral("Language file ignored: ") + result.problem;
+    const QByteArray line = message.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), errors);
+    std::fflush(errors);
+    log.line(message);
+}
+
 }  // namespace qf::app

@@ -1,12 +1,15 @@
 #pragma once
 // Choosing the user's language and loading its gettext file from beside the program.
 
+#include "DebugLog.h"
 #include "MessageCatalog.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace qf::app {
 
@@ -46,5 +49,10 @@ struct TranslationResult {
 TranslationResult installTranslation(QCoreApplication &app, const QStringList &arguments,
                                      const QString &programDir, const QString &programName,
                                      const QString &systemLanguage);
+
+// Tells why a language file that was found is not used, on `errors` (standard error) and in the debug
+// log, since the program then starts untranslated without any other sign. Does nothing when there is no
+// such problem.
+void reportTranslationProblem(const TranslationResult &result, const DebugLog &log, std::FILE *errors = stderr);
 
 }  // namespace qf::app

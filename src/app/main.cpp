@@ -25,6 +25,13 @@ int main(int argc, char *argv[])
     const qf::app::TranslationResult translation = qf::app::installTranslation(
         app, QApplication::arguments(), QApplication::applicationDirPath(), QStringLiteral("quillforge"),
         QLocale::system().name());
+    // Before the window and its log exist, so the log is opened here for this line; a relative log path
+    // names the same file as the window's, which resolves it beside the program.
+    const QString logTarget =
+        qf::app::DebugLog::chooseTarget(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
+    qf::app::reportTranslationProblem(
+        translation,
+        qf::app::DebugLog(logTarget.isEmpty() ? logTarget : QDir(QApplication::applicationDirPath()).filePath(logTarget)));
     // The toolkit's own texts (dialog buttons, file dialogs) follow the same language when Qt has them.
     QTranslator toolkit;
     if (!translation.file.isEmpty()

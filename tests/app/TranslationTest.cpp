@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace qf::app;
 
 namespace {
@@ -45,6 +47,29 @@ void copyFrench(const QString &programDir) {
     QDir(programDir).mkpath(QStringLiteral("languages"));
     QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
                         programDir + QStringLiteral("/languages/quillforge.fr.po")));
+}
+
+struct Reported {
+    QString onStandardError, inDebugLog;
+};
+
+// What reportTranslationProblem writes, caught in a scratch file and a debug log under `dir`.
+Reported report(const TranslationResult &result, const QTemporaryDir &dir) {
+    const QString logPath = dir.filePath(QStringLiteral("debug.log"));
+    std::FILE *errors = std::tmpfile();
+    if (!errors)
+        return {};
+    reportTranslationProblem(result, DebugLog(logPath), errors);
+    QFile errorFile;
+    std::rewind(errors);
+    errorFile.open(errors, QIODevice::ReadOnly);
+    Reported reported{QString::fromUtf8(errorFile.readAll()), {}};
+    errorFile.close();
+    std::fclose(errors);
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly))
+        reported.inDebugLog = QString::fromUtf8(log.readAll());
+    return reported;
 }
 
 void expectEnglish(const Shown &shown) {
@@ -83,6 +108,9 @@ private slots:
             installTranslation(*qApp, arguments, programDir.path(), QStringLiteral("quillforge"), system);
         QCOMPARE(result.file, programDir.filePath("languages/quillforge.fr.po"));
         QVERIFY(result.problem.isEmpty());
+        const Reported reported = report(result, programDir);
+        QCOMPARE(reported.onStandardError, QString());
+        QCOMPARE(reported.inDebugLog, QString());
 
         const Shown shown = buildAndRead();
         QCOMPARE(shown.h1Caption, QStringLiteral("Titre"));
@@ -126,6 +154,12 @@ private slots:
         QVERIFY(result.file.isEmpty());
         QVERIFY2(result.problem.contains(QStringLiteral("quillforge.fr.po:4:")), qPrintable(result.problem));
         expectEnglish(buildAndRead());
+
+        // The program starts untranslated, so the reason must reach someone.
+        const Reported reported = report(result, programDir);
+        const QString line = QStringLiteral("Language file ignored: ") + result.problem + u'\n';
+        QCOMPARE(reported.onStandardError, line);
+        QCOMPARE(reported.inDebugLog, line);
     }
 };
 
