@@ -1,0 +1,212 @@
+// Closing tags and tag matching in a real editor, driven by typed keys.
+#include "Lexers.h"
+#include "markup/TagAutoClose.h"
+#include "markup/TagMatcher.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace qf;
+using Sci = QsciScintillaBase;
+
+class MarkupEditingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void autoClose_data();
+    void autoClose();
+    void autoCloseIsOneUndoStep();
+    void autoCloseSwitchedOff();
+    void autoCloseLeavesOtherLanguagesAlone();
+    void matching_data();
+    void matching();
+    void jumpAndSelectContent();
+    void matchingSwitchedOffClearsHighlights();
+
+private:
+    // '|' in `marked` is the caret.
+    void load(const QByteArray &marked);
+    QByteArray textWithCaret() const;
+    bool hasIndicator(int indicator, long pos) const {
+        return editor_->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, pos) != 0;
+    }
+
+    editor::HtmlLexer html_;
+    editor::XmlLexer xml_;
+    editor::CssLexer css_;
+    std::unique_ptr<QsciScintilla> editor_;
+};
+
+void MarkupEditingTest::init() {
+    editor_ = std::make_unique<QsciScintilla>();
+    editor_->resize(640, 400);
+    editor_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    editor_->setLexer(&html_);
+    markup::TagAutoClose::of(*editor_);
+    markup::TagMatcher::of(*editor_);
+}
+
+void MarkupEditingTest::cleanup() { editor_.reset(); }
+
+void MarkupEditingTest::load(const QByteArray &marked) {
+    const qsizetype caret = marked.indexOf('|');
+    QByteArray text = marked;
+    text.remove(caret, 1);
+    editor_->SendScintilla(Sci::SCI_SETTEXT, text.constData());
+    editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    editor_->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+}
+
+QByteArray MarkupEditingTest::textWithCaret() const {
+    QByteArray text = editor_->bytes(0, editor_->length()).chopped(1);
+    text.insert(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
+    return text;
+}
+
+void MarkupEditingTest::autoClose_data() {
+    QTest::addColumn<bool>("xml");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("opening tag") << false << QByteArray("<body>|</body>") << "<div>" << QByteArray("<body><div>|</div></body>");
+    QTest::newRow("with attributes") << false << QByteArray("|") << "<p class=\"a\">" << QByteArray("<p class=\"a\">|</p>");
+    QTest::newRow("void element") << false << QByteArray("|") << "<br>" << QByteArray("<br>|");
+    QTest::newRow("void input") << false << QByteArray("|") << "<input type=text>" << QByteArray("<input type=text>|");
+    QTest::newRow("html self closing") << false << QByteArray("|") << "<x/>" << QByteArray("<x/>|");
+    QTest::newRow("xml self closing") << true << QByteArray("|") << "<item/>" << QByteArray("<item/>|");
+    QTest::newRow("xml element") << true << QByteArray("|") << "<item>" << QByteArray("<item>|</item>");
+    QTest::newRow("in comment") << false << QByteArray("<!-- |") << "<div>" << QByteArray("<!-- <div>|");
+    QTest::newRow("in attribute value") << false << QByteArray("<a title=\"|\">") << "<b>" << QByteArray("<a title=\"<b>|\">");
+    QTest::newRow("in script") << false << QByteArray("<script>|</script>") << "a<b>" << QByteArray("<script>a<b>|</script>");
+    QTest::newRow("in style") << false << QByteArray("<style>|</style>") << "a>b" << QByteArray("<style>a>b|</style>");
+    QTest::newRow("closing slash") << false << QByteArray("<ul><li>a|") << "</" << QByteArray("<ul><li>a</li>|");
+    QTest::newRow("closing outer") << false << QByteArray("<ul><li>a</li>|") << "</" << QByteArray("<ul><li>a</li></ul>|");
+    QTest::newRow("closing with nothing open") << false << QByteArray("text |") << "</" << QByteArray("text </|");
+    QTest::newRow("closing in comment") << false << QByteArray("<p><!-- |") << "</" << QByteArray("<p><!-- </|");
+}
+
+void MarkupEditingTest::autoClose() {
+    QFETCH(bool, xml);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, after);
+    editor_->setLexer(xml ? static_cast<QsciLexer *>(&xml_) : &html_);
+    load(before);
+    QTest::keyClicks(editor_.get(), typed);
+    QCOMPARE(textWithCaret(), after);
+}
+
+void MarkupEditingTest::autoCloseIsOneUndoStep() {
+    load("|");
+    QTest::keyClicks(editor_.get(), "<em>");
+    QCOMPARE(textWithCaret(), QByteArray("<em>|</em>"));
+    editor_->undo();  // takes back the inserted tag only, keeping what was typed
+    QCOMPARE(textWithCaret(), QByteArray("<em>|"));
+    editor_->redo();
+    QCOMPARE(editor_->bytes(0, editor_->length()).chopped(1), QByteArray("<em></em>"));
+
+    load("<b>x|");
+    QTest::keyClicks(editor_.get(), "</");
+    QCOMPARE(textWithCaret(), QByteArray("<b>x</b>|"));
+    editor_->undo();
+    QCOMPARE(editor_->bytes(0, editor_->length()).chopped(1), QByteArray("<b>x</"));
+}
+
+void MarkupEditingTest::autoCloseSwitchedOff() {
+    markup::TagAutoClose::of(*editor_).setEnabled(false);
+    load("<b>|");
+    QTest::keyClicks(editor_.get(), "<i></");
+    QCOMPARE(textWithCaret(), QByteArray("<b><i></|"));
+    markup::TagAutoClose::of(*editor_).setEnabled(true);
+    QTest::keyClicks(editor_.get(), "i><u>");
+    QCOMPARE(textWithCaret(), QByteArray("<b><i></i><u>|</u>"));
+}
+
+void MarkupEditingTest::autoCloseLeavesOtherLanguagesAlone() {
+    editor_->setLexer(&css_);
+    load("|");
+    QTest::keyClicks(editor_.get(), "a > <b>");
+    QCOMPARE(textWithCaret(), QByteArray("a > <b>|"));
+}
+
+void MarkupEditingTest::matching_data() {
+    QTest::addColumn<QByteArray>("marked");
+    QTest::addColumn<QList<int>>("matched");    // positions inside highlighted names
+    QTest::addColumn<QList<int>>("unmatched");  // positions inside names marked as broken
+    QTest::addColumn<QList<int>>("plain");      // positions with neither
+
+    // <div><p>x</p></div>: div 1..4, p 6, /p 11, /div 15..18
+    QTest::newRow("outer pair") << QByteArray("<d|iv><p>x</p></div>") << QList<int>{1, 3, 15, 17}
+                                << QList<int>{} << QList<int>{6, 11};
+    QTest::newRow("inner pair") << QByteArray("<div><p>x</p|></div>") << QList<int>{6, 11} << QList<int>{}
+                                << QList<int>{1, 15};
+    QTest::newRow("nested same name") << QByteArray("<b><b>x</b></b|>") << QList<int>{1, 13} << QList<int>{}
+                                      << QList<int>{4, 9};
+    QTest::newRow("unclosed") << QByteArray("<div><sp|an>x</div>") << QList<int>{} << QList<int>{6, 9}
+                              << QList<int>{1, 15};
+    QTest::newRow("stray closing") << QByteArray("x</u|l>") << QList<int>{} << QList<int>{3} << QList<int>{};
+    QTest::newRow("void element") << QByteArray("<b|r><b></b>") << QList<int>{} << QList<int>{} << QList<int>{1, 5};
+    QTest::newRow("in text") << QByteArray("<b>te|xt</b>") << QList<int>{} << QList<int>{} << QList<int>{1, 9};
+}
+
+void MarkupEditingTest::matching() {
+    QFETCH(QByteArray, marked);
+    QFETCH(QList<int>, matched);
+    QFETCH(QList<int>, unmatched);
+    QFETCH(QList<int>, plain);
+    load(marked);
+    QCoreApplication::processEvents();
+    markup::TagMatcher::of(*editor_).refresh();
+    for (int pos : matched) {
+        QVERIFY2(hasIndicator(markup::TagMatcher::kMatchIndicator, pos), qPrintable(QString::number(pos)));
+        QVERIFY(!hasIndicator(markup::TagMatcher::kUnmatchedIndicator, pos));
+    }
+    for (int pos : unmatched)
+        QVERIFY2(hasIndicator(markup::TagMatcher::kUnmatchedIndicator, pos), qPrintable(QString::number(pos)));
+    for (int pos : plain) {
+        QVERIFY2(!hasIndicator(markup::TagMatcher::kMatchIndicator, pos), qPrintable(QString::number(pos)));
+        QVERIFY(!hasIndicator(markup::TagMatcher::kUnmatchedIndicator, pos));
+    }
+    // Moving away takes the highlights with it.
+    QTest::keyClick(editor_.get(), Qt::Key_End);
+    QTest::keyClicks(editor_.get(), " plain");
+    QCoreApplication::processEvents();
+    for (int pos : matched + unmatched)
+        QVERIFY(!hasIndicator(markup::TagMatcher::kMatchIndicator, pos) && !hasIndicator(markup::TagMatcher::kUnmatchedIndicator, pos));
+}
+
+void MarkupEditingTest::jumpAndSelectContent() {
+    auto &matcher = markup::TagMatcher::of(*editor_);
+    load("<ul>\n <li>a</li>\n</u|l>");
+    QVERIFY(matcher.jumpToPartner());
+    QCOMPARE(textWithCaret(), QByteArray("<|ul>\n <li>a</li>\n</ul>"));
+    QVERIFY(matcher.jumpToPartner());
+    QCOMPARE(textWithCaret(), QByteArray("<ul>\n <li>a</li>\n</|ul>"));
+    QVERIFY(matcher.selectContent());
+    QCOMPARE(editor_->selectedText(), QStringLiteral("\n <li>a</li>\n"));
+
+    load("<p>open |<b>");
+    QVERIFY(!matcher.jumpToPartner());
+    QVERIFY(!matcher.selectContent());
+}
+
+void MarkupEditingTest::matchingSwitchedOffClearsHighlights() {
+    auto &matcher = markup::TagMatcher::of(*editor_);
+    load("<i|>x</i>");
+    matcher.refresh();
+    QVERIFY(hasIndicator(markup::TagMatcher::kMatchIndicator, 1));
+    matcher.setEnabled(false);
+    QVERIFY(!hasIndicator(markup::TagMatcher::kMatchIndicator, 1));
+    QTest::keyClick(editor_.get(), Qt::Key_Left);
+    QCoreApplication::processEvents();
+    QVERIFY(!hasIndicator(markup::TagMatcher::kMatchIndicator, 1));
+}
+
+QTEST_MAIN(MarkupEditingTest)
+#include "test_markup_editing.moc"
