@@ -1,0 +1,197 @@
+// Context completion in a real editor: the lists after '<', inside a tag and in CSS, what choosing an
+// entry inserts, and that Ctrl+Space still gives the fixed list.
+#include "Lexers.h"
+#include "completion/ui/CompletionProviders.h"
+#include "completion/ui/ContextCompletion.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QListWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qf;
+using Sci = QsciScintillaBase;
+
+class ContextCompletionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lists_data();
+    void lists();
+    void choosing_data();
+    void choosing();
+    void autoTrigger();
+    void ctrlSpaceKeepsTheFixedList();
+
+private:
+    void load(QsciLexer &lexer, const QByteArray &marked);
+    QByteArray textWithCaret() const;
+    QStringList listEntries() const;
+    void request() { QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    completion::WebVocabulary vocabulary_;
+    editor::HtmlLexer html_;
+    editor::CssLexer css_;
+    std::unique_ptr<completion::CompletionProviders> providers_;
+    std::unique_ptr<QsciScintilla> editor_;
+};
+
+void ContextCompletionTest::initTestCase() {
+    QStringList errors;
+    vocabulary_ = completion::WebVocabulary::load(QCoreApplication::applicationDirPath() + "/vocabulary", &errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+void ContextCompletionTest::init() {
+    editor_ = std::make_unique<QsciScintilla>();
+    editor_->resize(640, 400);
+    editor_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    providers_ = std::make_unique<completion::CompletionProviders>();
+    providers_->attach(*editor_, false);
+    completion::ContextCompletion::of(*editor_, vocabulary_);
+}
+
+void ContextCompletionTest::cleanup() {
+    editor_.reset();
+    providers_.reset();
+}
+
+void ContextCompletionTest::load(QsciLexer &lexer, const QByteArray &marked) {
+    editor_->setLexer(&lexer);
+    const qsizetype caret = marked.indexOf('|');
+    QByteArray text = marked;
+    text.remove(caret, 1);
+    editor_->SendScintilla(Sci::SCI_SETTEXT, text.constData());
+    editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    editor_->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+}
+
+QByteArray ContextCompletionTest::textWithCaret() const {
+    QByteArray text = editor_->bytes(0, editor_->length()).chopped(1);
+    text.insert(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
+    return text;
+}
+
+QStringList ContextCompletionTest::listEntries() const {
+    QStringList entries;
+    if (!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return entries;
+    const auto popups = editor_->findChildren<QListWidget *>();
+    if (popups.isEmpty())
+        return entries;
+    for (int i = 0; i < popups.last()->count(); ++i)
+        entries << popups.last()->item(i)->text();
+    return entries;
+}
+
+void ContextCompletionTest::lists_data() {
+    QTest::addColumn<bool>("css");
+    QTest::addColumn<QByteArray>("marked");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");  // an empty list with nothing present: no list at all
+
+    QTest::newRow("element after <") << false << QByteArray("<body><|") << QStringList{"section", "nav", "div"}
+                                     << QStringList{"placeholder"};
+    QTest::newRow("element prefix") << false << QByteArray("<sec|") << QStringList{"section"} << QStringList{};
+    QTest::newRow("attributes of input") << false << QByteArray("<input |>")
+                                         << QStringList{"placeholder", "class", "type"} << QStringList{"href"};
+    QTest::newRow("attributes of a") << false << QByteArray("<a cl|") << QStringList{"class"} << QStringList{};
+    QTest::newRow("property in style block") << false << QByteArray("<style>p { |")
+                                             << QStringList{"display", "color"} << QStringList{"bold"};
+    QTest::newRow("value in style attribute") << false << QByteArray("<p style=\"display: |\">")
+                                              << QStringList{"flex", "grid", "none"} << QStringList{"color"};
+    QTest::newRow("property in sheet") << true << QByteArray("a { mar|") << QStringList{"margin"} << QStringList{};
+    QTest::newRow("value in sheet") << true << QByteArray("a { font-weight: |") << QStringList{"bold", "normal"}
+                                    << QStringList{"flex"};
+    QTest::newRow("nothing in text") << false << QByteArray("plain |") << QStringList{} << QStringList{};
+    QTest::newRow("nothing in comment") << false << QByteArray("<!-- <|") << QStringList{} << QStringList{};
+    QTest::newRow("nothing in selector") << true << QByteArray("a:|") << QStringList{} << QStringList{};
+}
+
+void ContextCompletionTest::lists() {
+    QFETCH(bool, css);
+    QFETCH(QByteArray, marked);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    load(css ? static_cast<QsciLexer &>(css_) : html_, marked);
+    request();
+    const QStringList entries = listEntries();
+    if (present.isEmpty()) {
+        QVERIFY2(entries.isEmpty(), qPrintable(entries.join(' ')));
+        return;
+    }
+    for (const QString &word : present)
+        QVERIFY2(entries.contains(word), qPrintable(word));
+    for (const QString &word : absent)
+        QVERIFY2(!entries.contains(word), qPrintable(word));
+}
+
+void ContextCompletionTest::choosing_data() {
+    QTest::addColumn<bool>("css");
+    QTest::addColumn<QByteArray>("marked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("element") << false << QByteArray("<|") << "sectio" << QByteArray("<section|");
+    QTest::newRow("attribute gets quotes") << false << QByteArray("<input placeh|>") << ""
+                                           << QByteArray("<input placeholder=\"|\">");
+    QTest::newRow("property") << true << QByteArray("a { grid-template-c|") << "olumns"
+                              << QByteArray("a { grid-template-columns|");
+    QTest::newRow("value") << false << QByteArray("<p style=\"display:|\">") << "inline-fl"
+                           << QByteArray("<p style=\"display:inline-flex|\">");
+}
+
+void ContextCompletionTest::choosing() {
+    QFETCH(bool, css);
+    QFETCH(QByteArray, marked);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, after);
+    load(css ? static_cast<QsciLexer &>(css_) : html_, marked);
+    request();
+    QVERIFY(editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClicks(editor_.get(), typed);
+    QTest::keyClick(editor_.get(), Qt::Key_Return);
+    QCOMPARE(textWithCaret(), after);
+    // One undo takes the whole choice back.
+    editor_->undo();
+    QByteArray before = marked;
+    before.replace('|', typed.toLatin1());
+    QCOMPARE(editor_->bytes(0, editor_->length()).chopped(1), before);
+}
+
+void ContextCompletionTest::autoTrigger() {
+    auto &completion = completion::ContextCompletion::of(*editor_, vocabulary_);
+    load(html_, "|");
+    QTest::keyClicks(editor_.get(), "<");
+    QVERIFY(!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));  // off by default
+    QTest::keyClick(editor_.get(), Qt::Key_Escape);
+    completion.setAutoTrigger(true);
+    load(html_, "<p>|");
+    QTest::keyClicks(editor_.get(), "<");
+    QVERIFY(listEntries().contains("section"));
+    QTest::keyClick(editor_.get(), Qt::Key_Escape);
+    load(css_, "a { color|");
+    QTest::keyClicks(editor_.get(), ":");
+    QVERIFY(listEntries().contains("red"));
+    QTest::keyClick(editor_.get(), Qt::Key_Escape);
+    load(html_, "a|");
+    QTest::keyClicks(editor_.get(), ":");  // in page text a colon is just a colon
+    QVERIFY(!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));
+}
+
+void ContextCompletionTest::ctrlSpaceKeepsTheFixedList() {
+    load(html_, "<p>|");
+    QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier);
+    const QStringList entries = listEntries();
+    QVERIFY(!entries.isEmpty());
+    QVERIFY(!entries.contains("section"));  // not in the fixed vocabulary
+    QVERIFY(entries.contains("@media"));
+}
+
+QTEST_MAIN(ContextCompletionTest)
+#include "test_context_completion.moc"
