@@ -1,5 +1,6 @@
 // Closing tags and tag matching in a real editor, driven by typed keys.
 #include "Lexers.h"
+#include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
 
@@ -26,6 +27,9 @@ private slots:
     void matching();
     void jumpAndSelectContent();
     void matchingSwitchedOffClearsHighlights();
+    void folding_data();
+    void folding();
+    void foldingOffAboveTheSizeLimit();
 
 private:
     // '|' in `marked` is the caret.
@@ -206,6 +210,64 @@ void MarkupEditingTest::matchingSwitchedOffClearsHighlights() {
     QTest::keyClick(editor_.get(), Qt::Key_Left);
     QCoreApplication::processEvents();
     QVERIFY(!hasIndicator(markup::TagMatcher::kMatchIndicator, 1));
+}
+
+void MarkupEditingTest::folding_data() {
+    QTest::addColumn<int>("language");  // 0 page, 1 style sheet, 2 XML
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("headers");  // lines that start a fold
+    QTest::addColumn<QList<int>>("plain");    // lines that do not
+
+    QTest::newRow("elements") << 0 << QByteArray("<div>\n<p>\nx\n</p>\n</div>\n") << QList<int>{0, 1}
+                              << QList<int>{2, 3, 4};
+    QTest::newRow("script block") << 0 << QByteArray("<script>\nfunction f() {\n  return 1;\n}\n</script>\n")
+                                  << QList<int>{0, 1} << QList<int>{2, 3};
+    QTest::newRow("css rules") << 1 << QByteArray("a {\n  color: red;\n}\nb { x: y; }\n") << QList<int>{0}
+                               << QList<int>{1, 2, 3};
+    QTest::newRow("xml elements") << 2 << QByteArray("<root>\n<item>\n</item>\n</root>\n") << QList<int>{0, 1}
+                                  << QList<int>{2, 3};
+}
+
+void MarkupEditingTest::folding() {
+    QFETCH(int, language);
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, headers);
+    QFETCH(QList<int>, plain);
+    QsciLexer *lexers[] = {&html_, &css_, &xml_};
+    editor_->setLexer(lexers[language]);
+    load(text + "|");
+    QCOMPARE(markup::setFolding(*editor_, true), markup::FoldingState::On);
+    QVERIFY(editor_->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 2) > 0);
+    editor_->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    auto isHeader = [&](int line) {
+        return (editor_->SendScintilla(Sci::SCI_GETFOLDLEVEL, line) & Sci::SC_FOLDLEVELHEADERFLAG) != 0;
+    };
+    for (int line : headers)
+        QVERIFY2(isHeader(line), qPrintable(QString::number(line)));
+    for (int line : plain)
+        QVERIFY2(!isHeader(line), qPrintable(QString::number(line)));
+
+    markup::foldAll(*editor_, true);
+    QVERIFY(!editor_->SendScintilla(Sci::SCI_GETLINEVISIBLE, headers.first() + 1));
+    markup::foldAll(*editor_, false);
+    QVERIFY(editor_->SendScintilla(Sci::SCI_GETLINEVISIBLE, headers.first() + 1));
+
+    QCOMPARE(markup::setFolding(*editor_, false), markup::FoldingState::Off);
+    QCOMPARE(editor_->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 2), 0L);
+}
+
+void MarkupEditingTest::foldingOffAboveTheSizeLimit() {
+    load("<div>\n<p>\nx\n</p>\n</div>\n|");
+    QCOMPARE(markup::setFolding(*editor_, true), markup::FoldingState::On);
+    markup::foldAll(*editor_, true);
+    // Too large now: folding goes, and no line stays hidden.
+    QCOMPARE(markup::setFolding(*editor_, true, 10), markup::FoldingState::TooLarge);
+    QCOMPARE(editor_->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 2), 0L);
+    QVERIFY(editor_->SendScintilla(Sci::SCI_GETLINEVISIBLE, 1));
+    // The lexer no longer computes levels for text it colours.
+    load("<div>\n<p>\nx\n</p>\n</div>\n|");
+    editor_->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QVERIFY(!(editor_->SendScintilla(Sci::SCI_GETFOLDLEVEL, 0) & Sci::SC_FOLDLEVELHEADERFLAG));
 }
 
 QTEST_MAIN(MarkupEditingTest)
