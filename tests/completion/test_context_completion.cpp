@@ -81,11 +81,13 @@ QStringList ContextCompletionTest::listEntries() const {
     QStringList entries;
     if (!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE))
         return entries;
-    const auto popups = editor_->findChildren<QListWidget *>();
-    if (popups.isEmpty())
-        return entries;
-    for (int i = 0; i < popups.last()->count(); ++i)
-        entries << popups.last()->item(i)->text();
+    // Scintilla keeps the popups of earlier lists: read the one on screen.
+    for (const QListWidget *popup : editor_->findChildren<QListWidget *>()) {
+        if (!popup->isVisible())
+            continue;
+        for (int i = 0; i < popup->count(); ++i)
+            entries << popup->item(i)->text();
+    }
     return entries;
 }
 
@@ -191,6 +193,18 @@ void ContextCompletionTest::ctrlSpaceKeepsTheFixedList() {
     QVERIFY(!entries.isEmpty());
     QVERIFY(!entries.contains("section"));  // not in the fixed vocabulary
     QVERIFY(entries.contains("@media"));
+
+    // The fixed list replacing an open context list: choosing inserts the fixed entry once.
+    QTest::keyClick(editor_.get(), Qt::Key_Escape);
+    load(html_, "<p><|");
+    request();
+    QVERIFY(listEntries().contains("section"));
+    QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(!listEntries().contains("section"));
+    QTest::keyClick(editor_.get(), Qt::Key_Return);
+    const QByteArray text = textWithCaret();
+    QCOMPARE(text.count("@media"), 1);
+    QVERIFY2(!text.contains("section"), text.constData());
 }
 
 QTEST_MAIN(ContextCompletionTest)

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace qf::completion {
 
@@ -42,7 +43,7 @@ ContextCompletion::ContextCompletion(QsciScintilla &editor, const WebVocabulary 
         if ((ch == '<' && markup::dialectOf(editor_)) || (ch == ':' && (isCss(editor_) || markup::dialectOf(editor_))))
             request();
     });
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { listOpen_ = false; });
+    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { closed(); });
     connect(&editor_, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *selection, int, int, int) {
                 if (!isListOpen())
@@ -50,7 +51,7 @@ ContextCompletion::ContextCompletion(QsciScintilla &editor, const WebVocabulary 
                 const std::string entry(selection);
                 // Cancelling here is Scintilla's way to let us do the insertion.
                 editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
-                listOpen_ = false;
+                closed();
                 insert(entry);
             });
 }
@@ -62,7 +63,11 @@ ContextCompletion &ContextCompletion::of(QsciScintilla &editor, const WebVocabul
     return *new ContextCompletion(editor, vocabulary);
 }
 
-bool ContextCompletion::isListOpen() const { return listOpen_ && editor_.SendScintilla(Sci::SCI_AUTOCACTIVE); }
+bool ContextCompletion::isListOpen() const {
+    // The fixed list may have replaced ours in the same popup; it keeps its own order, ours is sorted.
+    return listOpen_ && editor_.SendScintilla(Sci::SCI_AUTOCACTIVE)
+           && editor_.SendScintilla(Sci::SCI_AUTOCGETORDER) == Sci::SC_ORDER_PERFORMSORT;
+}
 
 bool ContextCompletion::eventFilter(QObject *watched, QEvent *event) {
     if (watched != &editor_)
@@ -97,6 +102,9 @@ bool ContextCompletion::request() {
         joined.append(item.data(), static_cast<qsizetype>(item.size()));
     }
     context.wordStart += static_cast<std::size_t>(slice.start);
+    // Close another list first, so its owner hears that it is gone.
+    if (editor_.SendScintilla(Sci::SCI_AUTOCACTIVE))
+        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
     // The same list settings as the fixed list, set on every show since both share the editor's list;
     // here Scintilla filters by what is typed, so it sorts the list its own way.
     editor_.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
@@ -115,6 +123,12 @@ bool ContextCompletion::request() {
         return false;
     }
     return true;
+}
+
+void ContextCompletion::closed() {
+    // The fixed list shares the popup and expects Scintilla's case-sensitive default.
+    if (std::exchange(listOpen_, false))
+        editor_.SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 0UL);
 }
 
 void ContextCompletion::insert(const std::string &entry) {

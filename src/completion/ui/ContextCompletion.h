@@ -39,6 +39,7 @@ protected:
 
 private:
     void insert(const std::string &entry);
+    void closed();
 
     QsciScintilla &editor_;
     const WebVocabulary &vocabulary_;

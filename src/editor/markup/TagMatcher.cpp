@@ -49,12 +49,12 @@ void TagMatcher::setEnabled(bool on) {
 void TagMatcher::clear() {
     if (markedFrom_ < 0)
         return;
+    // Edits since the marking may have moved the highlights anywhere: clear the whole document, which
+    // costs only the few runs there are.
     const long length = editor_.SendScintilla(Sci::SCI_GETLENGTH);
-    const long from = std::min(markedFrom_, length);
-    const long to = std::min(markedTo_, length);
     for (int indicator : {kMatchIndicator, kUnmatchedIndicator}) {
         editor_.SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
-        editor_.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
+        editor_.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, length);
     }
     markedFrom_ = markedTo_ = -1;
 }
