@@ -113,7 +113,7 @@ WebContext markupContext(std::string_view text, std::size_t caret, markup::Diale
         // Only at a fresh attribute name: after a space, not glued to a quote or '='.
         if (start == 0 || !std::isspace(static_cast<unsigned char>(text[start - 1])))
             return {};
-        return {WebSlot::AttributeName, tag.name, {}, start};
+        return {WebSlot::AttributeName, std::string(tag.name), {}, start};
     }
     case Place::AttributeValue:
         if (!markup::sameName(where.attribute, "style", dialect))

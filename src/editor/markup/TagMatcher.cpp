@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace qf::markup {
 
@@ -72,8 +73,15 @@ void TagMatcher::refresh() {
     if (!enabled_ || !dialect)
         return;
     const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    const EditorSlice slice = sliceAround(editor_, caret);
-    const auto match = matchTagAt(slice.text, static_cast<std::size_t>(caret - slice.start), *dialect);
+    // Most partners are near: look close first and widen only while the partner is still unseen.
+    EditorSlice slice;
+    std::optional<TagMatch> match;
+    for (long reach : {8L * 1024, 64L * 1024, kSliceReach}) {
+        slice = sliceAround(editor_, caret, reach, reach);
+        match = matchTagAt(slice.text, static_cast<std::size_t>(caret - slice.start), *dialect);
+        if (!match || match->partner || (slice.reachesStart && slice.reachesEnd))
+            break;
+    }
     if (!match || match->tag.name.empty())
         return;
     const auto [from, to] = nameSpan(match->tag, slice.start);

@@ -11,14 +11,17 @@ namespace {
 constexpr std::array<std::string_view, 14> kVoidElements = {
     "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr"};
 
+// ASCII tests of our own: these run on every byte of the slice, and the <cctype> ones consult the locale.
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool isNameStart(char c, Dialect dialect) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalpha(u) || (dialect == Dialect::Xml && (c == '_' || c == ':' || u >= 0x80));
+    return isAsciiLetter(c)
+           || (dialect == Dialect::Xml && (c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80));
 }
 
 bool isNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '-' || c == '_' || c == ':' || c == '.' || u >= 0x80;
+    return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.'
+           || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -80,6 +83,9 @@ public:
     std::vector<Tag> tags;
     PlaceInfo place;
 
+    bool keepTags = true;  // placeAt needs only the place
+    void reserveFor(std::size_t bytes) { tags.reserve(bytes / 24); }  // markup averages a tag per 10-20 bytes
+
 private:
     bool probeIn(std::size_t from, std::size_t to) const { return probe_ > from && probe_ <= to; }
 
@@ -102,7 +108,7 @@ private:
         const std::size_t nameStart = i;
         while (i < n && isNameChar(text_[i]))
             ++i;
-        tag.name = std::string(text_.substr(nameStart, i - nameStart));
+        tag.name = text_.substr(nameStart, i - nameStart);
         const std::size_t nameEnd = i;
 
         std::optional<PlaceInfo> probed;
@@ -167,7 +173,8 @@ private:
             place = probed ? *probed : PlaceInfo{Place::InsideTag, std::nullopt, {}, 0};
             place.tag = tag;
         }
-        tags.push_back(tag);
+        if (keepTags)
+            tags.push_back(tag);
 
         // HTML script and style hold raw text up to their closing tag.
         if (dialect_ == Dialect::Html && tag.complete && tag.kind == Tag::Kind::Open
@@ -196,6 +203,7 @@ bool needsPartner(const Tag &tag, Dialect dialect) {
 
 std::vector<Tag> scanTags(std::string_view text, Dialect dialect) {
     Scanner scanner(text, dialect, std::string_view::npos);
+    scanner.reserveFor(text.size());
     scanner.run(text.size());
     return std::move(scanner.tags);
 }
@@ -203,6 +211,7 @@ std::vector<Tag> scanTags(std::string_view text, Dialect dialect) {
 PlaceInfo placeAt(std::string_view text, std::size_t pos, Dialect dialect) {
     pos = std::min(pos, text.size());
     Scanner scanner(text, dialect, pos);
+    scanner.keepTags = false;
     scanner.run(pos);
     return scanner.place;
 }
@@ -228,7 +237,7 @@ std::optional<std::string> closingTagFor(std::string_view text, std::size_t care
         return std::nullopt;
     if (dialect == Dialect::Html && isVoidElement(last.name))
         return std::nullopt;
-    return "</" + last.name + ">";
+    return std::string("</").append(last.name).append(">");
 }
 
 std::optional<std::string> innermostOpenElement(std::string_view text, std::size_t pos, Dialect dialect) {
@@ -254,7 +263,7 @@ std::optional<std::string> innermostOpenElement(std::string_view text, std::size
     }
     if (open.empty())
         return std::nullopt;
-    return open.back()->name;
+    return std::string(open.back()->name);
 }
 
 std::optional<TagMatch> matchTagAt(std::string_view text, std::size_t caret, Dialect dialect) {

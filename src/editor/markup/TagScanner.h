@@ -21,7 +21,7 @@ struct Tag {
     std::size_t start = 0;  // the '<'
     std::size_t end = 0;    // one past the '>', or the end of the slice for a tag left open
     bool complete = false;  // has its '>'
-    std::string name;       // as written
+    std::string_view name;  // as written; points into the scanned text
 };
 
 // What the byte at a position belongs to.
