@@ -21,15 +21,17 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-// The slowest of several runs, in milliseconds: a keystroke must stay under a frame every time.
+// The slowest of several runs after a first one that is not counted, in milliseconds: a keystroke must
+// stay under a frame every time, but the first key an editor ever gets also sets up its own machinery.
 double worst(const std::function<void()> &setup, const std::function<void()> &work, int runs = 5) {
     double slowest = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i <= runs; ++i) {
         setup();
         QElapsedTimer timer;
         timer.start();
         work();
-        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+        if (i > 0)
+            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
     }
     return slowest;
 }
@@ -75,14 +77,20 @@ int main(int argc, char **argv) {
             editor.SendScintilla(Sci::SCI_ADDTEXT, 3, "<ol");
             QApplication::sendEvent(&editor, &press);
         });
+        // The same key path for a letter no helper acts on: the editor component's own share.
+        const double letter = worst(at, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            editor.SendScintilla(Sci::SCI_ADDTEXT, 3, "<ol");
+            QApplication::sendEvent(&editor, &press);
+        });
         const double list = worst(at, [&] {
             editor.SendScintilla(Sci::SCI_ADDTEXT, 1, "<");
             completion.request();
             editor.SendScintilla(Sci::SCI_AUTOCCANCEL);
         });
-        std::printf("%-6s line %8ld: match %.2f ms, typed '>' with closing tag %.2f ms (insert alone %.2f ms), "
-                    "list after '<' %.2f ms\n",
-                    where, line, match, typed, close, list);
+        std::printf("%-6s line %8ld: match %.2f ms, typed '>' with closing tag %.2f ms (typed letter %.2f ms, "
+                    "insert alone %.2f ms), list after '<' %.2f ms\n",
+                    where, line, match, typed, letter, close, list);
     }
     return 0;
 }
