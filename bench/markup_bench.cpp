@@ -23,7 +23,8 @@ namespace {
 
 // The slowest of several runs after a first one that is not counted, in milliseconds: a keystroke must
 // stay under a frame every time, but the first key an editor ever gets also sets up its own machinery.
-double worst(const std::function<void()> &setup, const std::function<void()> &work, int runs = 5) {
+double worst(const std::function<void()> &setup, const std::function<void()> &work, int runs = 5)
+{
     double slowest = 0;
     for (int i = 0; i <= runs; ++i) {
         setup();
@@ -38,7 +39,8 @@ double worst(const std::function<void()> &setup, const std::function<void()> &wo
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s PAGE VOCABULARY_FOLDER\n", argv[0]);
@@ -63,7 +65,7 @@ int main(int argc, char **argv) {
     std::printf("Document: %ld bytes\n", length);
 
     for (const auto &[where, line] : {std::pair{"start", 5L}, std::pair{"middle", 1000000L},
-                                     std::pair{"end", long(editor.SendScintilla(Sci::SCI_GETLINECOUNT)) - 4}}) {
+                                      std::pair{"end", long(editor.SendScintilla(Sci::SCI_GETLINECOUNT)) - 4}}) {
         const long pos = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
         auto at = [&] { editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos)); };
         const double match = worst(at, [&] { matcher.refresh(); });

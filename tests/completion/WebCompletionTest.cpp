@@ -14,7 +14,8 @@ namespace {
 
 using markup::Dialect;
 
-bool contains(const std::vector<std::string> &list, std::string_view word) {
+bool contains(const std::vector<std::string> &list, std::string_view word)
+{
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
@@ -28,7 +29,8 @@ struct ContextCase {
     const char *property;
 };
 
-TEST(WebContext, TellsWhatFitsAtTheCaret) {
+TEST(WebContext, TellsWhatFitsAtTheCaret)
+{
     const ContextCase cases[] = {
         {"<p><|", Dialect::Html, false, WebSlot::ElementName, "", "", ""},
         {"<p><sec|", Dialect::Html, false, WebSlot::ElementName, "sec", "", ""},
@@ -69,7 +71,8 @@ TEST(WebContext, TellsWhatFitsAtTheCaret) {
     }
 }
 
-TEST(WebVocabulary, GeneratedListsServeEachSlot) {
+TEST(WebVocabulary, GeneratedListsServeEachSlot)
+{
     QStringList errors;
     const WebVocabulary vocabulary = WebVocabulary::load(QStringLiteral(QF_VOCABULARY_DIR), &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -101,13 +104,15 @@ TEST(WebVocabulary, GeneratedListsServeEachSlot) {
     EXPECT_TRUE(vocabulary.candidates({WebSlot::None, {}, {}, 0}).empty());
 }
 
-void write(const QString &path, const QByteArray &bytes) {
+void write(const QString &path, const QByteArray &bytes)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-TEST(WebVocabulary, MissingOrDamagedFilesGiveEmptyListsAndSayWhich) {
+TEST(WebVocabulary, MissingOrDamagedFilesGiveEmptyListsAndSayWhich)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QStringList errors;

@@ -12,7 +12,8 @@ struct Caret {
     std::string text;
     std::size_t pos;
 };
-Caret caret(std::string_view marked) {
+Caret caret(std::string_view marked)
+{
     const std::size_t at = marked.find('|');
     std::string text(marked);
     text.erase(at, 1);
@@ -28,7 +29,8 @@ struct CloseCase {
 
 class ClosingTag : public ::testing::TestWithParam<CloseCase> {};
 
-TEST_P(ClosingTag, IsOfferedOnlyAfterAnOpeningTag) {
+TEST_P(ClosingTag, IsOfferedOnlyAfterAnOpeningTag)
+{
     const CloseCase &c = GetParam();
     const Caret at = caret(c.marked);
     const auto closing = closingTagFor(at.text, at.pos, c.dialect);
@@ -42,29 +44,28 @@ TEST_P(ClosingTag, IsOfferedOnlyAfterAnOpeningTag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosingTag,
-    ::testing::Values(
-        CloseCase{"plain", "<p>text <div>|", Dialect::Html, "</div>"},
-        CloseCase{"attributes", "<div class=\"a>b\" id=x>|", Dialect::Html, "</div>"},
-        CloseCase{"case kept", "<DIV>|", Dialect::Html, "</DIV>"},
-        CloseCase{"text follows", "<ul><li>|</ul>", Dialect::Html, "</li>"},
-        CloseCase{"void element", "<br>|", Dialect::Html, nullptr},
-        CloseCase{"void upper case", "<IMG src=a.png>|", Dialect::Html, nullptr},
-        CloseCase{"meta", "<meta charset=utf-8>|", Dialect::Html, nullptr},
-        CloseCase{"self closing", "<x/>|", Dialect::Html, nullptr},
-        CloseCase{"xml self closing", "<item a=\"1\"/>|", Dialect::Xml, nullptr},
-        CloseCase{"xml br is not void", "<br>|", Dialect::Xml, "</br>"},
-        CloseCase{"xml namespace", "<svg:rect>|", Dialect::Xml, "</svg:rect>"},
-        CloseCase{"closing tag", "<b>x</b>|", Dialect::Html, nullptr},
-        CloseCase{"in comment", "<!-- <div>|", Dialect::Html, nullptr},
-        CloseCase{"after comment", "<!-- x --><div>|", Dialect::Html, "</div>"},
-        CloseCase{"in attribute value", "<a title=\"<b>|", Dialect::Html, nullptr},
-        CloseCase{"in script", "<script>if (a <b>|", Dialect::Html, nullptr},
-        CloseCase{"in style", "<style>a <b>|", Dialect::Html, nullptr},
-        CloseCase{"script tag itself", "<script src=a.js>|", Dialect::Html, "</script>"},
-        CloseCase{"after script", "<script>x</script><p>|", Dialect::Html, "</p>"},
-        CloseCase{"comparison in text", "a > b|", Dialect::Html, nullptr},
-        CloseCase{"doctype", "<!DOCTYPE html>|", Dialect::Html, nullptr},
-        CloseCase{"processing instruction", "<?xml version=\"1.0\"?>|", Dialect::Xml, nullptr}),
+    ::testing::Values(CloseCase{"plain", "<p>text <div>|", Dialect::Html, "</div>"},
+                      CloseCase{"attributes", "<div class=\"a>b\" id=x>|", Dialect::Html, "</div>"},
+                      CloseCase{"case kept", "<DIV>|", Dialect::Html, "</DIV>"},
+                      CloseCase{"text follows", "<ul><li>|</ul>", Dialect::Html, "</li>"},
+                      CloseCase{"void element", "<br>|", Dialect::Html, nullptr},
+                      CloseCase{"void upper case", "<IMG src=a.png>|", Dialect::Html, nullptr},
+                      CloseCase{"meta", "<meta charset=utf-8>|", Dialect::Html, nullptr},
+                      CloseCase{"self closing", "<x/>|", Dialect::Html, nullptr},
+                      CloseCase{"xml self closing", "<item a=\"1\"/>|", Dialect::Xml, nullptr},
+                      CloseCase{"xml br is not void", "<br>|", Dialect::Xml, "</br>"},
+                      CloseCase{"xml namespace", "<svg:rect>|", Dialect::Xml, "</svg:rect>"},
+                      CloseCase{"closing tag", "<b>x</b>|", Dialect::Html, nullptr},
+                      CloseCase{"in comment", "<!-- <div>|", Dialect::Html, nullptr},
+                      CloseCase{"after comment", "<!-- x --><div>|", Dialect::Html, "</div>"},
+                      CloseCase{"in attribute value", "<a title=\"<b>|", Dialect::Html, nullptr},
+                      CloseCase{"in script", "<script>if (a <b>|", Dialect::Html, nullptr},
+                      CloseCase{"in style", "<style>a <b>|", Dialect::Html, nullptr},
+                      CloseCase{"script tag itself", "<script src=a.js>|", Dialect::Html, "</script>"},
+                      CloseCase{"after script", "<script>x</script><p>|", Dialect::Html, "</p>"},
+                      CloseCase{"comparison in text", "a > b|", Dialect::Html, nullptr},
+                      CloseCase{"doctype", "<!DOCTYPE html>|", Dialect::Html, nullptr},
+                      CloseCase{"processing instruction", "<?xml version=\"1.0\"?>|", Dialect::Xml, nullptr}),
     [](const auto &info) {
         std::string n = info.param.name;
         for (char &ch : n)
@@ -79,7 +80,8 @@ struct OpenCase {
     const char *expected;
 };
 
-TEST(InnermostOpenElement, FollowsNestingAndSkipsWhatClosesNothing) {
+TEST(InnermostOpenElement, FollowsNestingAndSkipsWhatClosesNothing)
+{
     const OpenCase cases[] = {
         {"<div><p>text|", Dialect::Html, "p"},
         {"<div><p>text</p>|", Dialect::Html, "div"},
@@ -91,10 +93,10 @@ TEST(InnermostOpenElement, FollowsNestingAndSkipsWhatClosesNothing) {
         {"<Div></DIV>|", Dialect::Html, nullptr},
         {"<Div></DIV>|", Dialect::Xml, "Div"},
         {"<a><!-- <b> -->|", Dialect::Html, "a"},
-        {"<a><!-- <b> |", Dialect::Html, nullptr},       // typing in a comment
-        {"<a title=\"|", Dialect::Html, nullptr},        // typing in a value
-        {"<script>|", Dialect::Html, "script"},          // right after the opening tag
-        {"<script>x |", Dialect::Html, nullptr},         // typing in a script
+        {"<a><!-- <b> |", Dialect::Html, nullptr},  // typing in a comment
+        {"<a title=\"|", Dialect::Html, nullptr},   // typing in a value
+        {"<script>|", Dialect::Html, "script"},     // right after the opening tag
+        {"<script>x |", Dialect::Html, nullptr},    // typing in a script
         {"plain text|", Dialect::Html, nullptr},
         {"<root><a:b>x</a:b>|", Dialect::Xml, "root"},
     };
@@ -117,7 +119,8 @@ struct MatchCase {
     const char *partner;  // the text of its partner, nullptr: none
 };
 
-TEST(MatchTag, FindsThePartnerOverNestedAndBrokenMarkup) {
+TEST(MatchTag, FindsThePartnerOverNestedAndBrokenMarkup)
+{
     const MatchCase cases[] = {
         {"<div><div>x</div>|</div>", Dialect::Html, "</div>", "<div>"},
         {"<d|iv><div>x</div></div>", Dialect::Html, "<div>", "</div>"},
@@ -153,7 +156,8 @@ TEST(MatchTag, FindsThePartnerOverNestedAndBrokenMarkup) {
     }
 }
 
-TEST(ElementContent, SpansFromOpeningToClosingTag) {
+TEST(ElementContent, SpansFromOpeningToClosingTag)
+{
     const Caret at = caret("<ul>\n <li>a</li>\n</u|l>");
     const auto range = elementContentAt(at.text, at.pos, Dialect::Html);
     ASSERT_TRUE(range.has_value());
@@ -162,7 +166,8 @@ TEST(ElementContent, SpansFromOpeningToClosingTag) {
     EXPECT_FALSE(elementContentAt(unclosed.text, unclosed.pos, Dialect::Html).has_value());
 }
 
-TEST(PlaceAt, TellsWhatTheCaretIsIn) {
+TEST(PlaceAt, TellsWhatTheCaretIsIn)
+{
     const struct {
         const char *marked;
         Place place;

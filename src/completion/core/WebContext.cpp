@@ -6,19 +6,22 @@ namespace qf::completion {
 
 namespace {
 
-bool isWordChar(char c) {
+bool isWordChar(char c)
+{
     const auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '-' || c == '_' || u >= 0x80;
 }
 
-std::size_t wordStartBefore(std::string_view text, std::size_t caret) {
+std::size_t wordStartBefore(std::string_view text, std::size_t caret)
+{
     std::size_t start = caret;
     while (start > 0 && isWordChar(text[start - 1]))
         --start;
     return start;
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim(std::string_view s)
+{
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
@@ -26,14 +29,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-WebContext shifted(WebContext context, std::size_t offset) {
+WebContext shifted(WebContext context, std::size_t offset)
+{
     context.wordStart += offset;
     return context;
 }
 
 }  // namespace
 
-WebContext cssContext(std::string_view text, std::size_t caret, bool declarationsOnly) {
+WebContext cssContext(std::string_view text, std::size_t caret, bool declarationsOnly)
+{
     if (caret > text.size())
         caret = text.size();
     // One pass to the caret: brace depth and the last delimiter outside comments and strings.
@@ -89,7 +94,8 @@ WebContext cssContext(std::string_view text, std::size_t caret, bool declaration
     return context;
 }
 
-WebContext markupContext(std::string_view text, std::size_t caret, markup::Dialect dialect) {
+WebContext markupContext(std::string_view text, std::size_t caret, markup::Dialect dialect)
+{
     using markup::Place;
     if (caret > text.size())
         caret = text.size();
@@ -124,7 +130,8 @@ WebContext markupContext(std::string_view text, std::size_t caret, markup::Diale
         return shifted(cssContext(text.substr(from), caret - from, false), from);
     }
     case Place::Comment:
-    case Place::Script: return {};
+    case Place::Script:
+        return {};
     }
     return {};
 }

@@ -15,9 +15,9 @@ enum class WebSlot { None, ElementName, AttributeName, CssProperty, CssValue };
 
 struct WebContext {
     WebSlot slot = WebSlot::None;
-    std::string element;         // AttributeName: the element the tag opens
-    std::string property;        // CssValue: the property being given a value
-    std::size_t wordStart = 0;   // where the word being completed starts (== caret when nothing is typed)
+    std::string element;        // AttributeName: the element the tag opens
+    std::string property;       // CssValue: the property being given a value
+    std::size_t wordStart = 0;  // where the word being completed starts (== caret when nothing is typed)
 };
 
 // In HTML or XML markup; inside <style> blocks and style="" attributes the CSS rules apply.

@@ -15,12 +15,14 @@ namespace {
 
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;  // the generated files are tens of kilobytes
 
-std::string lower(std::string s) {
+std::string lower(std::string s)
+{
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-bool isPlainEntry(const QByteArray &word) {
+bool isPlainEntry(const QByteArray &word)
+{
     if (word.isEmpty())
         return false;
     return std::all_of(word.begin(), word.end(), [](char c) {
@@ -30,7 +32,8 @@ bool isPlainEntry(const QByteArray &word) {
 }
 
 // The data lines of a file, or nothing with a reason in `errors`.
-std::optional<std::vector<QByteArray>> readLines(const QString &path, QStringList *errors) {
+std::optional<std::vector<QByteArray>> readLines(const QString &path, QStringList *errors)
+{
     auto fail = [&](const QString &why) -> std::optional<std::vector<QByteArray>> {
         if (errors)
             errors->append(QStringLiteral("%1: %2").arg(path, why));
@@ -57,14 +60,16 @@ std::optional<std::vector<QByteArray>> readLines(const QString &path, QStringLis
     return lines;
 }
 
-void sortUnique(std::vector<std::string> &v) {
+void sortUnique(std::vector<std::string> &v)
+{
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace
 
-WebVocabulary WebVocabulary::load(const QString &folder, QStringList *errors) {
+WebVocabulary WebVocabulary::load(const QString &folder, QStringList *errors)
+{
     WebVocabulary vocabulary;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 
@@ -86,7 +91,7 @@ WebVocabulary WebVocabulary::load(const QString &folder, QStringList *errors) {
             elements.push_back(line.toStdString());
         }
         sortUnique(elements);
-        vocabulary.elements_ = std::move(elements);
+        vocabulary.m_elements = std::move(elements);
     }
 
     if (auto lines = readLines(base + QStringLiteral("html-attributes.txt"), errors)) {
@@ -104,7 +109,7 @@ WebVocabulary WebVocabulary::load(const QString &folder, QStringList *errors) {
         }
         for (auto &[element, names] : attributes)
             sortUnique(names);
-        vocabulary.attributes_ = std::move(attributes);
+        vocabulary.m_attributes = std::move(attributes);
     }
 
     if (auto lines = readLines(base + QStringLiteral("css-properties.txt"), errors)) {
@@ -130,31 +135,35 @@ WebVocabulary WebVocabulary::load(const QString &folder, QStringList *errors) {
             }
         }
         sortUnique(properties);
-        vocabulary.properties_ = std::move(properties);
-        vocabulary.values_ = std::move(values);
+        vocabulary.m_properties = std::move(properties);
+        vocabulary.m_values = std::move(values);
     }
     return vocabulary;
 }
 
-std::vector<std::string> WebVocabulary::candidates(const WebContext &context) const {
+std::vector<std::string> WebVocabulary::candidates(const WebContext &context) const
+{
     switch (context.slot) {
-    case WebSlot::ElementName: return elements_;
+    case WebSlot::ElementName:
+        return m_elements;
     case WebSlot::AttributeName: {
         std::vector<std::string> names;
         for (const char *key : {"*", ""}) {
             const std::string element = *key ? std::string(key) : lower(context.element);
-            if (const auto it = attributes_.find(element); it != attributes_.end())
+            if (const auto it = m_attributes.find(element); it != m_attributes.end())
                 names.insert(names.end(), it->second.begin(), it->second.end());
         }
         sortUnique(names);
         return names;
     }
-    case WebSlot::CssProperty: return properties_;
+    case WebSlot::CssProperty:
+        return m_properties;
     case WebSlot::CssValue: {
-        const auto it = values_.find(lower(context.property));
-        return it == values_.end() ? std::vector<std::string>{} : it->second;
+        const auto it = m_values.find(lower(context.property));
+        return it == m_values.end() ? std::vector<std::string>{} : it->second;
     }
-    case WebSlot::None: break;
+    case WebSlot::None:
+        break;
     }
     return {};
 }

@@ -27,13 +27,13 @@ public:
     // The sorted entries that fit `context` (attribute names: the element's own and the global ones).
     std::vector<std::string> candidates(const WebContext &context) const;
 
-    bool isEmpty() const { return elements_.empty() && properties_.empty(); }
+    bool isEmpty() const { return m_elements.empty() && m_properties.empty(); }
 
 private:
-    std::vector<std::string> elements_;
-    std::map<std::string, std::vector<std::string>> attributes_;  // by lower-case element, "*" global
-    std::vector<std::string> properties_;
-    std::map<std::string, std::vector<std::string>> values_;  // by property
+    std::vector<std::string> m_elements;
+    std::map<std::string, std::vector<std::string>> m_attributes;  // by lower-case element, "*" global
+    std::vector<std::string> m_properties;
+    std::map<std::string, std::vector<std::string>> m_values;  // by property
 };
 
 }  // namespace qf::completion

@@ -25,8 +25,8 @@ public:
     // The helper of `editor`, created with `vocabulary` on first use.
     static ContextCompletion &of(QsciScintilla &editor, const WebVocabulary &vocabulary);
 
-    bool autoTrigger() const { return autoTrigger_; }
-    void setAutoTrigger(bool on) { autoTrigger_ = on; }
+    bool autoTrigger() const { return m_autoTrigger; }
+    void setAutoTrigger(bool on) { m_autoTrigger = on; }
 
     // Shows the list for the caret's place; false when nothing fits there.
     bool request();
@@ -41,11 +41,11 @@ private:
     void insert(const std::string &entry);
     void closed();
 
-    QsciScintilla &editor_;
-    const WebVocabulary &vocabulary_;
-    bool autoTrigger_ = false;
-    bool listOpen_ = false;
-    WebContext shown_;  // the context of the open list, positions in document coordinates
+    QsciScintilla &m_editor;
+    const WebVocabulary &m_vocabulary;
+    bool m_autoTrigger = false;
+    bool m_listOpen = false;
+    WebContext m_shown;  // the context of the open list, positions in document coordinates
 };
 
 }  // namespace qf::completion

@@ -10,7 +10,8 @@ namespace qf::markup {
 
 using Sci = QsciScintillaBase;
 
-std::optional<Dialect> dialectOf(const QsciScintilla &editor) {
+std::optional<Dialect> dialectOf(const QsciScintilla &editor)
+{
     const QsciLexer *lexer = editor.lexer();
     if (!lexer || !lexer->language())
         return std::nullopt;
@@ -21,7 +22,8 @@ std::optional<Dialect> dialectOf(const QsciScintilla &editor) {
     return std::nullopt;
 }
 
-EditorSlice sliceAround(QsciScintilla &editor, long pos, long before, long after) {
+EditorSlice sliceAround(QsciScintilla &editor, long pos, long before, long after)
+{
     const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
     pos = std::clamp(pos, 0L, length);
     long start = std::max(0L, pos - before);
@@ -42,7 +44,13 @@ EditorSlice sliceAround(QsciScintilla &editor, long pos, long before, long after
     return slice;
 }
 
-UndoStep::UndoStep(QsciScintilla &editor) : editor_(editor) { editor_.SendScintilla(Sci::SCI_BEGINUNDOACTION); }
-UndoStep::~UndoStep() { editor_.SendScintilla(Sci::SCI_ENDUNDOACTION); }
+UndoStep::UndoStep(QsciScintilla &editor) : m_editor(editor)
+{
+    m_editor.SendScintilla(Sci::SCI_BEGINUNDOACTION);
+}
+UndoStep::~UndoStep()
+{
+    m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
+}
 
 }  // namespace qf::markup

@@ -36,7 +36,7 @@ public:
     UndoStep &operator=(const UndoStep &) = delete;
 
 private:
-    QsciScintilla &editor_;
+    QsciScintilla &m_editor;
 };
 
 }  // namespace qf::markup

@@ -6,7 +6,8 @@ namespace qf::markup {
 
 using Sci = QsciScintillaBase;
 
-FoldingState setFolding(QsciScintilla &editor, bool wanted, long sizeLimit) {
+FoldingState setFolding(QsciScintilla &editor, bool wanted, long sizeLimit)
+{
     const bool tooLarge = wanted && editor.SendScintilla(Sci::SCI_GETLENGTH) > sizeLimit;
     const bool on = wanted && !tooLarge;
     if (!on)
@@ -20,7 +21,8 @@ FoldingState setFolding(QsciScintilla &editor, bool wanted, long sizeLimit) {
     return on ? FoldingState::On : tooLarge ? FoldingState::TooLarge : FoldingState::Off;
 }
 
-void foldAll(QsciScintilla &editor, bool fold) {
+void foldAll(QsciScintilla &editor, bool fold)
+{
     // Levels exist only where the lexer has been: colour the whole document first.
     editor.SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     editor.SendScintilla(Sci::SCI_FOLDALL, fold ? Sci::SC_FOLDACTION_CONTRACT : Sci::SC_FOLDACTION_EXPAND);

@@ -13,25 +13,28 @@ constexpr char kObjectName[] = "qf_tag_autoclose";
 constexpr long kReachBack = 64 * 1024;
 }  // namespace
 
-TagAutoClose::TagAutoClose(QsciScintilla &editor) : QObject(&editor), editor_(editor) {
+TagAutoClose::TagAutoClose(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
+{
     setObjectName(QLatin1String(kObjectName));
-    connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, &TagAutoClose::charAdded);
+    connect(&m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &TagAutoClose::charAdded);
 }
 
-TagAutoClose &TagAutoClose::of(QsciScintilla &editor) {
+TagAutoClose &TagAutoClose::of(QsciScintilla &editor)
+{
     if (auto *existing = editor.findChild<TagAutoClose *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly))
         return *existing;
     return *new TagAutoClose(editor);
 }
 
-void TagAutoClose::charAdded(int ch) {
-    if (!enabled_ || (ch != '>' && ch != '/'))
+void TagAutoClose::charAdded(int ch)
+{
+    if (!m_enabled || (ch != '>' && ch != '/'))
         return;
-    const auto dialect = dialectOf(editor_);
-    if (!dialect || editor_.SendScintilla(Sci::SCI_GETSELECTIONS) != 1)
+    const auto dialect = dialectOf(m_editor);
+    if (!dialect || m_editor.SendScintilla(Sci::SCI_GETSELECTIONS) != 1)
         return;
-    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    const EditorSlice slice = sliceAround(editor_, caret, kReachBack, 0);
+    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const EditorSlice slice = sliceAround(m_editor, caret, kReachBack, 0);
     const std::size_t at = static_cast<std::size_t>(caret - slice.start);
     if (at > slice.text.size())
         return;
@@ -40,8 +43,8 @@ void TagAutoClose::charAdded(int ch) {
         const auto closing = closingTagFor(slice.text, at, *dialect);
         if (!closing)
             return;
-        UndoStep step(editor_);
-        editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), closing->c_str());
+        UndoStep step(m_editor);
+        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), closing->c_str());
         return;  // the caret stays between the tags
     }
     if (at < 2 || slice.text[at - 2] != '<')
@@ -51,11 +54,11 @@ void TagAutoClose::charAdded(int ch) {
         return;
     const std::string completion = *name + '>';
     {
-        UndoStep step(editor_);
-        editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), completion.c_str());
+        UndoStep step(m_editor);
+        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), completion.c_str());
     }
-    editor_.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret + static_cast<long>(completion.size())));
-    editor_.SendScintilla(Sci::SCI_CHOOSECARETX);
+    m_editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret + static_cast<long>(completion.size())));
+    m_editor.SendScintilla(Sci::SCI_CHOOSECARETX);
 }
 
 }  // namespace qf::markup

@@ -18,14 +18,14 @@ public:
     // The one helper of `editor`, created on first use.
     static TagAutoClose &of(QsciScintilla &editor);
 
-    bool isEnabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
 
 private:
     void charAdded(int ch);
 
-    QsciScintilla &editor_;
-    bool enabled_ = true;
+    QsciScintilla &m_editor;
+    bool m_enabled = true;
 };
 
 }  // namespace qf::markup

@@ -22,7 +22,7 @@ public:
     // The one matcher of `editor`, created on first use.
     static TagMatcher &of(QsciScintilla &editor);
 
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return m_enabled; }
     // Off: the highlights go at once; the commands still work.
     void setEnabled(bool on);
 
@@ -38,10 +38,10 @@ private:
     void clear();
     void mark(int indicator, long start, long end);
 
-    QsciScintilla &editor_;
-    bool enabled_ = true;
-    long markedFrom_ = -1;  // the span holding the current highlights
-    long markedTo_ = -1;
+    QsciScintilla &m_editor;
+    bool m_enabled = true;
+    long m_markedFrom = -1;  // the span holding the current highlights
+    long m_markedTo = -1;
 };
 
 }  // namespace qf::markup

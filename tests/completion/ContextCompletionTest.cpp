@@ -1,8 +1,8 @@
 // Context completion in a real editor: the lists after '<', inside a tag and in CSS, what choosing an
 // entry inserts, and that Ctrl+Space still gives the fixed list.
+#include "completion/ui/ContextCompletion.h"
 #include "Lexers.h"
 #include "completion/ui/CompletionProviders.h"
-#include "completion/ui/ContextCompletion.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -31,58 +31,64 @@ private:
     void load(QsciLexer &lexer, const QByteArray &marked);
     QByteArray textWithCaret() const;
     QStringList listEntries() const;
-    void request() { QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); }
+    void request() { QTest::keyClick(m_editor.get(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); }
 
-    completion::WebVocabulary vocabulary_;
-    editor::HtmlLexer html_;
-    editor::CssLexer css_;
-    std::unique_ptr<completion::CompletionProviders> providers_;
-    std::unique_ptr<QsciScintilla> editor_;
+    completion::WebVocabulary m_vocabulary;
+    editor::HtmlLexer m_html;
+    editor::CssLexer m_css;
+    std::unique_ptr<completion::CompletionProviders> m_providers;
+    std::unique_ptr<QsciScintilla> m_editor;
 };
 
-void ContextCompletionTest::initTestCase() {
+void ContextCompletionTest::initTestCase()
+{
     QStringList errors;
-    vocabulary_ = completion::WebVocabulary::load(QCoreApplication::applicationDirPath() + "/vocabulary", &errors);
+    m_vocabulary = completion::WebVocabulary::load(QCoreApplication::applicationDirPath() + "/vocabulary", &errors);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 }
 
-void ContextCompletionTest::init() {
-    editor_ = std::make_unique<QsciScintilla>();
-    editor_->resize(640, 400);
-    editor_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
-    providers_ = std::make_unique<completion::CompletionProviders>();
-    providers_->attach(*editor_, false);
-    completion::ContextCompletion::of(*editor_, vocabulary_);
+void ContextCompletionTest::init()
+{
+    m_editor = std::make_unique<QsciScintilla>();
+    m_editor->resize(640, 400);
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+    m_providers = std::make_unique<completion::CompletionProviders>();
+    m_providers->attach(*m_editor, false);
+    completion::ContextCompletion::of(*m_editor, m_vocabulary);
 }
 
-void ContextCompletionTest::cleanup() {
-    editor_.reset();
-    providers_.reset();
+void ContextCompletionTest::cleanup()
+{
+    m_editor.reset();
+    m_providers.reset();
 }
 
-void ContextCompletionTest::load(QsciLexer &lexer, const QByteArray &marked) {
-    editor_->setLexer(&lexer);
+void ContextCompletionTest::load(QsciLexer &lexer, const QByteArray &marked)
+{
+    m_editor->setLexer(&lexer);
     const qsizetype caret = marked.indexOf('|');
     QByteArray text = marked;
     text.remove(caret, 1);
-    editor_->SendScintilla(Sci::SCI_SETTEXT, text.constData());
-    editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
-    editor_->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    m_editor->SendScintilla(Sci::SCI_SETTEXT, text.constData());
+    m_editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
 }
 
-QByteArray ContextCompletionTest::textWithCaret() const {
-    QByteArray text = editor_->bytes(0, editor_->length()).chopped(1);
-    text.insert(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
+QByteArray ContextCompletionTest::textWithCaret() const
+{
+    QByteArray text = m_editor->bytes(0, m_editor->length()).chopped(1);
+    text.insert(m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
     return text;
 }
 
-QStringList ContextCompletionTest::listEntries() const {
+QStringList ContextCompletionTest::listEntries() const
+{
     QStringList entries;
-    if (!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE))
+    if (!m_editor->SendScintilla(Sci::SCI_AUTOCACTIVE))
         return entries;
     // Scintilla keeps the popups of earlier lists: read the one on screen.
-    for (const QListWidget *popup : editor_->findChildren<QListWidget *>()) {
+    for (const QListWidget *popup : m_editor->findChildren<QListWidget *>()) {
         if (!popup->isVisible())
             continue;
         for (int i = 0; i < popup->count(); ++i)
@@ -91,7 +97,8 @@ QStringList ContextCompletionTest::listEntries() const {
     return entries;
 }
 
-void ContextCompletionTest::lists_data() {
+void ContextCompletionTest::lists_data()
+{
     QTest::addColumn<bool>("css");
     QTest::addColumn<QByteArray>("marked");
     QTest::addColumn<QStringList>("present");
@@ -103,8 +110,8 @@ void ContextCompletionTest::lists_data() {
     QTest::newRow("attributes of input") << false << QByteArray("<input |>")
                                          << QStringList{"placeholder", "class", "type"} << QStringList{"href"};
     QTest::newRow("attributes of a") << false << QByteArray("<a cl|") << QStringList{"class"} << QStringList{};
-    QTest::newRow("property in style block") << false << QByteArray("<style>p { |")
-                                             << QStringList{"display", "color"} << QStringList{"bold"};
+    QTest::newRow("property in style block")
+        << false << QByteArray("<style>p { |") << QStringList{"display", "color"} << QStringList{"bold"};
     QTest::newRow("value in style attribute") << false << QByteArray("<p style=\"display: |\">")
                                               << QStringList{"flex", "grid", "none"} << QStringList{"color"};
     QTest::newRow("property in sheet") << true << QByteArray("a { mar|") << QStringList{"margin"} << QStringList{};
@@ -115,12 +122,13 @@ void ContextCompletionTest::lists_data() {
     QTest::newRow("nothing in selector") << true << QByteArray("a:|") << QStringList{} << QStringList{};
 }
 
-void ContextCompletionTest::lists() {
+void ContextCompletionTest::lists()
+{
     QFETCH(bool, css);
     QFETCH(QByteArray, marked);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    load(css ? static_cast<QsciLexer &>(css_) : html_, marked);
+    load(css ? static_cast<QsciLexer &>(m_css) : m_html, marked);
     request();
     const QStringList entries = listEntries();
     if (present.isEmpty()) {
@@ -133,79 +141,83 @@ void ContextCompletionTest::lists() {
         QVERIFY2(!entries.contains(word), qPrintable(word));
 }
 
-void ContextCompletionTest::choosing_data() {
+void ContextCompletionTest::choosing_data()
+{
     QTest::addColumn<bool>("css");
     QTest::addColumn<QByteArray>("marked");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("element") << false << QByteArray("<|") << "sectio" << QByteArray("<section|");
-    QTest::newRow("attribute gets quotes") << false << QByteArray("<input placeh|>") << ""
-                                           << QByteArray("<input placeholder=\"|\">");
+    QTest::newRow("attribute gets quotes")
+        << false << QByteArray("<input placeh|>") << "" << QByteArray("<input placeholder=\"|\">");
     QTest::newRow("property") << true << QByteArray("a { grid-template-c|") << "olumns"
                               << QByteArray("a { grid-template-columns|");
     QTest::newRow("value") << false << QByteArray("<p style=\"display:|\">") << "inline-fl"
                            << QByteArray("<p style=\"display:inline-flex|\">");
 }
 
-void ContextCompletionTest::choosing() {
+void ContextCompletionTest::choosing()
+{
     QFETCH(bool, css);
     QFETCH(QByteArray, marked);
     QFETCH(QString, typed);
     QFETCH(QByteArray, after);
-    load(css ? static_cast<QsciLexer &>(css_) : html_, marked);
+    load(css ? static_cast<QsciLexer &>(m_css) : m_html, marked);
     request();
-    QVERIFY(editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));
-    QTest::keyClicks(editor_.get(), typed);
-    QTest::keyClick(editor_.get(), Qt::Key_Return);
+    QVERIFY(m_editor->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClicks(m_editor.get(), typed);
+    QTest::keyClick(m_editor.get(), Qt::Key_Return);
     QCOMPARE(textWithCaret(), after);
     // One undo takes the whole choice back.
-    editor_->undo();
+    m_editor->undo();
     QByteArray before = marked;
     before.replace('|', typed.toLatin1());
-    QCOMPARE(editor_->bytes(0, editor_->length()).chopped(1), before);
+    QCOMPARE(m_editor->bytes(0, m_editor->length()).chopped(1), before);
 }
 
-void ContextCompletionTest::autoTrigger() {
-    auto &completion = completion::ContextCompletion::of(*editor_, vocabulary_);
-    load(html_, "|");
-    QTest::keyClicks(editor_.get(), "<");
-    QVERIFY(!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));  // off by default
-    QTest::keyClick(editor_.get(), Qt::Key_Escape);
+void ContextCompletionTest::autoTrigger()
+{
+    auto &completion = completion::ContextCompletion::of(*m_editor, m_vocabulary);
+    load(m_html, "|");
+    QTest::keyClicks(m_editor.get(), "<");
+    QVERIFY(!m_editor->SendScintilla(Sci::SCI_AUTOCACTIVE));  // off by default
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
     completion.setAutoTrigger(true);
-    load(html_, "<p>|");
-    QTest::keyClicks(editor_.get(), "<");
+    load(m_html, "<p>|");
+    QTest::keyClicks(m_editor.get(), "<");
     QVERIFY(listEntries().contains("section"));
-    QTest::keyClick(editor_.get(), Qt::Key_Escape);
-    load(css_, "a { color|");
-    QTest::keyClicks(editor_.get(), ":");
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+    load(m_css, "a { color|");
+    QTest::keyClicks(m_editor.get(), ":");
     QVERIFY(listEntries().contains("red"));
-    QTest::keyClick(editor_.get(), Qt::Key_Escape);
-    load(html_, "a|");
-    QTest::keyClicks(editor_.get(), ":");  // in page text a colon is just a colon
-    QVERIFY(!editor_->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+    load(m_html, "a|");
+    QTest::keyClicks(m_editor.get(), ":");  // in page text a colon is just a colon
+    QVERIFY(!m_editor->SendScintilla(Sci::SCI_AUTOCACTIVE));
 }
 
-void ContextCompletionTest::ctrlSpaceKeepsTheFixedList() {
-    load(html_, "<p>|");
-    QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier);
+void ContextCompletionTest::ctrlSpaceKeepsTheFixedList()
+{
+    load(m_html, "<p>|");
+    QTest::keyClick(m_editor.get(), Qt::Key_Space, Qt::ControlModifier);
     const QStringList entries = listEntries();
     QVERIFY(!entries.isEmpty());
     QVERIFY(!entries.contains("section"));  // not in the fixed vocabulary
     QVERIFY(entries.contains("@media"));
 
     // The fixed list replacing an open context list: choosing inserts the fixed entry once.
-    QTest::keyClick(editor_.get(), Qt::Key_Escape);
-    load(html_, "<p><|");
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+    load(m_html, "<p><|");
     request();
     QVERIFY(listEntries().contains("section"));
-    QTest::keyClick(editor_.get(), Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(m_editor.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(!listEntries().contains("section"));
-    QTest::keyClick(editor_.get(), Qt::Key_Return);
+    QTest::keyClick(m_editor.get(), Qt::Key_Return);
     const QByteArray text = textWithCaret();
     QCOMPARE(text.count("@media"), 1);
     QVERIFY2(!text.contains("section"), text.constData());
 }
 
 QTEST_MAIN(ContextCompletionTest)
-#include "test_context_completion.moc"
+#include "ContextCompletionTest.moc"
