@@ -51,12 +51,11 @@ constexpr int kHtmlComment[] = {H::HTMLComment, H::SGMLComment, H::SGMLParameter
 constexpr int kHtmlIdentifier[] = {H::Attribute, H::UnknownAttribute};  // attribute names
 constexpr int kHtmlReserved[] = {H::Tag};                               // known tag names, with < and >
 constexpr int kHtmlSymbol[] = {H::OtherInTag, H::XMLTagEnd, H::XMLStart, H::XMLEnd};  // = / /> <? ?>
-// Text between tags, and script blocks: this highlighter does not colour embedded scripts.
+// Text between tags, and VBScript and Python blocks, which pages no longer hold.
 constexpr auto kHtmlText = [] {
-    std::array<int, 2 + 13 + 8 + 13> s{};
+    std::array<int, 2 + 8 + 13> s{};
     int n = 0;
     for (int v : {int(H::Default), int(H::Script)}) s[n++] = v;
-    for (int v : range<H::JavaScriptStart, H::JavaScriptRegex>()) s[n++] = v;
     for (int v : range<H::VBScriptStart, H::VBScriptUnclosedString>()) s[n++] = v;
     for (int v : range<H::PythonStart, H::PythonIdentifier>()) s[n++] = v;
     return s;
@@ -71,6 +70,24 @@ constexpr StyleMapping kHtml[] = {
     {"Reserved word", kHtmlReserved},  {"Space", {}},  // spaces take the style around them
     {"Symbol", kHtmlSymbol},           {"Text", kHtmlText},
     {"Unknown word", kHtmlUnknown},    {"Value", kHtmlValue},
+};
+
+// Script blocks of a page take the JavaScript highlighter's looks; the lexer has one keyword style
+// and no style for built-ins, events or symbols apart from brackets.
+constexpr int kEmbeddedJsSpace[] = {H::JavaScriptStart, H::JavaScriptDefault};
+constexpr int kEmbeddedJsIdentifier[] = {H::JavaScriptWord};
+constexpr int kEmbeddedJsReserved[] = {H::JavaScriptKeyword};
+constexpr int kEmbeddedJsComment[] = {H::JavaScriptComment, H::JavaScriptCommentLine, H::JavaScriptCommentDoc};
+constexpr int kEmbeddedJsBrackets[] = {H::JavaScriptSymbol};
+constexpr int kEmbeddedJsNumber[] = {H::JavaScriptNumber};
+constexpr int kEmbeddedJsString[] = {H::JavaScriptDoubleQuotedString, H::JavaScriptSingleQuotedString,
+                                     H::JavaScriptUnclosedString, H::JavaScriptRegex};
+
+constexpr StyleMapping kHtmlScript[] = {
+    {"Identifier", kEmbeddedJsIdentifier}, {"Reserved word", kEmbeddedJsReserved}, {"Non-reserved keyword", {}},
+    {"Comment", kEmbeddedJsComment},       {"Brackets", kEmbeddedJsBrackets},      {"Event", {}},
+    {"Number", kEmbeddedJsNumber},         {"Space", kEmbeddedJsSpace},            {"String", kEmbeddedJsString},
+    {"Symbol", {}},
 };
 
 // ---- CSS (SynCssSyn1) ----------------------------------------------------------------------------------
@@ -150,20 +167,11 @@ QColor resolve(const Colour &colour, const QColor &normal) {
     return normal;
 }
 
-void apply(QsciLexer &lexer, Language language) {
+// Paints the lexer styles of `mapping` with the token looks of `language`.
+void paint(QsciLexer &lexer, Language language, std::span<const StyleMapping> mapping) {
     const QFont base = lexer.defaultFont();
     const QColor ink = lexer.defaultColor();
     const QColor paper = lexer.defaultPaper();
-    // The lexers' own defaults differ per style (serif comments, filled line ends): start from plain.
-    for (int style = 0; style < 128; ++style) {
-        if (lexer.description(style).isEmpty())
-            continue;
-        lexer.setColor(ink, style);
-        lexer.setPaper(paper, style);
-        lexer.setFont(base, style);
-        lexer.setEolFill(false, style);
-    }
-    const auto mapping = styleMapping(language);
     for (const TokenStyle &token : tokenStyles(language)) {
         for (const StyleMapping &m : mapping) {
             if (std::strcmp(m.tokenClass, token.tokenClass) != 0)
@@ -180,6 +188,22 @@ void apply(QsciLexer &lexer, Language language) {
     }
 }
 
+void apply(QsciLexer &lexer, Language language) {
+    const QFont base = lexer.defaultFont();
+    const QColor ink = lexer.defaultColor();
+    const QColor paper = lexer.defaultPaper();
+    // The lexers' own defaults differ per style (serif comments, filled line ends): start from plain.
+    for (int style = 0; style < 128; ++style) {
+        if (lexer.description(style).isEmpty())
+            continue;
+        lexer.setColor(ink, style);
+        lexer.setPaper(paper, style);
+        lexer.setFont(base, style);
+        lexer.setEolFill(false, style);
+    }
+    paint(lexer, language, styleMapping(language));
+}
+
 }  // namespace
 
 std::span<const StyleMapping> styleMapping(Language language) {
@@ -192,7 +216,12 @@ std::span<const StyleMapping> styleMapping(Language language) {
     return {};
 }
 
-void applyHtmlStyles(QsciLexerHTML &lexer) { apply(lexer, Language::Html); }
+std::span<const StyleMapping> embeddedScriptMapping() { return kHtmlScript; }
+
+void applyHtmlStyles(QsciLexerHTML &lexer) {
+    apply(lexer, Language::Html);
+    paint(lexer, Language::JavaScript, kHtmlScript);
+}
 void applyCssStyles(QsciLexerCSS &lexer) { apply(lexer, Language::Css); }
 void applyXmlStyles(QsciLexerXML &lexer) { apply(lexer, Language::Xml); }
 void applyJavaScriptStyles(QsciLexerJavaScript &lexer) { apply(lexer, Language::JavaScript); }

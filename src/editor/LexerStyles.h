@@ -29,4 +29,7 @@ struct StyleMapping {
 };
 std::span<const StyleMapping> styleMapping(Language language);
 
+// Which HTML lexer styles of script blocks serve each JavaScript token class.
+std::span<const StyleMapping> embeddedScriptMapping();
+
 }  // namespace qf::editor

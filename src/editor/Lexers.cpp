@@ -17,13 +17,18 @@ QString describeSgmlEntity(int style, QString stock) {
 
 }  // namespace
 
-// QScintilla numbers keyword sets from 1: HTML's set 1 is the tag and attribute names, CSS's set 4 the
-// CSS 3 properties, JavaScript's sets 1 and 2 the primary and secondary keywords.
+// QScintilla numbers keyword sets from 1: HTML's set 1 is the tag and attribute names and set 2 the script
+// blocks' JavaScript keywords, CSS's set 4 the CSS 3 properties, JavaScript's sets 1 and 2 the primary and
+// secondary keywords.
 
 HtmlLexer::HtmlLexer(QObject *parent) : QsciLexerHTML(parent) { applyHtmlStyles(*this); }
 
 const char *HtmlLexer::keywords(int set) const {
-    return set == 1 ? keywords::kHtml : QsciLexerHTML::keywords(set);
+    switch (set) {
+    case 1: return keywords::kHtml;
+    case 2: return keywords::kJavaScriptReserved;  // script blocks
+    default: return QsciLexerHTML::keywords(set);
+    }
 }
 
 QString HtmlLexer::description(int style) const {

@@ -48,7 +48,7 @@ private slots:
 
         const QString page = QStringLiteral(
             "<!DOCTYPE html>\n<nav class=\"menu\"><p>caf&eacute;</p><blink>x</blink></nav>\n"
-            "<!-- note -->\n<script>var a = 1;</script>\n");
+            "<!-- note -->\n<script>let a = f(1); // tail\n</script>\n");
         QTest::newRow("html character reference") << "html" << page << "&eacute;" << 0x00ff00 << kPlain << true << false;
         QTest::newRow("html comment") << "html" << page << "note" << 0xff0000 << kPlain << false << false;
         QTest::newRow("html5 tag is known") << "html" << page << "nav" << 0x8000ff << kPlain << true << false;
@@ -57,7 +57,15 @@ private slots:
         QTest::newRow("html unknown tag") << "html" << page << "blink" << 0xff0000 << kPlain << true << false;
         QTest::newRow("html doctype") << "html" << page << "DOCTYPE" << 0x000000 << 0xffff00 << true << false;
         QTest::newRow("html text") << "html" << page << "caf" << kPlain << kPlain << false << false;
-        QTest::newRow("html script text plain") << "html" << page << "var" << kPlain << kPlain << false << false;
+        // Script blocks look like JavaScript documents.
+        QTest::newRow("html script reserved word") << "html" << page << "let" << 0x0000ff << kPlain << true << false;
+        QTest::newRow("html script comment") << "html" << page << "tail" << kPlain << kPlain << false << true;
+        QTest::newRow("html script bracket") << "html" << page << "(" << kPlain << kPlain << true << false;
+        QTest::newRow("html script unterminated at end")
+            << "html" << QStringLiteral("<p>x</p>\n<script>\nif (x) {") << "if" << 0x0000ff << kPlain << true << false;
+        QTest::newRow("html comment holding a script")
+            << "html" << QStringLiteral("<!-- <script>let x</script> -->") << "let" << 0xff0000 << kPlain << false
+            << false;
 
         const QString sheet = QStringLiteral("/* note */\ndiv { display: flex; flex-direction: row; }\n");
         QTest::newRow("css comment") << "css" << sheet << "note" << 0xff0000 << kPlain << false << true;

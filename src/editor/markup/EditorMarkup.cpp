@@ -1,0 +1,56 @@
+#include "markup/EditorMarkup.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qf::markup {
+
+using Sci = QsciScintillaBase;
+
+std::optional<Dialect> dialectOf(const QsciScintilla &editor)
+{
+    const QsciLexer *lexer = editor.lexer();
+    if (!lexer || !lexer->language())
+        return std::nullopt;
+    if (std::strcmp(lexer->language(), "HTML") == 0)
+        return Dialect::Html;
+    if (std::strcmp(lexer->language(), "XML") == 0)
+        return Dialect::Xml;
+    return std::nullopt;
+}
+
+EditorSlice sliceAround(QsciScintilla &editor, long pos, long before, long after)
+{
+    const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
+    pos = std::clamp(pos, 0L, length);
+    long start = std::max(0L, pos - before);
+    // A slice starting mid-line is more likely to start inside a tag; the line start is a better guess.
+    if (start > 0)
+        start = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
+    const long end = std::min(length, pos + after);
+    EditorSlice slice;
+    slice.start = start;
+    slice.reachesStart = start == 0;
+    slice.reachesEnd = end == length;
+    if (end > start) {
+        const auto *bytes = reinterpret_cast<const char *>(
+            editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        if (bytes)
+            slice.text = std::string_view(bytes, static_cast<std::size_t>(end - start));
+    }
+    return slice;
+}
+
+UndoStep::UndoStep(QsciScintilla &editor) : m_editor(editor)
+{
+    m_editor.SendScintilla(Sci::SCI_BEGINUNDOACTION);
+}
+UndoStep::~UndoStep()
+{
+    m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
+}
+
+}  // namespace qf::markup

@@ -1,0 +1,42 @@
+#pragma once
+// Shared by the markup helpers that attach to an editor: which markup the editor holds (from its
+// lexer) and a bounded slice of its bytes around a position, so no keystroke scans the whole document.
+
+#include "markup/TagScanner.h"
+
+#include <optional>
+#include <string_view>
+
+class QsciScintilla;
+
+namespace qf::markup {
+
+// How far a helper looks on either side of the caret. Tags further away count as unknown, not missing.
+inline constexpr long kSliceReach = 256 * 1024;
+
+// Html for an HTML or XHTML lexer, Xml for an XML one, nothing for any other or none.
+std::optional<Dialect> dialectOf(const QsciScintilla &editor);
+
+struct EditorSlice {
+    std::string_view text;  // valid until the editor's text changes
+    long start = 0;         // document position of text[0]
+    bool reachesStart = false;
+    bool reachesEnd = false;
+};
+
+// The bytes from up to `before` bytes before `pos` (moved back to a line start) to up to `after` after it.
+EditorSlice sliceAround(QsciScintilla &editor, long pos, long before = kSliceReach, long after = kSliceReach);
+
+// Runs Scintilla's undo grouping for a scope, so one helper's edit is one undo step.
+class UndoStep {
+public:
+    explicit UndoStep(QsciScintilla &editor);
+    ~UndoStep();
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    QsciScintilla &m_editor;
+};
+
+}  // namespace qf::markup
