@@ -1,9 +1,10 @@
 #include "DirectoryMap.h"
-#include "DocumentKind.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/DocumentKind.h"
+#include "files/Errors.h"
+#include "DocumentMessages.h"
+#include "files/FileRead.h"
 #include "NewDocuments.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace qf::docs;
+using namespace qf::files;
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "AtomicFileWriter.h"
 #include "CommandLine.h"
 #include "DocumentMessages.h"
-#include "EditorTextStream.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/EditorTextStream.h"
+#include "files/Errors.h"
+#include "files/FileRead.h"
 #include "TextSearch.h"
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using namespace qf::docs;
+using namespace qf::files;
 
 namespace {
 
@@ -141,29 +142,42 @@ TEST(FileIo, ReadsInBlocksAndReportsUnreadableFiles)
         content += "<p>line " + QByteArray::number(i) + "</p>\n";
     writeBytes(path, content);
 
-    qint64 size = -1;
+    FileStamp stamp;
     QByteArray joined;
     int blocks = 0;
-    readFileInBlocks(path, [&](qint64 s) { size = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
-    EXPECT_EQ(size, content.size());
+    readFileInBlocks(path, [&](const FileStamp &s) { stamp = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
+    EXPECT_EQ(stamp.size, content.size());
+    EXPECT_EQ(stamp, stampOf(path));
     EXPECT_EQ(joined, content);
     EXPECT_GT(blocks, 1);
 
+    // A FIFO with no writer and an endless device are refused before anything waits on them or fills up.
+    const QString fifo = dir.filePath("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     struct Failure {
         QString path;
-        QString systemText;
+        QString reason;
+        int systemError;
     } failures[] = {
-        {dir.filePath("missing.html"), QString::fromLocal8Bit(std::strerror(ENOENT))},
-        {dir.path(), QString::fromLocal8Bit(std::strerror(EISDIR))},
+        {dir.filePath("missing.html"), QString::fromLocal8Bit(std::strerror(ENOENT)), ENOENT},
+        {dir.path(), QString::fromLocal8Bit(std::strerror(EISDIR)), EISDIR},
+        {fifo, "Not a regular file", 0},
+        {"/dev/zero", "Not a regular file", 0},
     };
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.path.toStdString());
-        try {
-            readFileInBlocks(f.path, {}, [](QByteArrayView) {});
-            ADD_FAILURE() << "no error";
-        } catch (const CommandError &e) {
-            EXPECT_EQ(e.message(), openErrorText(f.path, f.systemText));
-            EXPECT_TRUE(e.message().startsWith("Unable to open file \""));
+        for (bool whole : {false, true}) {
+            try {
+                if (whole)
+                    readWholeFile(f.path);
+                else
+                    readFileInBlocks(f.path, {}, [](QByteArrayView) {});
+                ADD_FAILURE() << "no error";
+            } catch (const FileError &e) {
+                EXPECT_EQ(e.message(), openErrorText(f.path, f.reason));
+                EXPECT_EQ(e.pathText(), f.path);
+                EXPECT_EQ(e.systemError(), f.systemError);
+            }
         }
     }
 }

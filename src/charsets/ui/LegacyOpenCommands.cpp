@@ -1,13 +1,12 @@
 #include "charsets/ui/LegacyOpenCommands.h"
 
-#include "charsets/core/FileError.h"
 #include "charsets/core/LegacyFile.h"
 
 #include "Dialogs.h"
-#include "DocumentKind.h"
-#include "Errors.h"
+#include "files/DocumentKind.h"
+#include "files/Errors.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <Qsci/qscilexerhtml.h>
 
@@ -29,7 +28,7 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
 {
     // Unlike the ordinary Open, ".htm" counts as HTML here and the other web kinds get no colouring of
     // their own: legacy pages are what these commands are for.
-    const QString extension = docs::asciiLower(docs::extensionOf(path));
+    const QString extension = files::asciiLower(files::extensionOf(path));
     docs::Workspace::Colouring colouring;
     if (extension == u".html" || extension == u".htm")
         colouring.lexer = highlighters.html();
@@ -49,16 +48,13 @@ void openLegacyFile(docs::Workspace &workspace, docs::Dialogs &dialogs, LegacyCh
         return;
 
     docs::Workspace::NewTab tab;
-    tab.caption = docs::fileNameOf(path);
-    tab.directory = docs::directoryOf(path);
+    tab.caption = files::fileNameOf(path);
+    tab.directory = files::directoryOf(path);
     tab.colouring = legacyColouring(workspace.highlighters(), path);
+    // A file that cannot be read throws FileError, which ends the command like any CommandError.
     tab.load = [charset, path] {
-        try {
-            const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
-            return docs::editorTextFromFile(QByteArray(text.data(), qsizetype(text.size())));
-        } catch (const FileError &e) {
-            throw docs::CommandError(QString::fromUtf8(e.what()));
-        }
+        const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
+        return files::editorTextFromFile(QByteArray(text.data(), qsizetype(text.size())));
     };
     workspace.openInNewTab(tab);
 }

@@ -8,6 +8,14 @@ QString closeQuestionText(const QString &caption)
         + QStringLiteral("Voulez-vous enregistrer les changements ?");
 }
 
+QString errorBoxText(const QString &message)
+{
+    QString text = message;
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+}
+
 QString notUtf8NoticeText(const QString &fileName)
 {
     return QStringLiteral("%1 contient des octets qui ne sont pas de l'UTF-8 : ils sont marqués et seront "

@@ -8,6 +8,10 @@ namespace qf::docs {
 // The question before closing a modified document: two lines joined by a single CR.
 QString closeQuestionText(const QString &caption);
 
+// The default error box's text: the message with a full stop added when it lacks one, a blank line, then
+// the two lines that explain the buttons.
+QString errorBoxText(const QString &message);
+
 // Shown by a find without an active document.
 inline QString noActiveTabText() { return QStringLiteral("Aucun onglet actif."); }
 

@@ -4,6 +4,9 @@
 
 namespace qf::docs {
 
+// Files, lines and kinds come from the file layer.
+using namespace files;
+
 const std::array<NewDocumentSpec, 5> &newDocumentSpecs()
 {
     // JavaScript documents get the HTML comment form on purpose: templates are often pasted into pages.

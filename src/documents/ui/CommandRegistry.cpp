@@ -1,9 +1,12 @@
 #include "CommandRegistry.h"
 
 #include "Dialogs.h"
-#include "Errors.h"
+#include "files/Errors.h"
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 CommandRegistry::CommandRegistry(Dialogs &dialogs, std::function<void()> abortProgram)
     : m_dialogs(dialogs), m_abort(std::move(abortProgram))

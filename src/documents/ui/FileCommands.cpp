@@ -3,13 +3,13 @@
 #include "AtomicFileWriter.h"
 #include "CommandRegistry.h"
 #include "DocumentEditor.h"
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 #include "DocumentMessages.h"
-#include "EditorTextStream.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/EditorTextStream.h"
+#include "files/Errors.h"
+#include "files/FileRead.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 #include "Workspace.h"
 
 #include <QFileInfo>
@@ -22,12 +22,10 @@
 
 namespace qf::docs {
 
-namespace {
-QString systemText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
+namespace {
 // The editor component counts positions in 32 bits.
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
@@ -76,9 +74,9 @@ editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading 
 
     bool validUtf8 = true;
     tab.loadInto = [&](editor::DocumentEditor &editor) {
-        const qint64 size = QFileInfo(fullPath).size();
+        const qint64 size = stampOf(fullPath).size;
         if (size > kLargestDocument)
-            throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+            throw FileError(FileError::Action::Open, fullPath, EFBIG);
         try {
             // Large blocks straight into the editor's new document: the file is never held whole.
             editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
@@ -86,13 +84,13 @@ editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading 
                 readFileInBlocks(fullPath, {}, [&](QByteArrayView block) {
                     stream.add(block);
                     if (stream.size() > kLargestDocument)
-                        throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+                        throw FileError(FileError::Action::Open, fullPath, EFBIG);
                 });
                 stream.finish();
                 validUtf8 = stream.isValidUtf8();
             });
         } catch (const std::bad_alloc &) {
-            throw CommandError(openErrorText(fullPath, systemText(ENOMEM)));
+            throw FileError(FileError::Action::Open, fullPath, ENOMEM);
         }
     };
     editor::DocumentEditor *editor = m_workspace.openInNewTab(tab);

@@ -3,15 +3,18 @@
 #include "CommandRegistry.h"
 #include "Dialogs.h"
 #include "DocumentEditor.h"
-#include "FileIo.h"
+#include "files/FileRead.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 #include "Workspace.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 const std::array<NewDocumentCommand, 10> &newDocumentCommands()
 {

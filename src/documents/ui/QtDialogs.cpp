@@ -1,6 +1,6 @@
 #include "QtDialogs.h"
 
-#include "Errors.h"
+#include "DocumentMessages.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -9,6 +9,9 @@
 
 namespace qf::docs {
 
+// Files, lines and kinds come from the file layer.
+using namespace files;
+
 namespace {
 constexpr const char *kCaptionProperty = "documentCaption";
 

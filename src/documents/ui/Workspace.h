@@ -3,7 +3,7 @@
 // Every command that acts on the current document finds it through activeEditor().
 
 #include "DirectoryMap.h"
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
 #include <QByteArray>
 #include <QObject>

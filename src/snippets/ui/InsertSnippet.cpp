@@ -2,6 +2,8 @@
 
 #include "snippets/core/InsertionPlan.h"
 
+#include "editor/EditGuards.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
@@ -9,19 +11,7 @@
 namespace qf::snippets {
 namespace {
 
-// An unbalanced SCI_ENDUNDOACTION aborts inside Scintilla, so the pair is tied to a scope.
-class UndoStep {
-public:
-    explicit UndoStep(QsciScintilla &editor) : editor_(editor) {
-        editor_.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    }
-    ~UndoStep() { editor_.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
-    UndoStep(const UndoStep &) = delete;
-    UndoStep &operator=(const UndoStep &) = delete;
-
-private:
-    QsciScintilla &editor_;
-};
+using editor::UndoStep;
 
 LineBreak LineBreakOf(const QsciScintilla &editor) {
     switch (editor.eolMode()) {

@@ -4,13 +4,13 @@
 // break at the very end of the file is dropped, and on request a leading UTF-8 byte-order mark is dropped.
 // The bytes themselves are never changed, so text that is not UTF-8 comes through as it was.
 
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
 
-namespace qf::docs {
+namespace qf::files {
 
 class EditorTextStream {
 public:
@@ -42,4 +42,4 @@ private:
     qsizetype m_size = 0;
 };
 
-}  // namespace qf::docs
+}  // namespace qf::files

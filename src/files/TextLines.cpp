@@ -1,8 +1,9 @@
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <cstring>
+#include <utility>
 
-namespace qf::docs {
+namespace qf::files {
 
 namespace {
 // Appends `text` to `out` with every CR LF and lone CR turned into LF, copying the runs between CRs whole.
@@ -47,19 +48,20 @@ std::vector<QByteArrayView> splitFileLines(QByteArrayView bytes)
     return lines;
 }
 
-QByteArray editorTextFromFile(QByteArray bytes)
+QByteArray withLfBreaks(QByteArray bytes)
 {
-    const bool hasCr = std::memchr(bytes.constData(), '\r', size_t(bytes.size())) != nullptr;
-    if (!hasCr) {
-        // LF only: just drop the final break, which ends the last line rather than starting a new one.
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
+    if (std::memchr(bytes.constData(), '\r', size_t(bytes.size())) == nullptr)
         return bytes;
-    }
     QByteArray out;
     out.reserve(bytes.size());
     appendWithLfBreaks(out, bytes);
-    bytes = QByteArray();
+    return out;
+}
+
+QByteArray editorTextFromFile(QByteArray bytes)
+{
+    QByteArray out = withLfBreaks(std::move(bytes));
+    // The final break ends the last line rather than starting a new one.
     if (out.endsWith('\n'))
         out.chop(1);
     return out;
@@ -119,4 +121,4 @@ void forEachFileChunk(QByteArrayView text, const std::function<void(QByteArrayVi
     out(lf);
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files

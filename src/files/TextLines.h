@@ -7,13 +7,16 @@
 #include <functional>
 #include <vector>
 
-namespace qf::docs {
+namespace qf::files {
 
 inline constexpr QByteArrayView kUtf8Bom{"\xEF\xBB\xBF", 3};
 
 // The lines of a file's bytes, without their breaks. A break at the very end makes no extra empty line;
 // an empty file has no lines. Views point into `bytes`.
 std::vector<QByteArrayView> splitFileLines(QByteArrayView bytes);
+
+// `bytes` with every CR LF and lone CR turned into LF (shared, no copy, when it has no CR).
+QByteArray withLfBreaks(QByteArray bytes);
 
 // The text an editor shows for a file's bytes: its lines joined by LF, with no final break.
 // Returns the input itself (shared, no copy) when it already has that form, which is the common case.
@@ -33,4 +36,4 @@ QByteArray fileBytesFromEditorText(QByteArrayView editorText);
 // line breaks that replace CRs, then the final LF.
 void forEachFileChunk(QByteArrayView editorText, const std::function<void(QByteArrayView chunk)> &out);
 
-}  // namespace qf::docs
+}  // namespace qf::files

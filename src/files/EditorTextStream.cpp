@@ -1,11 +1,11 @@
-#include "EditorTextStream.h"
+#include "files/EditorTextStream.h"
 
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <cstring>
 #include <utility>
 
-namespace qf::docs {
+namespace qf::files {
 
 EditorTextStream::EditorTextStream(bool dropByteOrderMark, Sink sink)
     : m_sink(std::move(sink)), m_checkBom(dropByteOrderMark)
@@ -97,4 +97,4 @@ void EditorTextStream::emitText(QByteArrayView text)
     }
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files

@@ -1,6 +1,6 @@
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
-namespace qf::docs {
+namespace qf::files {
 
 QString asciiLower(QStringView text)
 {
@@ -75,4 +75,4 @@ Highlighting highlightingFor(DocumentKind kind)
     return Highlighting::Html;
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files
