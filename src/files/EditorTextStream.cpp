@@ -27,9 +27,11 @@ void EditorTextStream::add(QByteArrayView block)
         if (!m_head.isEmpty()) {
             QByteArray joined = m_head + block.toByteArray();
             m_head.clear();
+            m_droppedBom = joined.startsWith(kUtf8Bom);
             convert(withoutUtf8Bom(joined));
             return;
         }
+        m_droppedBom = block.startsWith(kUtf8Bom);
         block = withoutUtf8Bom(block);
     }
     convert(block);
@@ -40,6 +42,7 @@ void EditorTextStream::finish()
     if (m_checkBom) {
         m_checkBom = false;
         const QByteArray head = std::exchange(m_head, QByteArray());
+        m_droppedBom = head.startsWith(kUtf8Bom);
         convert(withoutUtf8Bom(head));
     }
     // A break at the very end ends the last line rather than starting a new one.

@@ -25,6 +25,8 @@ public:
 
     // After finish(): whether the file's bytes were all valid UTF-8 (a byte-order mark counts as valid).
     bool isValidUtf8() const { return m_validator.finish(); }
+    // After finish(): whether a byte-order mark was dropped from the start.
+    bool droppedByteOrderMark() const { return m_droppedBom; }
     // Bytes handed to the sink so far.
     qsizetype size() const { return m_size; }
 
@@ -35,6 +37,7 @@ private:
     Sink m_sink;
     Utf8Validator m_validator;
     bool m_checkBom;
+    bool m_droppedBom = false;
     QByteArray m_head;        // the first bytes, until the byte-order mark question is settled
     bool m_afterCr = false;   // the previous block ended with CR: a leading LF belongs to it
     bool m_heldBreak = false; // a final LF held back until more text follows

@@ -67,6 +67,19 @@ QByteArray editorTextFromFile(QByteArray bytes)
     return out;
 }
 
+QByteArrayView lineBreakBytes(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::CrLf:
+        return QByteArrayView("\r\n", 2);
+    case LineBreak::Cr:
+        return QByteArrayView("\r", 1);
+    case LineBreak::Lf:
+        break;
+    }
+    return QByteArrayView("\n", 1);
+}
+
 QByteArrayView withoutUtf8Bom(QByteArrayView bytes)
 {
     return bytes.startsWith(kUtf8Bom) ? bytes.sliced(kUtf8Bom.size()) : bytes;

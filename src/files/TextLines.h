@@ -11,6 +11,20 @@ namespace qf::files {
 
 inline constexpr QByteArrayView kUtf8Bom{"\xEF\xBB\xBF", 3};
 
+// A line break as a file spells it.
+enum class LineBreak { Lf, CrLf, Cr };
+QByteArrayView lineBreakBytes(LineBreak lineBreak);
+// The break documents that never were on disk get: this system's.
+inline constexpr LineBreak kSystemLineBreak = LineBreak::Lf;
+
+// The line breaks of a file.
+struct LineBreaks {
+    LineBreak usual = kSystemLineBreak;  // the most frequent one (the first seen among equals); new lines get it
+    bool mixed = false;                  // more than one kind occurs
+
+    bool operator==(const LineBreaks &) const = default;
+};
+
 // The lines of a file's bytes, without their breaks. A break at the very end makes no extra empty line;
 // an empty file has no lines. Views point into `bytes`.
 std::vector<QByteArrayView> splitFileLines(QByteArrayView bytes);

@@ -60,9 +60,10 @@ class FileCommandsTest : public QObject {
     QString startDir;
 
     QTabWidget *tabs() const { return window->pageControl2(); }
-    DocumentEditor *editorAt(int i) const { return Workspace::findSynEditInTabSheet(tabs()->widget(i)); }
+    qf::docs::Document *documentAt(int i) const { return window->workspace().documentOf(tabs()->widget(i)); }
+    DocumentEditor *editorAt(int i) const { return documentAt(i)->editor; }
     DocumentEditor *active() const { return window->workspace().activeEditor(); }
-    QString captionAt(int i) const { return Workspace::caption(tabs()->widget(i)); }
+    QString captionAt(int i) const { return documentAt(i)->caption; }
     QString path(const QString &name) const { return dir->filePath(name); }
     QString dirWithSlash() const { return dir->path() + u'/'; }
     QString file(const QString &name, const QByteArray &bytes) const
@@ -385,7 +386,7 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
 
         // Without a document Save shows nothing.
-        window->workspace().closeSheet(tabs()->widget(0));
+        window->workspace().close(*documentAt(0));
         QVERIFY(window->runCommand("btnSaveClick"));
         QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
     }

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(active()->textBytes(), shown);
         QVERIFY(!active()->isDocumentModified());
         QVERIFY(!active()->isUndoAvailable());
-        QCOMPARE(Workspace::caption(tabs->currentWidget()), QStringLiteral("Page.html"));
+        QCOMPARE(workspace->activeDocument()->caption, QStringLiteral("Page.html"));
         QCOMPARE(workspace->windowCaption(), QStringLiteral("Page.html - Quillforge 1.0.0.0"));
         QCOMPARE(workspace->tabDirectories().value(QStringLiteral("Page.html")), dir->path() + u'/');
         QCOMPARE(dialogs->kinds(), QStringList{QStringLiteral("open")});
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(dialogs->kinds(), (QStringList{"open", "open", "error"}));
         QCOMPARE(dialogs->lastText(), QStringLiteral("Unable to open file \"%1\": %2").arg(path, reason));
         QCOMPARE(tabs->count(), 1);
-        QCOMPARE(Workspace::caption(tabs->currentWidget()), QStringLiteral("kept.html"));
+        QCOMPARE(workspace->activeDocument()->caption, QStringLiteral("kept.html"));
         QCOMPARE(workspace->windowCaption(), QStringLiteral("kept.html - Quillforge 1.0.0.0"));
         QCOMPARE(workspace->tabDirectories().entries().size(), 1);
         QCOMPARE(aborts, 0);

@@ -50,7 +50,10 @@ void openLegacyFile(docs::Workspace &workspace, docs::Dialogs &dialogs, LegacyCh
     docs::Workspace::NewTab tab;
     tab.caption = files::fileNameOf(path);
     tab.directory = files::directoryOf(path);
+    tab.path = path;
     tab.colouring = legacyColouring(workspace.highlighters(), path);
+    if (tab.colouring.lexer)
+        tab.kind = files::DocumentKind::Html;
     // A file that cannot be read throws FileError, which ends the command like any CommandError.
     tab.load = [charset, path] {
         const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());

@@ -63,17 +63,20 @@ QString FileCommands::openFilter()
                           "JavaScript Files|*.js|All Files|*.*");
 }
 
-editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading loading)
+Document &FileCommands::openDocument(const QString &path, Loading loading)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     Workspace::NewTab tab;
     tab.caption = fileNameOf(fullPath);
+    tab.path = fullPath;
     tab.directory = directoryOf(fullPath);
     tab.colouring.lexer = m_workspace.highlighterForExtension(extensionOf(fullPath));
     tab.colouring.plain = loading == Loading::Utf8 && !tab.colouring.lexer;
+    if (tab.colouring.lexer)
+        tab.kind = kindForExtension(extensionOf(fullPath));
 
-    bool validUtf8 = true;
-    tab.loadInto = [&](editor::DocumentEditor &editor) {
+    tab.loadInto = [&](Document &document) {
+        editor::DocumentEditor &editor = *document.editor;
         const qint64 size = stampOf(fullPath).size;
         if (size > kLargestDocument)
             throw FileError(FileError::Action::Open, fullPath, EFBIG);
@@ -81,22 +84,23 @@ editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading 
             // Large blocks straight into the editor's new document: the file is never held whole.
             editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
                 EditorTextStream stream(loading == Loading::Utf8, sink);
-                readFileInBlocks(fullPath, {}, [&](QByteArrayView block) {
+                readFileInBlocks(fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; }, [&](QByteArrayView block) {
                     stream.add(block);
                     if (stream.size() > kLargestDocument)
                         throw FileError(FileError::Action::Open, fullPath, EFBIG);
                 });
                 stream.finish();
-                validUtf8 = stream.isValidUtf8();
+                document.validUtf8 = stream.isValidUtf8();
+                document.byteOrderMark = stream.droppedByteOrderMark();
             });
         } catch (const std::bad_alloc &) {
             throw FileError(FileError::Action::Open, fullPath, ENOMEM);
         }
     };
-    editor::DocumentEditor *editor = m_workspace.openInNewTab(tab);
-    if (!validUtf8 && m_notify)
-        m_notify(notUtf8NoticeText(tab.caption));
-    return editor;
+    Document &document = m_workspace.openInNewTab(tab);
+    if (!document.validUtf8 && m_notify)
+        m_notify(notUtf8NoticeText(document.caption));
+    return document;
 }
 
 void FileCommands::open()
@@ -124,69 +128,61 @@ void FileCommands::openStartupFiles(const QStringList &paths)
         m_registry.guard([&] { openDocument(path, Loading::Utf8); });
 }
 
-void FileCommands::writeDocument(editor::DocumentEditor &editor, const QString &path)
+namespace {
+void writeDocument(Document &document, const QString &path)
 {
     // The old file stays as it was until the new text is safely on disk.
     AtomicFileWriter writer(path);
-    forEachFileChunk(editor.textView(), [&writer](QByteArrayView chunk) { writer.write(chunk); });
+    forEachFileChunk(document.editor->textView(), [&writer](QByteArrayView chunk) { writer.write(chunk); });
     writer.commit();
 }
+}  // namespace
 
-bool FileCommands::saveSheet(QWidget *sheet, editor::DocumentEditor &editor)
+bool FileCommands::save(Document &document, SaveReason reason)
 {
-    const QString caption = Workspace::caption(sheet);
-    m_saveDialog.defaultExt = extensionOf(caption);
+    const QString caption = document.caption;
+    // Before a close, DefaultExt is not set: it stays as the last Save left it.
+    if (reason == SaveReason::Command)
+        m_saveDialog.defaultExt = extensionOf(caption);
     m_saveDialog.fileName = caption;
-    m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
+    m_saveDialog.initialDir = m_workspace.directoryOf(document);
     const QString path = m_dialogs.saveFile(m_saveDialog);
     if (path.isEmpty())
         return false;
     m_saveDialog.fileName = path;
-    writeDocument(editor, path);
-    // The directory entry stays under the old caption: Save does not move it.
-    m_workspace.setCaption(sheet, fileNameOf(path));
-    editor.markSaved();
+    writeDocument(document, path);
+    const QString saved = fileNameOf(path);
+    m_workspace.setCaption(document, saved);
+    // The Save commands leave the directory entry under the old caption.
+    if (reason == SaveReason::BeforeClose)
+        m_workspace.tabDirectories().setValue(saved, directoryOf(path));
+    document.path = QFileInfo(path).absoluteFilePath();
+    document.stamp = stampOf(path);
+    document.editor->markSaved();
     return true;
 }
 
 void FileCommands::save()
 {
-    editor::DocumentEditor *editor = m_workspace.activeEditor();
-    if (!editor)
-        return;
-    saveSheet(m_workspace.pageControl()->currentWidget(), *editor);
+    if (Document *document = m_workspace.activeDocument())
+        save(*document, SaveReason::Command);
 }
 
 void FileCommands::saveAll()
 {
     // A failed write ends the command: the documents after it are not offered.
-    for (QWidget *sheet : m_workspace.sheets()) {
-        if (editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet))
-            saveSheet(sheet, *editor);
-    }
+    for (Document *document : m_workspace.documents())
+        save(*document, SaveReason::Command);
 }
 
-FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::DocumentEditor &editor)
+FileCommands::Outcome FileCommands::settleModified(Document &document)
 {
-    const QString caption = Workspace::caption(sheet);
-    switch (m_dialogs.question(closeQuestionText(caption))) {
+    switch (m_dialogs.question(closeQuestionText(document.caption))) {
     case Dialogs::Button::No:
         return Outcome::Close;
-    case Dialogs::Button::Yes: {
-        // DefaultExt is not set here: it stays as the last Save left it.
-        m_saveDialog.fileName = caption;
-        m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
-        const QString path = m_dialogs.saveFile(m_saveDialog);
-        if (path.isEmpty())
-            return Outcome::Keep;  // the changes are not thrown away behind the user's back
-        m_saveDialog.fileName = path;
-        writeDocument(editor, path);
-        const QString saved = fileNameOf(path);
-        m_workspace.setCaption(sheet, saved);
-        m_workspace.tabDirectories().setValue(saved, directoryOf(path));
-        editor.markSaved();
-        return Outcome::Close;
-    }
+    case Dialogs::Button::Yes:
+        // A cancelled dialog keeps the document: the changes are not thrown away behind the user's back.
+        return save(document, SaveReason::BeforeClose) ? Outcome::Close : Outcome::Keep;
     default:
         return Outcome::Keep;
     }
@@ -194,26 +190,22 @@ FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::Docum
 
 void FileCommands::close()
 {
-    QWidget *sheet = m_workspace.pageControl()->currentWidget();
-    if (!sheet)
+    Document *document = m_workspace.activeDocument();
+    if (!document)
         return;
-    editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
-    if (!editor)
+    if (document->editor->isDocumentModified() && settleModified(*document) == Outcome::Keep)
         return;
-    if (editor->isDocumentModified() && settleModified(sheet, *editor) == Outcome::Keep)
-        return;
-    m_workspace.closeSheet(sheet);
+    m_workspace.close(*document);
 }
 
 bool FileCommands::settleAllModified()
 {
-    for (QWidget *sheet : m_workspace.sheets()) {
-        editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
-        if (!editor || !editor->isDocumentModified())
+    for (Document *document : m_workspace.documents()) {
+        if (!document->editor->isDocumentModified())
             continue;
         // The user sees the document the question is about.
-        m_workspace.pageControl()->setCurrentWidget(sheet);
-        if (settleModified(sheet, *editor) == Outcome::Keep)
+        m_workspace.pageControl()->setCurrentWidget(document->sheet);
+        if (settleModified(*document) == Outcome::Keep)
             return false;
     }
     return true;
@@ -224,9 +216,9 @@ void FileCommands::closeAll()
     // Nothing is closed before every question is answered: a Cancel keeps all the documents.
     if (!settleAllModified())
         return;
-    const QList<QWidget *> sheets = m_workspace.sheets();
-    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it)
-        m_workspace.closeSheet(*it);
+    const QList<Document *> documents = m_workspace.documents();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it)
+        m_workspace.close(**it);
 }
 
 bool FileCommands::confirmQuit()

@@ -46,6 +46,7 @@ void createNewDocument(Workspace &workspace, Dialogs &dialogs, DocumentKind kind
 
     Workspace::NewTab tab;
     tab.caption = QString::fromLatin1(spec.caption);
+    tab.kind = kind;
     tab.colouring.lexer = workspace.highlighters().forKind(kind);
     // Templates are taken byte for byte: a byte-order mark stays where it is.
     tab.load = [path] { return editorTextFromFile(readWholeFile(path)); };
@@ -54,7 +55,7 @@ void createNewDocument(Workspace &workspace, Dialogs &dialogs, DocumentKind kind
         const QString when = creationDateText(clock(), QLocale());
         editor.insertLineWithoutUndo(index, creationDateLine(spec, when));
     };
-    editor::DocumentEditor *editor = workspace.openInNewTab(tab);
+    editor::DocumentEditor *editor = workspace.openInNewTab(tab).editor;
 
     if (trigger == NewTrigger::Button) {
         editor->setFocus();
