@@ -15,8 +15,8 @@ QString asciiLower(QStringView text)
 namespace {
 qsizetype lastSeparator(QStringView path)
 {
-    // Both separators count, so names typed or dropped from any platform split the same way.
-    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    // On this system only the slash separates directories: a backslash is an ordinary character of a name.
+    return path.lastIndexOf(u'/');
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <QDir>
+#include <sys/stat.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QAbstractButton>
@@ -197,12 +198,21 @@ private slots:
         QTest::newRow("drop a vanished file") << true << "gone.html" << "No such file or directory";
         // Opens, then fails on the first read: even root cannot read it.
         QTest::newRow("open a file that fails to read") << false << "/proc/self/mem" << "Input/output error";
+        // Neither may hang the window: a FIFO waits for a writer, a device never ends.
+        QTest::newRow("open a FIFO") << false << "FIFO" << "Not a regular file";
+        QTest::newRow("drop a FIFO") << true << "FIFO" << "Not a regular file";
+        QTest::newRow("open a device") << false << "/dev/zero" << "Not a regular file";
+        QTest::newRow("drop a device") << true << "/dev/zero" << "Not a regular file";
     }
     void unreadableFilesLeaveNothingBehind()
     {
         QFETCH(bool, drop);
         QFETCH(QString, target);
         QFETCH(QString, systemText);
+        if (target == "FIFO") {
+            target = path("pipe.html");
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+        }
         const QString p = target == "DIR" ? dir->path() : target.startsWith('/') ? target : path(target);
         if (drop)
             emit window->filesDropped({p});
@@ -339,10 +349,14 @@ private slots:
         QCOMPARE(captionAt(0), QStringLiteral("first.html"));
         QVERIFY(!active()->isDocumentModified());
         QVERIFY(readBytes(path("first.html")).startsWith("<!DOCTYPE"));
-        QVERIFY(window->workspace().tabDirectories().entries().isEmpty());  // Save records no folder
+        QCOMPARE(window->workspace().tabDirectories().value("first.html"), dirWithSlash());
+        // The next Save opens on the file just written, not at home with its name.
+        QVERIFY(window->runCommand("btnSaveClick"));  // cancelled
+        r = dialogs->shown.constLast().request;
+        QCOMPARE(r.initialDir, dirWithSlash());
+        QCOMPARE(r.fileName, QStringLiteral("first.html"));
 
-        // An opened document saved into another folder under its own name: the next dialog still opens
-        // where it was read from.
+        // An opened document saved into another folder under its own name: the next dialog opens there.
         QVERIFY(QDir(dir->path()).mkdir("other"));
         openWithDialog(file("page.css", "a{}"));
         dialogs->saveAnswers.enqueue(path("other/page.css"));
@@ -352,7 +366,7 @@ private slots:
         QCOMPARE(r.defaultExt, QStringLiteral(".css"));
         QCOMPARE(r.initialDir, dirWithSlash());
         QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
-        QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, dir->filePath("other/"));
         QCOMPARE(readBytes(path("other/page.css")), QByteArray("a{}\n"));
 
         // Under another name: the tab and the window follow the new name.
@@ -360,9 +374,27 @@ private slots:
         QVERIFY(window->runCommand("EnregistrerClick"));
         QCOMPARE(captionAt(1), QStringLiteral("renamed.css"));
         QCOMPARE(window->windowTitle(), QStringLiteral("renamed.css - Quillforge 1.0.0.0"));
-        QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), QString());
+        QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), dirWithSlash());
         QVERIFY(window->runCommand("EnregistrerClick"));
-        QCOMPARE(dialogs->shown.constLast().request.initialDir, QString());
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
+        QCOMPARE(dialogs->shown.constLast().request.fileName, QStringLiteral("renamed.css"));
+    }
+
+    void aBackslashIsPartOfTheFileName()
+    {
+        for (bool drop : {false, true}) {
+            const QString p = file("back\\slash.html", "<p>");
+            if (drop)
+                emit window->filesDropped({p});
+            else
+                openWithDialog(p);
+            QCOMPARE(active()->textBytes(), QByteArray("<p>"));
+            QCOMPARE(window->workspace().activeDocument()->caption, QStringLiteral("back\\slash.html"));
+            QVERIFY(window->runCommand("EnregistrerClick"));  // cancelled
+            const qf::docs::FileDialogRequest r = dialogs->shown.constLast().request;
+            QCOMPARE(r.fileName, QStringLiteral("back\\slash.html"));
+            QCOMPARE(r.initialDir, dirWithSlash());
+        }
     }
 
     void cancelledOrImpossibleSavesChangeNothing()

@@ -117,6 +117,10 @@ TEST(DocumentKind, PathParts)
     EXPECT_EQ(fileNameOf(u"/home/me/index.html"), QStringLiteral("index.html"));
     EXPECT_EQ(directoryOf(u"/home/me/index.html"), QStringLiteral("/home/me/"));
     EXPECT_EQ(directoryOf(u"index.html"), QString());
+    // Only the slash separates directories here; a backslash is part of a name.
+    EXPECT_EQ(fileNameOf(u"/home/me/back\\slash.html"), QStringLiteral("back\\slash.html"));
+    EXPECT_EQ(directoryOf(u"/home/me/back\\slash.html"), QStringLiteral("/home/me/"));
+    EXPECT_EQ(extensionOf(u"/home/me/v1.0\\README"), QStringLiteral(".0\\README"));
 }
 
 TEST(DirectoryMap, NameValueRules)

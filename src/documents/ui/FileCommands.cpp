@@ -153,9 +153,8 @@ bool FileCommands::save(Document &document, SaveReason reason)
     writeDocument(document, path);
     const QString saved = fileNameOf(path);
     m_workspace.setCaption(document, saved);
-    // The Save commands leave the directory entry under the old caption.
-    if (reason == SaveReason::BeforeClose)
-        m_workspace.tabDirectories().setValue(saved, directoryOf(path));
+    // The next save opens its dialog on the file just written.
+    m_workspace.tabDirectories().setValue(saved, directoryOf(path));
     document.path = QFileInfo(path).absoluteFilePath();
     document.stamp = stampOf(path);
     document.editor->markSaved();
