@@ -1,10 +1,12 @@
 #pragma once
-// Line handling shared by loading and saving. Files are split into lines at CR LF, a lone LF and a lone CR;
-// inside an editor the lines are joined by LF; a saved file has every line followed by LF.
+// Line breaks. A file's lines end at CR LF, a lone LF or a lone CR. Documents read from files keep each
+// line's own break (see EditorTextStream); texts the program makes its own (templates, the About text)
+// have their breaks turned into LF, this system's.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qf::files {
@@ -21,6 +23,7 @@ inline constexpr LineBreak kSystemLineBreak = LineBreak::Lf;
 struct LineBreaks {
     LineBreak usual = kSystemLineBreak;  // the most frequent one (the first seen among equals); new lines get it
     bool mixed = false;                  // more than one kind occurs
+    std::optional<LineBreak> final;      // the break that ended the file's last line, if one did
 
     bool operator==(const LineBreaks &) const = default;
 };
@@ -38,16 +41,5 @@ QByteArray editorTextFromFile(QByteArray bytes);
 
 // `bytes` without a leading UTF-8 byte-order mark, if it has one.
 QByteArrayView withoutUtf8Bom(QByteArrayView bytes);
-
-// Number of lines an editor text holds, as a file written from it would have: the empty text has none,
-// otherwise one more than the number of breaks (CR LF, LF or CR each counting once).
-qsizetype editorLineCount(QByteArrayView editorText);
-
-// The bytes to write for an editor text: every line followed by LF, the last one too; the empty text
-// writes nothing. Any CR or CR LF left in the text becomes LF.
-QByteArray fileBytesFromEditorText(QByteArrayView editorText);
-// The same bytes handed over in pieces, without a copy of the whole text: runs of the text itself and the
-// line breaks that replace CRs, then the final LF.
-void forEachFileChunk(QByteArrayView editorText, const std::function<void(QByteArrayView chunk)> &out);
 
 }  // namespace qf::files

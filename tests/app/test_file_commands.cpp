@@ -138,7 +138,8 @@ private slots:
         QTest::newRow("drop css") << true << "style.CSS" << QByteArray("a{}") << "SynCssSyn1" << false << QByteArray("a{}");
         QTest::newRow("open drops the bom") << false << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << QByteArray("<p>");
         QTest::newRow("drop keeps the bom") << true << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << bom + "<p>";
-        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\nb\nc");
+        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\rb\rc");
+        QTest::newRow("mixed breaks") << true << "mixed.html" << QByteArray("a\r\nb\nc\rd") << "SynHTMLSyn1" << false << QByteArray("a\r\nb\nc\rd");
         QTest::newRow("empty file") << false << "empty.css" << QByteArray() << "SynCssSyn1" << false << QByteArray();
     }
     void openAndDrop()
@@ -330,8 +331,55 @@ private slots:
         dialogs->saveAnswers.enqueue(path("opened-out.html"));
         dialogs->saveAnswers.enqueue(path("dropped-out.html"));
         QVERIFY(window->runCommand("MenuItem1Click"));
-        QCOMPARE(readBytes(path("opened-out.html")), QByteArray("a\nb\nc\n"));
-        QCOMPARE(readBytes(path("dropped-out.html")), bom + "a\nb\nc\n");
+        // Each line keeps its own break; the last line gets one, the file's usual (the first among equals).
+        QCOMPARE(readBytes(path("opened-out.html")), QByteArray("a\rb\r\nc\r"));
+        QCOMPARE(readBytes(path("dropped-out.html")), bom + "a\rb\r\nc\r");
+    }
+
+    void unEditedFilesSaveBackTheirBytes_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("added");  // typed at the end of the first line, Enter included
+        QTest::addColumn<QByteArray>("edited"); // the file saved after that
+        QTest::newRow("crlf") << false << QByteArray("<p>\r\n</p>\r\n") << QByteArray("x\n") << QByteArray("<p>x\r\n\r\n</p>\r\n");
+        QTest::newRow("lf") << false << QByteArray("<p>\n</p>\n") << QByteArray("x\n") << QByteArray("<p>x\n\n</p>\n");
+        QTest::newRow("cr") << true << QByteArray("<p>\r</p>\r") << QByteArray("x\n") << QByteArray("<p>x\r\r</p>\r");
+        QTest::newRow("mixed") << false << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("x") << QByteArray("ax\r\nb\nc\rd\r\n");
+        QTest::newRow("lone lf") << false << QByteArray("\n") << QByteArray("x") << QByteArray("x\n");
+        QTest::newRow("lone crlf") << true << QByteArray("\r\n") << QByteArray("x") << QByteArray("x\r\n");
+        QTest::newRow("lone cr") << false << QByteArray("\r") << QByteArray("x") << QByteArray("x\r");
+        QTest::newRow("blank lines") << false << QByteArray("\r\n\r\n") << QByteArray("x") << QByteArray("x\r\n\r\n");
+        QTest::newRow("not utf-8, cr kept") << true << QByteArray("caf\xE9\r\xFF\r") << QByteArray("x") << QByteArray("caf\xE9x\r\xFF\r");
+    }
+    void unEditedFilesSaveBackTheirBytes()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, added);
+        QFETCH(QByteArray, edited);
+        const QString p = file("page.html", content);
+        if (drop)
+            emit window->filesDropped({p});
+        else
+            openWithDialog(p);
+        dialogs->saveAnswers.enqueue(path("copy.html"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QCOMPARE(readBytes(path("copy.html")), content);
+
+        // New lines take the file's usual break.
+        DocumentEditor *e = active();
+        e->setCursorPosition(0, 0);
+        e->SendScintilla(DocumentEditor::SCI_LINEEND);
+        for (char c : added) {
+            if (c == '\n')
+                QTest::keyClick(e, Qt::Key_Return);
+            else
+                QTest::keyClicks(e, QString(QChar(c)));
+        }
+        dialogs->saveAnswers.enqueue(path("edited.html"));
+        QVERIFY(window->runCommand("EnregistrerClick"));
+        QCOMPARE(readBytes(path("edited.html")), edited);
     }
 
     void saveOffersTheCaptionItsExtensionAndItsDirectory()

@@ -54,34 +54,6 @@ TEST(TextLines, SplitsAtEveryKindOfBreak)
     }
 }
 
-TEST(TextLines, SavedFilesEndEveryLineWithLf)
-{
-    struct Case {
-        QByteArray editorText;
-        QByteArray file;
-    } cases[] = {
-        {"", ""},
-        {"a", "a\n"},
-        {"a\nb", "a\nb\n"},
-        {"a\n", "a\n\n"},              // the empty last line the user sees is kept
-        {"a\r\nb\rc", "a\nb\nc\n"},    // stray CR from anywhere becomes LF
-        {QByteArray("\x00\xFE", 2), QByteArray("\x00\xFE\n", 3)},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.editorText.toStdString());
-        EXPECT_EQ(fileBytesFromEditorText(c.editorText), c.file);
-    }
-    EXPECT_EQ(editorLineCount(""), 0);
-    EXPECT_EQ(editorLineCount("a"), 1);
-    EXPECT_EQ(editorLineCount("a\r\nb\rc\n"), 4);
-}
-
-TEST(TextLines, CrLfFileRoundTripsToLf)
-{
-    const QByteArray file = "<p>\r\n\xC3\xA9\r\n</p>\r\n";
-    EXPECT_EQ(fileBytesFromEditorText(editorTextFromFile(file)), QByteArray("<p>\n\xC3\xA9\n</p>\n"));
-}
-
 TEST(TextLines, ByteOrderMark)
 {
     EXPECT_EQ(withoutUtf8Bom("\xEF\xBB\xBFhi"), QByteArrayView("hi"));

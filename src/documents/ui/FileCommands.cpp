@@ -26,6 +26,19 @@ namespace qf::docs {
 using namespace files;
 
 namespace {
+QsciScintilla::EolMode eolModeFor(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::CrLf:
+        return QsciScintilla::EolWindows;
+    case LineBreak::Cr:
+        return QsciScintilla::EolMac;
+    case LineBreak::Lf:
+        break;
+    }
+    return QsciScintilla::EolUnix;
+}
+
 // The editor component counts positions in 32 bits.
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
@@ -92,10 +105,13 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
                 stream.finish();
                 document.validUtf8 = stream.isValidUtf8();
                 document.byteOrderMark = stream.droppedByteOrderMark();
+                document.lineBreaks = stream.lineBreaks();
             });
         } catch (const std::bad_alloc &) {
             throw FileError(FileError::Action::Open, fullPath, ENOMEM);
         }
+        // Lines the user adds get the file's usual break.
+        editor.setEolMode(eolModeFor(document.lineBreaks.usual));
     };
     Document &document = m_workspace.openInNewTab(tab);
     if (!document.validUtf8 && m_notify)
@@ -129,12 +145,27 @@ void FileCommands::openStartupFiles(const QStringList &paths)
 }
 
 namespace {
+// The break that ends the last line of a saved document: the one the file ended with, else its usual one.
+LineBreak lastLineBreak(const Document &document)
+{
+    return document.lineBreaks.final.value_or(document.lineBreaks.usual);
+}
+
 void writeDocument(Document &document, const QString &path)
 {
     // The old file stays as it was until the new text is safely on disk.
     AtomicFileWriter writer(path);
-    forEachFileChunk(document.editor->textView(), [&writer](QByteArrayView chunk) { writer.write(chunk); });
+    // The text holds the lines with their own breaks; every line ends with a break, the last one too. An
+    // empty text writes nothing, except a file that held a lone break and was not edited since: it gives
+    // its bytes back.
+    const QByteArrayView text = document.editor->textView();
+    writer.write(text);
+    const bool endsWithBreak
+        = !text.isEmpty() || (document.lineBreaks.final && !document.editor->isDocumentModified());
+    if (endsWithBreak)
+        writer.write(lineBreakBytes(lastLineBreak(document)));
     writer.commit();
+    document.lineBreaks.final = endsWithBreak ? std::optional(lastLineBreak(document)) : std::nullopt;
 }
 }  // namespace
 
