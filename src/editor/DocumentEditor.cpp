@@ -259,6 +259,21 @@ void DocumentEditor::applyFoldingProperty()
         SendScintilla(SCI_SETPROPERTY, "fold", folding() == NoFoldStyle ? "0" : "1");
 }
 
+void DocumentEditor::setLineBreak(files::LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case files::LineBreak::CrLf:
+        setEolMode(EolWindows);
+        return;
+    case files::LineBreak::Cr:
+        setEolMode(EolMac);
+        return;
+    case files::LineBreak::Lf:
+        setEolMode(EolUnix);
+        return;
+    }
+}
+
 void DocumentEditor::setPlainHighlighter()
 {
     setLexer(nullptr);

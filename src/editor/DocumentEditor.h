@@ -3,6 +3,7 @@
 // page, LF line ends), so bytes that are not valid UTF-8 survive a load and save unchanged.
 
 #include "QuietEdits.h"
+#include "files/TextLines.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -63,6 +64,9 @@ public:
     // Runs an edit through QuietEdits, which keeps it fast far into a long document. Keystrokes run
     // through here too.
     void withQuietEdits(const std::function<void()> &edit);
+
+    // The break that Enter, pastes and inserted text get.
+    void setLineBreak(files::LineBreak lineBreak);
 
     // A plain highlighter colours nothing; the flag tells it apart from an editor given no highlighter.
     bool hasPlainHighlighter() const { return m_plain; }

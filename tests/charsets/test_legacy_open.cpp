@@ -80,9 +80,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("shown");
         const QByteArray declared = "<meta charset=\"windows-1252\">\r\n";
-        QTest::newRow("windows-1252: é, euro at 0x80, declaration kept, CR LF")
+        QTest::newRow("windows-1252: é, euro at 0x80, declaration kept, CR LF kept")
             << QByteArray("MenuOpenWinClick") << declared + "caf\xE9 \x80\r\n"
-            << declared.chopped(2) + "\ncaf\xC3\xA9 \xE2\x82\xAC";
+            << declared + "caf\xC3\xA9 \xE2\x82\xAC";
+        QTest::newRow("iso-8859-1: each line keeps its own break")
+            << QByteArray("MenuOpenIso1Click") << QByteArray("a\rb\nc\r\n") << QByteArray("a\rb\nc");
         QTest::newRow("iso-8859-1: 0xA4 is the currency sign, 0x80 a control")
             << QByteArray("MenuOpenIso1Click") << QByteArray("\xA4 \x80 \xE9")
             << QByteArray("\xC2\xA4 \xC2\x80 \xC3\xA9");

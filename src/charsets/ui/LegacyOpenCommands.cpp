@@ -5,8 +5,10 @@
 #include "Dialogs.h"
 #include "files/DocumentKind.h"
 #include "files/Errors.h"
+#include "DocumentEditor.h"
 #include "Highlighters.h"
-#include "files/TextLines.h"
+#include "files/EditorTextStream.h"
+#include "files/FileRead.h"
 
 #include <Qsci/qscilexerhtml.h>
 
@@ -54,10 +56,19 @@ void openLegacyFile(docs::Workspace &workspace, docs::Dialogs &dialogs, LegacyCh
     tab.colouring = legacyColouring(workspace.highlighters(), path);
     if (tab.colouring.lexer)
         tab.kind = files::DocumentKind::Html;
-    // A file that cannot be read throws FileError, which ends the command like any CommandError.
-    tab.load = [charset, path] {
+    // A file that cannot be read throws FileError, which ends the command like any CommandError. The
+    // decoded text keeps each line's own break, as any opened document does.
+    tab.loadInto = [charset, path](docs::Document &document) {
         const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
-        return files::editorTextFromFile(QByteArray(text.data(), qsizetype(text.size())));
+        editor::DocumentEditor &editor = *document.editor;
+        editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
+            files::EditorTextStream stream(false, sink);
+            stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
+            stream.finish();
+            document.lineBreaks = stream.lineBreaks();
+        });
+        editor.setLineBreak(document.lineBreaks.usual);
+        document.stamp = files::stampOf(path);
     };
     workspace.openInNewTab(tab);
 }

@@ -26,19 +26,6 @@ namespace qf::docs {
 using namespace files;
 
 namespace {
-QsciScintilla::EolMode eolModeFor(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::CrLf:
-        return QsciScintilla::EolWindows;
-    case LineBreak::Cr:
-        return QsciScintilla::EolMac;
-    case LineBreak::Lf:
-        break;
-    }
-    return QsciScintilla::EolUnix;
-}
-
 // The editor component counts positions in 32 bits.
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
@@ -111,7 +98,7 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
             throw FileError(FileError::Action::Open, fullPath, ENOMEM);
         }
         // Lines the user adds get the file's usual break.
-        editor.setEolMode(eolModeFor(document.lineBreaks.usual));
+        editor.setLineBreak(document.lineBreaks.usual);
     };
     Document &document = m_workspace.openInNewTab(tab);
     if (!document.validUtf8 && m_notify)
