@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     qf::docs::EditCommands edits(registry, workspace, dialogs);
 
     qf::editor::DocumentEditor *editor = nullptr;
-    const double openMs = timeMs([&] { editor = files.openDocument(path, qf::docs::FileCommands::Loading::Utf8); });
+    const double openMs = timeMs([&] { editor = files.openDocument(path, qf::docs::FileCommands::Loading::Utf8).editor; });
     app.processEvents();
     std::printf("open in process: %.0f ms (%d lines, %ld bytes)\n", openMs, editor->documentLineCount(),
                 editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETLENGTH));

@@ -7,7 +7,7 @@
 
 #include "DocumentEditor.h"
 #include "SearchReplace.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QByteArray original = qf::docs::editorTextFromFile(file.readAll());
+    const QByteArray original = qf::files::editorTextFromFile(file.readAll());
     DocumentEditor editor;
     editor.loadText(original);
 

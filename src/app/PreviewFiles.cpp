@@ -1,6 +1,6 @@
 #include "PreviewFiles.h"
 
-#include "Errors.h"
+#include "files/Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +34,11 @@ QString PreviewFiles::writeCopy(const QString &folder, const QString &name, QByt
     QTemporaryFile file(folder + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".XXXXXX.preview.") + suffix);
     file.setAutoRemove(false);
     if (!file.open())
-        throw docs::CommandError(docs::createErrorText(folder + QLatin1Char('/') + name, file.errorString()));
+        throw files::CommandError(files::createErrorText(folder + QLatin1Char('/') + name, file.errorString()));
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.remove();
-        throw docs::CommandError(docs::createErrorText(file.fileName(), error));
+        throw files::CommandError(files::createErrorText(file.fileName(), error));
     }
     return file.fileName();
 }
@@ -54,7 +54,7 @@ PreviewFiles::Shown PreviewFiles::prepare(std::uint64_t key, const QString &path
             const QString copy = writeCopy(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), bytes);
             m_copies.insert(key, copy);
             return {copy, true};
-        } catch (const docs::CommandError &) {
+        } catch (const files::CommandError &) {
             // A folder the user cannot write to: show it from the private folder instead.
         }
     }
@@ -64,7 +64,7 @@ PreviewFiles::Shown PreviewFiles::prepare(std::uint64_t key, const QString &path
         if (!m_scratch->isValid()) {
             const QString error = m_scratch->errorString();
             m_scratch.reset();
-            throw docs::CommandError(docs::createErrorText(root, error));
+            throw files::CommandError(files::createErrorText(root, error));
         }
     }
     const QString copy = writeCopy(m_scratch->path(), caption.isEmpty() ? QStringLiteral("page.html") : caption, bytes);

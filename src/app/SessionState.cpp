@@ -1,7 +1,7 @@
 #include "SessionState.h"
 
 #include "AtomicFileWriter.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "XdgPaths.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ Session readSession(const QString &file, QString *problem)
         return {};
     if (!in.open(QIODevice::ReadOnly)) {
         if (problem)
-            *problem = docs::openErrorText(file, in.errorString());
+            *problem = files::openErrorText(file, in.errorString());
         return {};
     }
     // A session file is small; anything large is not one of ours.
@@ -90,7 +90,7 @@ void writeSession(const QString &file, const Session &session)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder))
-        throw docs::CommandError(docs::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
+        throw files::CommandError(files::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
     docs::writeFileAtomically(file, encodeSession(session));
 }
 

@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "DocumentEditor.h"
+#include "FileDrop.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "Highlighters.h"
@@ -169,11 +170,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent *event)
 
 void TForm1::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
+    const QStringList paths = editor::localFiles(event->mimeData());
     if (!paths.isEmpty()) {
         editor::acceptAsCopy(*event);
         emit filesDropped(paths);

@@ -1,6 +1,9 @@
 #include "TextFile.h"
 
-#include <QFile>
+#include "files/Errors.h"
+#include "files/FileRead.h"
+#include "files/TextLines.h"
+
 #include <QStringDecoder>
 
 namespace qf::app {
@@ -11,26 +14,19 @@ QString decodeText(const QByteArray &bytes) {
     if (const auto fromMark = QStringConverter::encodingForData(bytes))
         encoding = *fromMark;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Default);  // Default drops the mark
-    QString text = decoder.decode(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
+    const QString text = decoder.decode(bytes);
+    // Line breaks are settled on the UTF-8 form, by the one routine every text read goes through.
+    return QString::fromUtf8(files::withLfBreaks(text.toUtf8()));
 }
 
 TextFileResult readTextFile(const QString &path) {
     TextFileResult result;
-    QFile file(path);
-    const auto failed = [&] {
-        result.error = QStringLiteral("Unable to open file \"%1\": %2").arg(path, file.errorString());
-        return result;
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return failed();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed();
-    result.ok = true;
-    result.text = decodeText(bytes);
+    try {
+        result.text = decodeText(files::readWholeFile(path));
+        result.ok = true;
+    } catch (const files::FileError &e) {
+        result.error = e.message();
+    }
     return result;
 }
 

@@ -13,7 +13,7 @@ QString decodeText(const QByteArray &bytes);
 struct TextFileResult {
     bool ok = false;
     QString text;
-    QString error;  // "Unable to open file "<path>": <system's reason>" when not ok
+    QString error;  // "Unable to open file "<full path>": <reason>" when not ok
 };
 
 TextFileResult readTextFile(const QString &path);

@@ -25,27 +25,23 @@ int main(int argc, char *argv[])
     const qf::app::TranslationResult translation = qf::app::installTranslation(
         app, QApplication::arguments(), QApplication::applicationDirPath(), QStringLiteral("quillforge"),
         QLocale::system().name());
-    // Before the window and its log exist, so the log is opened here for this line; a relative log path
-    // names the same file as the window's, which resolves it beside the program.
-    const QString logTarget =
-        qf::app::DebugLog::chooseTarget(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
-    qf::app::reportTranslationProblem(
-        translation,
-        qf::app::DebugLog(logTarget.isEmpty() ? logTarget : QDir(QApplication::applicationDirPath()).filePath(logTarget)));
+    // Named files and a named log are relative to the folder the user started the program in.
+    const QString startDir = QDir::currentPath();
+    const QString logTarget = qf::app::DebugLog::chooseTarget(QApplication::arguments(),
+                                                              QProcessEnvironment::systemEnvironment(), startDir);
+    // Before the window exists, so the log is opened here for this line.
+    qf::app::reportTranslationProblem(translation, qf::app::DebugLog(logTarget));
     // The toolkit's own texts (dialog buttons, file dialogs) follow the same language when Qt has them.
     QTranslator toolkit;
     if (!translation.file.isEmpty()
         && toolkit.load(QStringLiteral("qtbase_") + translation.language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
-    // Named files and a named log are relative to the folder the user started the program in.
-    const QString startDir = QDir::currentPath();
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
     qf::app::WindowContext context;
     // Templates, help and the About text lie beside the executable, as the translations do.
     context.dataDir = QDir(QApplication::applicationDirPath());
-    context.debugLogTarget = qf::app::DebugLog::chooseTarget(QApplication::arguments(),
-                                                             QProcessEnvironment::systemEnvironment(), startDir);
+    context.debugLogTarget = logTarget;
 
     qf::app::TForm1 window(context);
     window.showMaximized();

@@ -1,58 +1,25 @@
 #include "DocumentEditor.h"
 
-#include "Errors.h"
+#include "files/Errors.h"
+#include "FileDrop.h"
+#include "DocumentFont.h"
+#include "EditGuards.h"
+#include "ScintillaLoader.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMimeData>
-#include <QUrl>
 
-#include <cstddef>
-#include <new>
-#include <utility>
+#include <algorithm>
 
 namespace qf::editor {
 
-// Scintilla's loader interface (ILoader), which QScintilla does not install: the same three methods in the
-// same order, so calls through it reach the loader that SCI_CREATELOADER returns. It must not sit in an
-// anonymous namespace: the compiler would then know every class derived from it and, seeing none, turn the
-// calls into calls of pure virtual functions.
-class SciLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
-    virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~SciLoader() = default;
-};
-
-namespace {
-// Turns undo collection off for the lifetime of the guard and back on afterwards.
-class UndoCollectionOff {
-public:
-    explicit UndoCollectionOff(QsciScintilla &e) : m_e(e) { m_e.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L); }
-    ~UndoCollectionOff() { m_e.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L); }
-    UndoCollectionOff(const UndoCollectionOff &) = delete;
-    UndoCollectionOff &operator=(const UndoCollectionOff &) = delete;
-
-private:
-    QsciScintilla &m_e;
-};
-
-// Past this caret position the accessibility layer's character count costs more than a millisecond per edit.
-constexpr long kQuietEditsFrom = 256 * 1024;
-}  // namespace
-
-DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
+DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quietEdits(*this)
 {
     applyDocumentSettings();
     setEolVisibility(false);
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(std::max(font.pointSize(), 10));
+    const QFont font = documentFont();
     setFont(font);
     setMarginsFont(font);
 
@@ -68,12 +35,6 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
     setCaretLineBackgroundColor(QColor(0xf4, 0xf4, 0xfa));
     // Pasted text takes the document's own line breaks.
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
-
-    // Edits made quietly announce themselves only before they happen; that is enough to know one happened.
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (m_quiet && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
-            m_quietChange = true;
-    });
 }
 
 void DocumentEditor::applyDocumentSettings()
@@ -86,25 +47,10 @@ void DocumentEditor::applyDocumentSettings()
 
 void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const TextSink &sink)> &produce)
 {
-    auto *loader = reinterpret_cast<SciLoader *>(
-        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(std::max<qint64>(sizeHint, 0)), 0L));
-    if (!loader)
-        throw std::bad_alloc();
-    // The loader is the new document itself, empty for now.
-    void *fresh = loader->ConvertToDocument();
-    prepareDocument(fresh);
-
-    const TextSink sink = [loader](QByteArrayView piece) {
-        const int status = loader->AddData(piece.data(), piece.size());
-        if (status != SC_STATUS_OK)
-            throw std::bad_alloc();
-    };
-    try {
-        produce(sink);
-    } catch (...) {
-        loader->Release();
-        throw;
-    }
+    ScintillaLoader loader(*this, sizeHint);
+    prepareDocument(loader.document());
+    produce([&loader](QByteArrayView piece) { loader.add(piece); });
+    void *fresh = loader.take();
     SendScintilla(SCI_SETDOCPOINTER, 0, fresh);
     // The editor holds its own reference now; the loader's goes.
     SendScintilla(SCI_RELEASEDOCUMENT, 0, fresh);
@@ -174,7 +120,7 @@ void DocumentEditor::insertLineWithoutUndo(int index, QByteArrayView line)
 {
     const int count = documentLineCount();
     if (index < 0 || index > count)
-        throw docs::CommandError(QStringLiteral("Invalid stringlist index %1").arg(index));
+        throw files::CommandError(QStringLiteral("Invalid stringlist index %1").arg(index));
     const bool wasModified = isDocumentModified();
     QByteArray bytes;
     long pos = 0;
@@ -253,58 +199,7 @@ QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangul
 
 void DocumentEditor::withQuietEdits(const std::function<void()> &edit)
 {
-    if (m_quiet || SendScintilla(SCI_GETCURRENTPOS) < kQuietEditsFrom) {
-        edit();
-        return;
-    }
-    // Only the before-change notices stay on: they do not reach the accessibility layer, and they tell
-    // whether anything changed. The change notice (SCEN_CHANGE) would come too early, so it waits as well.
-    const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
-    {
-        struct Restore {
-            DocumentEditor &e;
-            long mask;
-            long commandEvents;
-            ~Restore()
-            {
-                e.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-                e.SendScintilla(SCI_SETCOMMANDEVENTS, static_cast<unsigned long>(commandEvents));
-                e.m_quiet = false;
-            }
-        } restore{*this, SendScintilla(SCI_GETMODEVENTMASK), SendScintilla(SCI_GETCOMMANDEVENTS)};
-        m_quiet = true;
-        m_quietChange = false;
-        SendScintilla(SCI_SETCOMMANDEVENTS, 0UL);
-        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
-        edit();
-    }
-    // Announced once the notifications are back on, so that listeners' own edits are seen normally.
-    if (std::exchange(m_quietChange, false)) {
-        emit SCEN_CHANGE();
-        emit textChanged();
-        if (SendScintilla(SCI_GETLINECOUNT) != linesBefore)
-            emit linesChanged();
-    }
-}
-
-namespace {
-QStringList localFiles(const QMimeData *data)
-{
-    QStringList paths;
-    if (data && data->hasUrls()) {
-        for (const QUrl &url : data->urls()) {
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-        }
-    }
-    return paths;
-}
-}  // namespace
-
-void acceptAsCopy(QDropEvent &event)
-{
-    event.setDropAction(Qt::CopyAction);
-    event.accept();
+    m_quietEdits.run(edit);
 }
 
 void DocumentEditor::dragEnterEvent(QDragEnterEvent *event)
@@ -362,6 +257,21 @@ void DocumentEditor::applyFoldingProperty()
     // QsciScintilla::setLexer always asks the lexer for fold levels.
     if (lexer())
         SendScintilla(SCI_SETPROPERTY, "fold", folding() == NoFoldStyle ? "0" : "1");
+}
+
+void DocumentEditor::setLineBreak(files::LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case files::LineBreak::CrLf:
+        setEolMode(EolWindows);
+        return;
+    case files::LineBreak::Cr:
+        setEolMode(EolMac);
+        return;
+    case files::LineBreak::Lf:
+        setEolMode(EolUnix);
+        return;
+    }
 }
 
 void DocumentEditor::setPlainHighlighter()

@@ -2,6 +2,9 @@
 // The editor of one document: a QScintilla editor that holds the document's bytes as they are (UTF-8 code
 // page, LF line ends), so bytes that are not valid UTF-8 survive a load and save unchanged.
 
+#include "QuietEdits.h"
+#include "files/TextLines.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -10,9 +13,6 @@
 #include <functional>
 
 namespace qf::editor {
-
-// Accepts a drop of files as a copy, whatever the source proposed.
-void acceptAsCopy(QDropEvent &event);
 
 class DocumentEditor : public QsciScintilla {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     // Lines as a file written from this editor would have them (the empty text has none).
     int documentLineCount() const;
     // Inserts one line before line `index` (from 0) outside the undo history, leaving the modified flag as
-    // it was. Throws qf::docs::CommandError "Invalid stringlist index %d" when `index` is past the last line.
+    // it was. Throws qf::files::CommandError "Invalid stringlist index %d" when `index` is past the last line.
     void insertLineWithoutUndo(int index, QByteArrayView line);
 
     // Caret as 1-based line and 1-based column (columns count characters, tabs expanded).
@@ -61,11 +61,12 @@ public:
     // selection; the clipboard's line breaks become the document's.
     void pasteAsStream();
 
-    // Runs an edit. Far into a long document it keeps Qt's accessibility layer from counting the characters
-    // before every change (a cost that grows with the position: about 0.4 s per keystroke at the end of
-    // 100 MB): the per-change notifications are then held back and textChanged() and linesChanged() are
-    // sent once afterwards. Keystrokes run through here too.
+    // Runs an edit through QuietEdits, which keeps it fast far into a long document. Keystrokes run
+    // through here too.
     void withQuietEdits(const std::function<void()> &edit);
+
+    // The break that Enter, pastes and inserted text get.
+    void setLineBreak(files::LineBreak lineBreak);
 
     // A plain highlighter colours nothing; the flag tells it apart from an editor given no highlighter.
     bool hasPlainHighlighter() const { return m_plain; }
@@ -97,10 +98,9 @@ private:
     void prepareDocument(void *fresh);
     void applyFoldingProperty();
 
+    QuietEdits m_quietEdits;
     bool m_plain = false;
     bool m_streamPaste = false;
-    bool m_quiet = false;
-    bool m_quietChange = false;
 };
 
 }  // namespace qf::editor

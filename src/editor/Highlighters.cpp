@@ -2,7 +2,7 @@
 
 #include "editor/Lexers.h"
 
-#include <QFontDatabase>
+#include "DocumentFont.h"
 
 namespace qf::editor {
 
@@ -12,8 +12,7 @@ Lexer *makeLexer(QObject *owner, const char *name)
 {
     auto *lexer = new Lexer(owner);
     lexer->setObjectName(QString::fromLatin1(name));
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(std::max(font.pointSize(), 10));
+    const QFont font = documentFont();
     // Documents are shown in the fixed-width font; each style keeps its own weight and slant.
     lexer->setDefaultFont(font);
     for (int style = 0; style < 128; ++style) {
@@ -37,16 +36,16 @@ Highlighters::Highlighters(QObject *parent)
 {
 }
 
-QsciLexer *Highlighters::forKind(docs::DocumentKind kind) const
+QsciLexer *Highlighters::forKind(files::DocumentKind kind) const
 {
-    switch (docs::highlightingFor(kind)) {
-    case docs::Highlighting::Html:
+    switch (files::highlightingFor(kind)) {
+    case files::Highlighting::Html:
         return m_html;
-    case docs::Highlighting::Css:
+    case files::Highlighting::Css:
         return m_css;
-    case docs::Highlighting::Xml:
+    case files::Highlighting::Xml:
         return m_xml;
-    case docs::Highlighting::JavaScript:
+    case files::Highlighting::JavaScript:
         return m_js;
     }
     return nullptr;
@@ -54,7 +53,7 @@ QsciLexer *Highlighters::forKind(docs::DocumentKind kind) const
 
 QsciLexer *Highlighters::forExtension(QStringView extension) const
 {
-    const auto kind = docs::kindForExtension(extension);
+    const auto kind = files::kindForExtension(extension);
     return kind ? forKind(*kind) : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // The four shared highlighters, one per language, used by every editor of that language. The editors do
 // not own them (QsciScintilla::setLexer takes no ownership); this object does.
 
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
 #include <QObject>
 
@@ -24,7 +24,7 @@ public:
     QsciLexerXML *xml() const { return m_xml; }             // SynXMLSyn1
     QsciLexerJavaScript *javaScript() const { return m_js; } // SynJScriptSyn1
 
-    QsciLexer *forKind(docs::DocumentKind kind) const;
+    QsciLexer *forKind(files::DocumentKind kind) const;
     // GetHighlighterForExtension: the shared highlighter for an extension (with its dot), or null.
     QsciLexer *forExtension(QStringView extension) const;
 

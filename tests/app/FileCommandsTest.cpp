@@ -12,6 +12,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <QDir>
+#include <sys/stat.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QAbstractButton>
@@ -44,8 +45,9 @@ class FileCommandsTest : public QObject, WindowFixture {
     QTemporaryDir *dir = nullptr;
 
     QTabWidget *tabs() const { return window->pageControl2(); }
-    DocumentEditor *editorAt(int i) const { return Workspace::findSynEditInTabSheet(tabs()->widget(i)); }
-    QString captionAt(int i) const { return Workspace::caption(tabs()->widget(i)); }
+    qf::docs::Document *documentAt(int i) const { return window->workspace().documentOf(tabs()->widget(i)); }
+    DocumentEditor *editorAt(int i) const { return documentAt(i)->editor; }
+    QString captionAt(int i) const { return documentAt(i)->caption; }
     QString path(const QString &name) const { return dir->filePath(name); }
     QString dirWithSlash() const { return dir->path() + u'/'; }
     QString file(const QString &name, const QByteArray &bytes) const
@@ -112,7 +114,8 @@ private slots:
         QTest::newRow("drop css") << true << "style.CSS" << QByteArray("a{}") << "SynCssSyn1" << false << QByteArray("a{}");
         QTest::newRow("open drops the bom") << false << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << QByteArray("<p>");
         QTest::newRow("drop keeps the bom") << true << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << bom + "<p>";
-        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\nb\nc");
+        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\rb\rc");
+        QTest::newRow("mixed breaks") << true << "mixed.html" << QByteArray("a\r\nb\nc\rd") << "SynHTMLSyn1" << false << QByteArray("a\r\nb\nc\rd");
         QTest::newRow("empty file") << false << "empty.css" << QByteArray() << "SynCssSyn1" << false << QByteArray();
     }
     void openAndDrop()
@@ -172,12 +175,21 @@ private slots:
         QTest::newRow("drop a vanished file") << true << "gone.html" << "No such file or directory";
         // Opens, then fails on the first read: even root cannot read it.
         QTest::newRow("open a file that fails to read") << false << "/proc/self/mem" << "Input/output error";
+        // Neither may hang the window: a FIFO waits for a writer, a device never ends.
+        QTest::newRow("open a FIFO") << false << "FIFO" << "Not a regular file";
+        QTest::newRow("drop a FIFO") << true << "FIFO" << "Not a regular file";
+        QTest::newRow("open a device") << false << "/dev/zero" << "Not a regular file";
+        QTest::newRow("drop a device") << true << "/dev/zero" << "Not a regular file";
     }
     void unreadableFilesLeaveNothingBehind()
     {
         QFETCH(bool, drop);
         QFETCH(QString, target);
         QFETCH(QString, systemText);
+        if (target == "FIFO") {
+            target = path("pipe.html");
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+        }
         const QString p = target == "DIR" ? dir->path() : target.startsWith('/') ? target : path(target);
         if (drop)
             emit window->filesDropped({p});
@@ -295,8 +307,55 @@ private slots:
         dialogs->saveAnswers.enqueue(path("opened-out.html"));
         dialogs->saveAnswers.enqueue(path("dropped-out.html"));
         QVERIFY(run("MenuItem1Click"));
-        QCOMPARE(readFile(path("opened-out.html")), QByteArray("a\nb\nc\n"));
-        QCOMPARE(readFile(path("dropped-out.html")), bom + "a\nb\nc\n");
+        // Each line keeps its own break; the last line gets one, the file's usual (the first among equals).
+        QCOMPARE(readFile(path("opened-out.html")), QByteArray("a\rb\r\nc\r"));
+        QCOMPARE(readFile(path("dropped-out.html")), bom + "a\rb\r\nc\r");
+    }
+
+    void unEditedFilesSaveBackTheirBytes_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("added");  // typed at the end of the first line, Enter included
+        QTest::addColumn<QByteArray>("edited"); // the file saved after that
+        QTest::newRow("crlf") << false << QByteArray("<p>\r\n</p>\r\n") << QByteArray("x\n") << QByteArray("<p>x\r\n\r\n</p>\r\n");
+        QTest::newRow("lf") << false << QByteArray("<p>\n</p>\n") << QByteArray("x\n") << QByteArray("<p>x\n\n</p>\n");
+        QTest::newRow("cr") << true << QByteArray("<p>\r</p>\r") << QByteArray("x\n") << QByteArray("<p>x\r\r</p>\r");
+        QTest::newRow("mixed") << false << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("x") << QByteArray("ax\r\nb\nc\rd\r\n");
+        QTest::newRow("lone lf") << false << QByteArray("\n") << QByteArray("x") << QByteArray("x\n");
+        QTest::newRow("lone crlf") << true << QByteArray("\r\n") << QByteArray("x") << QByteArray("x\r\n");
+        QTest::newRow("lone cr") << false << QByteArray("\r") << QByteArray("x") << QByteArray("x\r");
+        QTest::newRow("blank lines") << false << QByteArray("\r\n\r\n") << QByteArray("x") << QByteArray("x\r\n\r\n");
+        QTest::newRow("not utf-8, cr kept") << true << QByteArray("caf\xE9\r\xFF\r") << QByteArray("x") << QByteArray("caf\xE9x\r\xFF\r");
+    }
+    void unEditedFilesSaveBackTheirBytes()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, added);
+        QFETCH(QByteArray, edited);
+        const QString p = file("page.html", content);
+        if (drop)
+            emit window->filesDropped({p});
+        else
+            openWithDialog(p);
+        dialogs->saveAnswers.enqueue(path("copy.html"));
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(readFile(path("copy.html")), content);
+
+        // New lines take the file's usual break.
+        DocumentEditor *e = active();
+        e->setCursorPosition(0, 0);
+        e->SendScintilla(DocumentEditor::SCI_LINEEND);
+        for (char c : added) {
+            if (c == '\n')
+                QTest::keyClick(e, Qt::Key_Return);
+            else
+                QTest::keyClicks(e, QString(QChar(c)));
+        }
+        dialogs->saveAnswers.enqueue(path("edited.html"));
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(readFile(path("edited.html")), edited);
     }
 
     void saveOffersTheCaptionItsExtensionAndItsDirectory()
@@ -314,10 +373,14 @@ private slots:
         QCOMPARE(captionAt(0), QStringLiteral("first.html"));
         QVERIFY(!active()->isDocumentModified());
         QVERIFY(readFile(path("first.html")).startsWith("<!DOCTYPE"));
-        QVERIFY(window->workspace().tabDirectories().entries().isEmpty());  // Save records no folder
+        QCOMPARE(window->workspace().tabDirectories().value("first.html"), dirWithSlash());
+        // The next Save opens on the file just written, not at home with its name.
+        QVERIFY(run("btnSaveClick"));  // cancelled
+        r = dialogs->shown.constLast().request;
+        QCOMPARE(r.initialDir, dirWithSlash());
+        QCOMPARE(r.fileName, QStringLiteral("first.html"));
 
-        // An opened document saved into another folder under its own name: the next dialog still opens
-        // where it was read from.
+        // An opened document saved into another folder under its own name: the next dialog opens there.
         QVERIFY(QDir(dir->path()).mkdir("other"));
         openWithDialog(file("page.css", "a{}"));
         dialogs->saveAnswers.enqueue(path("other/page.css"));
@@ -327,7 +390,7 @@ private slots:
         QCOMPARE(r.defaultExt, QStringLiteral(".css"));
         QCOMPARE(r.initialDir, dirWithSlash());
         QVERIFY(run("EnregistrerClick"));  // cancelled
-        QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, dir->filePath("other/"));
         QCOMPARE(readFile(path("other/page.css")), QByteArray("a{}\n"));
 
         // Under another name: the tab and the window follow the new name.
@@ -335,9 +398,27 @@ private slots:
         QVERIFY(run("EnregistrerClick"));
         QCOMPARE(captionAt(1), QStringLiteral("renamed.css"));
         QCOMPARE(window->windowTitle(), QStringLiteral("renamed.css - Quillforge 1.0.0.0"));
-        QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), QString());
+        QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), dirWithSlash());
         QVERIFY(run("EnregistrerClick"));
-        QCOMPARE(dialogs->shown.constLast().request.initialDir, QString());
+        QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
+        QCOMPARE(dialogs->shown.constLast().request.fileName, QStringLiteral("renamed.css"));
+    }
+
+    void aBackslashIsPartOfTheFileName()
+    {
+        for (bool drop : {false, true}) {
+            const QString p = file("back\\slash.html", "<p>");
+            if (drop)
+                emit window->filesDropped({p});
+            else
+                openWithDialog(p);
+            QCOMPARE(active()->textBytes(), QByteArray("<p>"));
+            QCOMPARE(window->workspace().activeDocument()->caption, QStringLiteral("back\\slash.html"));
+            QVERIFY(run("EnregistrerClick"));  // cancelled
+            const qf::shell::FileDialogRequest r = dialogs->shown.constLast().request;
+            QCOMPARE(r.fileName, QStringLiteral("back\\slash.html"));
+            QCOMPARE(r.initialDir, dirWithSlash());
+        }
     }
 
     void cancelledOrImpossibleSavesChangeNothing()
@@ -361,7 +442,7 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
 
         // Without a document Save shows nothing.
-        window->workspace().closeSheet(tabs()->widget(0));
+        window->workspace().close(*documentAt(0));
         QVERIFY(run("btnSaveClick"));
         QCOMPARE(dialogs->shown.constLast().kind, QStringLiteral("error"));
     }

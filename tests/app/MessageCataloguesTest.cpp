@@ -7,7 +7,7 @@
 
 #include "ClockText.h"
 #include "DocumentMessages.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "GoToLine.h"
 #include "MessageCatalog.h"
 #include "StatusFields.h"
@@ -164,7 +164,7 @@ protected:
                 docs::closeQuestionText(QStringLiteral("page.html")),
                 docs::notUtf8NoticeText(QStringLiteral("old.html")),
                 app::clockHintText(QTime(9, 5, 3)),
-                docs::openErrorText(QStringLiteral("/w/a.html"), QStringLiteral("No such file or directory")),
+                files::openErrorText(QStringLiteral("/w/a.html"), QStringLiteral("No such file or directory")),
                 shell::errorBoxText(QStringLiteral("x")),
                 QCoreApplication::translate("Messages", "Pas de fichier de référence."),
                 editing::caretText(3, 7),

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(window->pageControl2()->currentIndex(), 1);
         QCOMPARE(window->pageControl2()->tabText(1), QStringLiteral("SansNom.html"));
         // Two editors share one highlighter object.
-        auto *first = qf::docs::Workspace::findSynEditInTabSheet(window->pageControl2()->widget(0));
+        auto *first = window->workspace().documentOf(window->pageControl2()->widget(0))->editor;
         QCOMPARE(first->lexer(), active()->lexer());
     }
 
@@ -152,9 +152,9 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.html - Quillforge 1.0.0.0"));
         window->pageControl2()->setCurrentIndex(0);
         QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.css - Quillforge 1.0.0.0"));
-        window->workspace().closeSheet(window->pageControl2()->widget(0));
+        window->workspace().close(*window->workspace().documentOf(window->pageControl2()->widget(0)));
         QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.html - Quillforge 1.0.0.0"));
-        window->workspace().closeSheet(window->pageControl2()->widget(0));
+        window->workspace().close(*window->workspace().documentOf(window->pageControl2()->widget(0)));
         QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
     }
 

@@ -2,7 +2,7 @@
 // browser's desktop entry becomes a command.
 
 #include "BrowserLaunch.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "PreviewFiles.h"
 
 #include <QDir>
@@ -92,7 +92,7 @@ TEST(PreviewFiles, AFolderThatCannotBeWrittenFallsBackToTheScratchFolder)
     EXPECT_EQ(readBytes(shown.file), QByteArray("t"));
 
     PreviewFiles nowhere(QStringLiteral("/nonexistent-folder"));
-    EXPECT_THROW(nowhere.prepare(1, QString(), QStringLiteral("new.html"), true, "t"), qf::docs::CommandError);
+    EXPECT_THROW(nowhere.prepare(1, QString(), QStringLiteral("new.html"), true, "t"), qf::files::CommandError);
 }
 
 TEST(BrowserLaunch, ExecLinesBecomeCommandsWithTheLinkInPlace)

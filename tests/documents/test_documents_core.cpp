@@ -1,9 +1,10 @@
 #include "DirectoryMap.h"
-#include "DocumentKind.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/DocumentKind.h"
+#include "files/Errors.h"
+#include "DocumentMessages.h"
+#include "files/FileRead.h"
 #include "NewDocuments.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace qf::docs;
+using namespace qf::files;
 
 namespace {
 
@@ -52,34 +54,6 @@ TEST(TextLines, SplitsAtEveryKindOfBreak)
     }
 }
 
-TEST(TextLines, SavedFilesEndEveryLineWithLf)
-{
-    struct Case {
-        QByteArray editorText;
-        QByteArray file;
-    } cases[] = {
-        {"", ""},
-        {"a", "a\n"},
-        {"a\nb", "a\nb\n"},
-        {"a\n", "a\n\n"},              // the empty last line the user sees is kept
-        {"a\r\nb\rc", "a\nb\nc\n"},    // stray CR from anywhere becomes LF
-        {QByteArray("\x00\xFE", 2), QByteArray("\x00\xFE\n", 3)},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.editorText.toStdString());
-        EXPECT_EQ(fileBytesFromEditorText(c.editorText), c.file);
-    }
-    EXPECT_EQ(editorLineCount(""), 0);
-    EXPECT_EQ(editorLineCount("a"), 1);
-    EXPECT_EQ(editorLineCount("a\r\nb\rc\n"), 4);
-}
-
-TEST(TextLines, CrLfFileRoundTripsToLf)
-{
-    const QByteArray file = "<p>\r\n\xC3\xA9\r\n</p>\r\n";
-    EXPECT_EQ(fileBytesFromEditorText(editorTextFromFile(file)), QByteArray("<p>\n\xC3\xA9\n</p>\n"));
-}
-
 TEST(TextLines, ByteOrderMark)
 {
     EXPECT_EQ(withoutUtf8Bom("\xEF\xBB\xBFhi"), QByteArrayView("hi"));
@@ -115,6 +89,10 @@ TEST(DocumentKind, PathParts)
     EXPECT_EQ(fileNameOf(u"/home/me/index.html"), QStringLiteral("index.html"));
     EXPECT_EQ(directoryOf(u"/home/me/index.html"), QStringLiteral("/home/me/"));
     EXPECT_EQ(directoryOf(u"index.html"), QString());
+    // Only the slash separates directories here; a backslash is part of a name.
+    EXPECT_EQ(fileNameOf(u"/home/me/back\\slash.html"), QStringLiteral("back\\slash.html"));
+    EXPECT_EQ(directoryOf(u"/home/me/back\\slash.html"), QStringLiteral("/home/me/"));
+    EXPECT_EQ(extensionOf(u"/home/me/v1.0\\README"), QStringLiteral(".0\\README"));
 }
 
 TEST(DirectoryMap, NameValueRules)

@@ -3,11 +3,11 @@
 #include "AtomicFileWriter.h"
 #include "CommandLine.h"
 #include "DocumentMessages.h"
-#include "EditorTextStream.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/EditorTextStream.h"
+#include "files/Errors.h"
+#include "files/FileRead.h"
 #include "TextSearch.h"
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using namespace qf::docs;
+using namespace qf::files;
 
 namespace {
 
@@ -53,9 +54,11 @@ struct StreamCase {
     bool dropBom;
     QByteArray editorText;
     bool validUtf8;
+    LineBreaks lineBreaks = {};
 };
 
-QByteArray streamInBlocks(const QByteArray &file, bool dropBom, qsizetype blockSize, bool *valid)
+QByteArray streamInBlocks(const QByteArray &file, bool dropBom, qsizetype blockSize, bool *valid,
+                          LineBreaks *lineBreaks = nullptr)
 {
     QByteArray out;
     EditorTextStream stream(dropBom, [&](QByteArrayView piece) { out.append(piece); });
@@ -64,35 +67,46 @@ QByteArray streamInBlocks(const QByteArray &file, bool dropBom, qsizetype blockS
     stream.finish();
     EXPECT_EQ(stream.size(), out.size());
     *valid = stream.isValidUtf8();
+    if (lineBreaks)
+        *lineBreaks = stream.lineBreaks();
     return out;
 }
 
 TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
 {
     const QByteArray bom("\xEF\xBB\xBF");
+    using enum LineBreak;
+    // Each line keeps its own break; only the one ending the file is held back, and reported.
     const std::vector<StreamCase> cases = {
-        {"empty", "", true, "", true},
-        {"lf, final break dropped", "a\nb\n", true, "a\nb", true},
-        {"crlf", "a\r\nb\r\n", true, "a\nb", true},
-        {"cr only", "a\rb\rc", true, "a\nb\nc", true},
-        {"cr lf pairs and lone breaks mixed", "a\r\n\r\rb\n\nc\r", true, "a\n\n\nb\n\nc", true},
-        {"blank lines before the end stay", "a\n\n\n", true, "a\n\n", true},
-        {"lone break", "\r\n", true, "", true},
-        {"bom dropped by open", bom + "<p>\r\n", true, "<p>", true},
-        {"bom kept by drop", bom + "<p>\r\n", false, bom + "<p>", true},
+        {"empty", "", true, "", true, {Lf, false, {}}},
+        {"lf, final break held back", "a\nb\n", true, "a\nb", true, {Lf, false, Lf}},
+        {"crlf stays crlf", "a\r\nb\r\n", true, "a\r\nb", true, {CrLf, false, CrLf}},
+        {"cr only stays cr", "a\rb\rc", true, "a\rb\rc", true, {Cr, false, {}}},
+        {"mixed: every line its own", "a\r\n\r\rb\n\nc\r", true, "a\r\n\r\rb\n\nc", true, {Cr, true, Cr}},
+        {"mixed: the most frequent is usual", "a\nb\r\nc\r\nd", true, "a\nb\r\nc\r\nd", true, {CrLf, true, {}}},
+        {"mixed: among equals the first", "a\r\nb\nc", true, "a\r\nb\nc", true, {CrLf, true, {}}},
+        {"lf cr is two breaks", "a\n\rb", true, "a\n\rb", true, {Lf, true, {}}},
+        {"blank lines before the end stay", "a\n\n\n", true, "a\n\n", true, {Lf, false, Lf}},
+        {"lone lf", "\n", true, "", true, {Lf, false, Lf}},
+        {"lone crlf", "\r\n", true, "", true, {CrLf, false, CrLf}},
+        {"lone cr", "\r", true, "", true, {Cr, false, Cr}},
+        {"bom dropped by open", bom + "<p>\r\n", true, "<p>", true, {CrLf, false, CrLf}},
+        {"bom kept by drop", bom + "<p>\r\n", false, bom + "<p>", true, {CrLf, false, CrLf}},
         {"bom alone", bom, true, "", true},
         {"two bytes of a bom are text", "\xEF\xBB", true, "\xEF\xBB", false},
         {"bom only at the start", "x" + bom, true, "x" + bom, true},
-        {"latin-1 kept", "caf\xE9\r\n\xFF", true, "caf\xE9\n\xFF", false},
-        {"nul bytes kept", QByteArray("a\0b\r\n\0", 6), true, QByteArray("a\0b\n\0", 5), true},
-        {"utf-8 across lines", "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true},
+        {"latin-1 and its CR kept", "caf\xE9\r\n\xFF\r", true, "caf\xE9\r\n\xFF", false, {CrLf, true, Cr}},
+        {"nul bytes kept", QByteArray("a\0b\r\n\0", 6), true, QByteArray("a\0b\r\n\0", 6), true, {CrLf, false, {}}},
+        {"utf-8 across lines", "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, {Lf, false, {}}},
     };
     for (const StreamCase &c : cases) {
         for (qsizetype block : {1, 2, 3, 5, 1 << 20}) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
             bool valid = false;
-            EXPECT_EQ(streamInBlocks(c.file, c.dropBom, block, &valid), c.editorText);
+            LineBreaks lineBreaks;
+            EXPECT_EQ(streamInBlocks(c.file, c.dropBom, block, &valid, &lineBreaks), c.editorText);
             EXPECT_EQ(valid, c.validUtf8);
+            EXPECT_EQ(lineBreaks, c.lineBreaks);
         }
     }
 }
@@ -141,29 +155,42 @@ TEST(FileIo, ReadsInBlocksAndReportsUnreadableFiles)
         content += "<p>line " + QByteArray::number(i) + "</p>\n";
     writeBytes(path, content);
 
-    qint64 size = -1;
+    FileStamp stamp;
     QByteArray joined;
     int blocks = 0;
-    readFileInBlocks(path, [&](qint64 s) { size = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
-    EXPECT_EQ(size, content.size());
+    readFileInBlocks(path, [&](const FileStamp &s) { stamp = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
+    EXPECT_EQ(stamp.size, content.size());
+    EXPECT_EQ(stamp, stampOf(path));
     EXPECT_EQ(joined, content);
     EXPECT_GT(blocks, 1);
 
+    // A FIFO with no writer and an endless device are refused before anything waits on them or fills up.
+    const QString fifo = dir.filePath("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     struct Failure {
         QString path;
-        QString systemText;
+        QString reason;
+        int systemError;
     } failures[] = {
-        {dir.filePath("missing.html"), QString::fromLocal8Bit(std::strerror(ENOENT))},
-        {dir.path(), QString::fromLocal8Bit(std::strerror(EISDIR))},
+        {dir.filePath("missing.html"), QString::fromLocal8Bit(std::strerror(ENOENT)), ENOENT},
+        {dir.path(), QString::fromLocal8Bit(std::strerror(EISDIR)), EISDIR},
+        {fifo, "Not a regular file", 0},
+        {"/dev/zero", "Not a regular file", 0},
     };
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.path.toStdString());
-        try {
-            readFileInBlocks(f.path, {}, [](QByteArrayView) {});
-            ADD_FAILURE() << "no error";
-        } catch (const CommandError &e) {
-            EXPECT_EQ(e.message(), openErrorText(f.path, f.systemText));
-            EXPECT_TRUE(e.message().startsWith("Unable to open file \""));
+        for (bool whole : {false, true}) {
+            try {
+                if (whole)
+                    readWholeFile(f.path);
+                else
+                    readFileInBlocks(f.path, {}, [](QByteArrayView) {});
+                ADD_FAILURE() << "no error";
+            } catch (const FileError &e) {
+                EXPECT_EQ(e.message(), openErrorText(f.path, f.reason));
+                EXPECT_EQ(e.pathText(), f.path);
+                EXPECT_EQ(e.systemError(), f.systemError);
+            }
         }
     }
 }

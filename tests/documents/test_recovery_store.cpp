@@ -1,7 +1,7 @@
 // Recovery copies: the file format, one folder per running editor, orphans of editors that died, and the
 // background writer's ordering.
 
-#include "Errors.h"
+#include "files/Errors.h"
 #include "RecoveryStore.h"
 
 #include <QDir>
@@ -189,7 +189,7 @@ TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnError)
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(RecoveryStore(dir.filePath(QStringLiteral("file/recovery"))), CommandError);
+    EXPECT_THROW(RecoveryStore(dir.filePath(QStringLiteral("file/recovery"))), qf::files::CommandError);
 }
 
 TEST(RecoveryWriter, WritesInOrderAndARemovalIsNeverUndoneByAnEarlierWrite)

@@ -2,7 +2,7 @@
 // replace-all leaves in a CR LF document with accented letters, finds in both directions with wrap and
 // selection, and text that is not UTF-8 coming out untouched.
 
-#include "Errors.h"
+#include "files/Errors.h"
 #include "SearchReplace.h"
 
 #include <gtest/gtest.h>
@@ -274,7 +274,7 @@ TEST(RegexLimits, AFailingMatchIsAnErrorNotNotFound)
     // Catastrophic backtracking hits the engine's limit: the user must not read "not found".
     const Finder finder(u"(a+)+$", FindOptions{true, false, true, false});
     const QByteArray text = QByteArray(5000, 'a') + "b";
-    EXPECT_THROW(finder.findForward(text, 0), qf::docs::CommandError);
+    EXPECT_THROW(finder.findForward(text, 0), qf::files::CommandError);
 }
 
 }  // namespace

@@ -64,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int b = static_cast<std::int8_t>(data[3]);
     CaretPlacement placement;
     switch (data[1] % 3) {
-    case 0: placement = CaretPlacement::AtEnd(); break;
-    case 1: placement = CaretPlacement::BackOnLine(a); break;
-    default: placement = CaretPlacement::UpAndShift(a, b); break;
+    case 0: placement = CaretPlacement::atEnd(); break;
+    case 1: placement = CaretPlacement::backOnLine(a); break;
+    default: placement = CaretPlacement::upAndShift(a, b); break;
     }
     const std::string_view text(reinterpret_cast<const char *>(data + 4), size - 4);
     const Snippet snippet{text, placement, true};
 
     // The plan holds the snippet's lines, unchanged, broken only by the document's own line break.
-    const std::string_view eol = LineBreakBytes(lineBreak);
-    const InsertionPlan plan = PlanInsertion(snippet, lineBreak);
+    const std::string_view eol = lineBreakBytes(lineBreak);
+    const InsertionPlan plan = planInsertion(snippet, lineBreak);
     const std::vector<std::string_view> lines = linesOf(text);
     const std::vector<std::string_view> planned = linesBetween(plan.bytes, eol);
     QF_FUZZ_CHECK(planned == lines);
@@ -83,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A catalogue text (CR LF breaks) planned for a CR LF document is inserted as it is.
     const std::string crLfText = joined(lines, "\r\n");
     const Snippet crLfSnippet{crLfText, placement, true};
-    QF_FUZZ_CHECK(PlanInsertion(crLfSnippet, LineBreak::CrLf).bytes == crLfText);
+    QF_FUZZ_CHECK(planInsertion(crLfSnippet, LineBreak::CrLf).bytes == crLfText);
 
     // Neither the plan's caret move nor the landing depends on how the snippet's own text breaks lines.
-    const InsertionPlan crLfPlan = PlanInsertion(crLfSnippet, lineBreak);
+    const InsertionPlan crLfPlan = planInsertion(crLfSnippet, lineBreak);
     QF_FUZZ_CHECK(crLfPlan.bytes == plan.bytes && crLfPlan.linesUp == plan.linesUp
                   && crLfPlan.columnShift == plan.columnShift);
     const int startColumn = data[2];
-    const Landing landing = LandingSpot(snippet, startColumn);
-    QF_FUZZ_CHECK(landing == LandingSpot(crLfSnippet, startColumn));
+    const Landing landing = landingSpot(snippet, startColumn);
+    QF_FUZZ_CHECK(landing == landingSpot(crLfSnippet, startColumn));
     if (placement.kind == CaretPlacement::Kind::AtEnd) {
         // The caret lands after the last character: on the last line, one column per character.
         QF_FUZZ_CHECK(landing.line == int(lines.size()) - 1);

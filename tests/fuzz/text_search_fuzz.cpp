@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 #include "TextSearch.h"
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QString>
 
@@ -13,6 +13,7 @@
 #include <optional>
 
 using namespace qf::docs;
+using qf::files::isValidUtf8;
 
 namespace {
 

@@ -3,8 +3,9 @@
 // back the bytes it split.
 
 #include "FuzzCheck.h"
-#include "TextLines.h"
-#include "Utf8.h"
+#include "files/EditorTextStream.h"
+#include "files/TextLines.h"
+#include "files/Utf8.h"
 #include "charsets/core/LegacyCharset.h"
 
 #include <QByteArray>
@@ -12,25 +13,9 @@
 #include <cstdint>
 #include <string>
 
-using namespace qf::docs;
+using namespace qf::files;
 
 namespace {
-
-// CR LF and a lone CR become LF.
-QByteArray withLfBreaks(QByteArrayView text)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 void checkUtf8(QByteArrayView bytes, unsigned char seed)
 {
@@ -70,9 +55,9 @@ void checkUtf8(QByteArrayView bytes, unsigned char seed)
     QF_FUZZ_CHECK(QByteArrayView(again.data(), qsizetype(again.size())) == bytes);
 }
 
-void checkLines(QByteArrayView bytes)
+void checkLines(QByteArrayView bytes, unsigned char seed)
 {
-    // Split, then join with each line followed by LF: the file in the form a save writes.
+    // Split, then join with each line followed by LF: the file with every break made LF.
     QByteArray joined;
     for (const QByteArrayView line : splitFileLines(bytes)) {
         QF_FUZZ_CHECK(line.data() >= bytes.data() && line.data() + line.size() <= bytes.data() + bytes.size());
@@ -80,7 +65,8 @@ void checkLines(QByteArrayView bytes)
         joined += line;
         joined += '\n';
     }
-    QByteArray canonical = withLfBreaks(bytes);
+    QByteArray canonical = withLfBreaks(bytes.toByteArray());
+    QF_FUZZ_CHECK(!canonical.contains('\r'));
     if (!canonical.isEmpty() && !canonical.endsWith('\n'))
         canonical += '\n';
     QF_FUZZ_CHECK(joined == canonical);
@@ -88,24 +74,26 @@ void checkLines(QByteArrayView bytes)
     if (!bytes.contains('\r') && (bytes.isEmpty() || bytes.endsWith('\n')))
         QF_FUZZ_CHECK(joined == bytes);
 
-    // Loading into an editor and saving gives the same file, except that a file of one empty line
-    // loads as an empty document.
+    // The text made of a file: its lines joined by LF, without a final break.
     const QByteArray editorText = editorTextFromFile(bytes.toByteArray());
-    QF_FUZZ_CHECK(!editorText.contains('\r'));
-    if (editorText.isEmpty()) {
-        QF_FUZZ_CHECK(joined.isEmpty() || joined == "\n");
-    } else {
-        QF_FUZZ_CHECK(fileBytesFromEditorText(editorText) == joined);
-        QF_FUZZ_CHECK(editorLineCount(editorText) == qsizetype(splitFileLines(bytes).size()));
-    }
+    QF_FUZZ_CHECK(editorText == (joined.isEmpty() ? joined : joined.chopped(1)));
 
-    // The bytes as an editor's text: saving and loading again gives the text back, breaks made LF.
-    const QByteArray saved = fileBytesFromEditorText(bytes);
-    QF_FUZZ_CHECK(editorTextFromFile(saved) == withLfBreaks(bytes));
-    QF_FUZZ_CHECK(editorLineCount(bytes) == qsizetype(splitFileLines(saved).size()));
-    QByteArray chunks;
-    forEachFileChunk(bytes, [&chunks](QByteArrayView chunk) { chunks += chunk; });
-    QF_FUZZ_CHECK(chunks == saved);
+    // Streamed in pieces as a document loads: the text plus the break held back at the end is the file,
+    // every break as the file spells it (less a byte-order mark when asked to drop it).
+    for (const bool dropBom : {false, true}) {
+        QByteArray text;
+        EditorTextStream stream(dropBom, [&text](QByteArrayView piece) { text += piece; });
+        const qsizetype step = seed % 13 + 1;
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            stream.add(bytes.sliced(at, std::min(step, bytes.size() - at)));
+        stream.finish();
+        QF_FUZZ_CHECK(stream.size() == text.size());
+        QF_FUZZ_CHECK(stream.isValidUtf8() == isValidUtf8(bytes));
+        QF_FUZZ_CHECK(!stream.droppedByteOrderMark() || (dropBom && bytes.startsWith(kUtf8Bom)));
+        if (const std::optional<LineBreak> last = stream.lineBreaks().final)
+            text += lineBreakBytes(*last);
+        QF_FUZZ_CHECK(text == (stream.droppedByteOrderMark() ? bytes.sliced(3) : bytes));
+    }
 
     const QByteArrayView body = withoutUtf8Bom(bytes);
     QF_FUZZ_CHECK(body == (bytes.startsWith(kUtf8Bom) ? bytes.sliced(3) : bytes));
@@ -117,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArrayView bytes(data, qsizetype(size));
     checkUtf8(bytes, size > 0 ? data[0] : 0);
-    checkLines(bytes);
+    checkLines(bytes, size > 0 ? data[size - 1] : 0);
     return 0;
 }

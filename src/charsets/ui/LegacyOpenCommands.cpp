@@ -1,13 +1,14 @@
 #include "charsets/ui/LegacyOpenCommands.h"
 
 #include "charsets/core/CharsetCommandIds.h"
-#include "charsets/core/FileError.h"
 #include "charsets/core/LegacyFile.h"
 
-#include "DocumentKind.h"
-#include "Errors.h"
+#include "files/DocumentKind.h"
+#include "files/Errors.h"
+#include "DocumentEditor.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/EditorTextStream.h"
+#include "files/FileRead.h"
 
 #include <Qsci/qscilexerhtml.h>
 
@@ -29,7 +30,7 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
 {
     // Unlike the ordinary Open, ".htm" counts as HTML here and the other web kinds get no colouring of
     // their own: legacy pages are what these commands are for.
-    const QString extension = docs::asciiLower(docs::extensionOf(path));
+    const QString extension = files::asciiLower(files::extensionOf(path));
     docs::Workspace::Colouring colouring;
     if (extension == u".html" || extension == u".htm")
         colouring.lexer = highlighters.html();
@@ -49,16 +50,25 @@ void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyC
         return;
 
     docs::Workspace::NewTab tab;
-    tab.caption = docs::fileNameOf(path);
-    tab.directory = docs::directoryOf(path);
+    tab.caption = files::fileNameOf(path);
+    tab.directory = files::directoryOf(path);
+    tab.path = path;
     tab.colouring = legacyColouring(workspace.highlighters(), path);
-    tab.load = [charset, path] {
-        try {
-            const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
-            return docs::editorTextFromFile(QByteArray(text.data(), qsizetype(text.size())));
-        } catch (const FileError &e) {
-            throw docs::CommandError(QString::fromUtf8(e.what()));
-        }
+    if (tab.colouring.lexer)
+        tab.kind = files::DocumentKind::Html;
+    // A file that cannot be read throws FileError, which ends the command like any CommandError. The
+    // decoded text keeps each line's own break, as any opened document does.
+    tab.loadInto = [charset, path](docs::Document &document) {
+        const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
+        editor::DocumentEditor &editor = *document.editor;
+        editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
+            files::EditorTextStream stream(false, sink);
+            stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
+            stream.finish();
+            document.lineBreaks = stream.lineBreaks();
+        });
+        editor.setLineBreak(document.lineBreaks.usual);
+        document.stamp = files::stampOf(path);
     };
     workspace.openInNewTab(tab);
 }

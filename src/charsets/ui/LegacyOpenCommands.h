@@ -32,7 +32,7 @@ inline constexpr const char *kLegacyOpenFilter = "HTML Files|*.html;*.htm|All Fi
 docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlighters, QStringView path);
 
 // Asks for a file and opens it decoded from `charset` in a new, active tab whose directory is recorded.
-// A cancelled dialog does nothing. A file that cannot be read throws docs::CommandError
+// A cancelled dialog does nothing. A file that cannot be read throws files::CommandError
 // ("Unable to open file ...") and leaves no tab behind.
 void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset);
 

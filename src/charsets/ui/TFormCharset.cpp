@@ -2,7 +2,7 @@
 
 #include "charsets/core/CharsetCommandIds.h"
 
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -108,7 +108,7 @@ void TFormCharset::btnConvertClick()
 {
     const QString picked = m_dialogs.openFile(OpenDialog1);
     if (!picked.isEmpty())
-        edtDirectory->setText(docs::directoryOf(picked));
+        edtDirectory->setText(files::directoryOf(picked));
 
     const ConversionSummary summary = ConvertSelectedFiles(edtDirectory->text());
     if (summary.emptyDirectoryArguments > 0) {
@@ -154,7 +154,7 @@ ConversionSummary TFormCharset::ConvertSelectedFiles(const QString &directory)
             progress->setMinimumDuration(m_progressDelay);
             progress->setRange(0, int(p.total));
         }
-        const QString name = docs::fileNameOf(QFile::decodeName(QByteArray(p.current.data(), qsizetype(p.current.size()))));
+        const QString name = files::fileNameOf(QFile::decodeName(QByteArray(p.current.data(), qsizetype(p.current.size()))));
         progress->setLabelText(QCoreApplication::translate(m_row.className, "Converting file %1 of %2: %3")
                                    .arg(p.done + 1)
                                    .arg(p.total)

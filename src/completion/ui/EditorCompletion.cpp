@@ -1,16 +1,16 @@
 #include "completion/ui/EditorCompletion.h"
 
 #include "completion/core/CurrentWord.h"
+#include "completion/ui/PopupGrip.h"
 #include "completion/ui/Provider.h"
+
+#include "editor/EditGuards.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QStyleOption>
 
 #include <algorithm>
 #include <utility>
@@ -24,81 +24,11 @@ constexpr char kObjectName[] = "qf_completion";
 // Entries hold spaces ("nav a"), so neither the space nor Scintilla's default '?' type marker may split them.
 constexpr char kSeparator = '\n';
 constexpr char kTypeSeparator = '\x1e';
-constexpr char kGripName[] = "qf_completion_grip";
-constexpr int kGripSize = 12;
 
 bool isCompletionKey(const QKeyEvent &event)
 {
     return event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Space);
 }
-
-// A corner grip that resizes the popup it sits on and reports the new size when the drag ends.
-// The popup is a tool-tip window the window manager will not resize, so the grip moves it itself.
-class PopupGrip : public QWidget {
-public:
-    PopupGrip(QListWidget &popup, QPointer<Provider> provider)
-        : QWidget(&popup), popup_(popup), provider_(std::move(provider))
-    {
-        setObjectName(QLatin1String(kGripName));
-        setCursor(Qt::SizeFDiagCursor);
-        resize(kGripSize, kGripSize);
-        place();
-        popup_.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &popup_ && event->type() == QEvent::Resize)
-            place();
-        return false;
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QStyleOptionSizeGrip option;
-        option.initFrom(this);
-        option.corner = Qt::BottomRightCorner;
-        style()->drawControl(QStyle::CE_SizeGrip, &option, &painter, this);
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        pressOffset_ = event->globalPosition().toPoint() - popup_.geometry().bottomRight();
-        event->accept();
-    }
-
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (!(event->buttons() & Qt::LeftButton))
-            return;
-        const QPoint corner = event->globalPosition().toPoint() - pressOffset_;
-        const QPoint topLeft = popup_.geometry().topLeft();
-        popup_.resize(std::max(corner.x() - topLeft.x() + 1, 4 * kGripSize),
-                      std::max(corner.y() - topLeft.y() + 1, 2 * kGripSize));
-    }
-
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (!provider_)
-            return;
-        const int rowHeight = std::max(popup_.sizeHintForRow(0), 1);
-        const int inner = popup_.height() - 2 * popup_.frameWidth();
-        provider_->setPopupSize(popup_.width(), std::max(1, (inner + rowHeight / 2) / rowHeight));
-    }
-
-private:
-    void place()
-    {
-        move(popup_.width() - width(), popup_.height() - height());
-        raise();
-    }
-
-    QListWidget &popup_;
-    QPointer<Provider> provider_;
-    QPoint pressOffset_;
-};
 
 QListWidget *newestPopup(const QsciScintilla &editor)
 {
@@ -315,12 +245,8 @@ void EditorCompletion::replaceWord(long start, std::string_view entry)
     if (start > caret)
         return;
     {
-        // One undo step for the whole replacement; the guard keeps Begin and End paired.
-        struct UndoGroup {
-            QsciScintilla &editor;
-            explicit UndoGroup(QsciScintilla &e) : editor(e) { editor.SendScintilla(Sci::SCI_BEGINUNDOACTION); }
-            ~UndoGroup() { editor.SendScintilla(Sci::SCI_ENDUNDOACTION); }
-        } group(editor_);
+        // One undo step for the whole replacement.
+        const editor::UndoStep step(editor_);
         const std::string text(entry);
         editor_.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
         editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());

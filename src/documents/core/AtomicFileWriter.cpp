@@ -1,6 +1,6 @@
 #include "AtomicFileWriter.h"
 
-#include "Errors.h"
+#include "files/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 FileSystemCalls FileSystemCalls::system()
 {
@@ -123,7 +126,7 @@ void AtomicFileWriter::discard()
 void AtomicFileWriter::fail(int err)
 {
     discard();
-    throw CommandError(createErrorText(m_displayPath, QString::fromLocal8Bit(std::strerror(err))));
+    throw FileError(FileError::Action::Create, m_displayPath, err);
 }
 
 void AtomicFileWriter::write(QByteArrayView bytes)

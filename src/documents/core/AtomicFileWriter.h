@@ -23,7 +23,7 @@ struct FileSystemCalls {
 
 class AtomicFileWriter {
 public:
-    // Creates the temporary file for replacing `path`. Every failure, here and later, throws CommandError
+    // Creates the temporary file for replacing `path`. Every failure, here and later, throws FileError
     // "Unable to create file ..." with `path` made absolute and the system's error text; the target is then
     // untouched and no temporary file is left behind.
     explicit AtomicFileWriter(const QString &path, FileSystemCalls calls = FileSystemCalls::system());

@@ -4,6 +4,9 @@
 
 namespace qf::docs {
 
+// Files, lines and kinds come from the file layer.
+using namespace files;
+
 const std::array<DocumentTemplate, 5> &documentTemplates()
 {
     // JavaScript documents get the HTML comment form on purpose: templates are often pasted into pages.

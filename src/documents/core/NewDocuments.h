@@ -2,7 +2,7 @@
 // What the ten "new document" commands need to know about each kind: its template, the comment line that
 // records when the document was created, where that line goes, and where a button leaves the caret.
 
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +11,8 @@
 #include <array>
 
 namespace qf::docs {
+
+using files::DocumentKind;
 
 // Which control created the document: the File-menu items and the file-panel buttons differ.
 enum class NewTrigger { Menu, Button };

@@ -1,7 +1,7 @@
 #include "RecoveryStore.h"
 
 #include "AtomicFileWriter.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "XdgPaths.h"
 
 #include <QDateTime>
@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 namespace qf::docs {
+
+using files::CommandError;
+using files::createErrorText;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "TextSearch.h"
 
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QChar>
 #include <QString>
@@ -15,6 +15,9 @@
 #endif
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 namespace {
 

@@ -2,12 +2,15 @@
 
 #include "DocumentEditor.h"
 #include "DocumentMessages.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "TextSearch.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 namespace {
 using editor::DocumentEditor;

@@ -2,13 +2,13 @@
 
 #include "AtomicFileWriter.h"
 #include "DocumentEditor.h"
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 #include "DocumentMessages.h"
-#include "EditorTextStream.h"
-#include "Errors.h"
-#include "FileIo.h"
+#include "files/EditorTextStream.h"
+#include "files/Errors.h"
+#include "files/FileRead.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
 
@@ -22,12 +22,10 @@
 
 namespace qf::docs {
 
-namespace {
-QString systemText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
+namespace {
 // The editor component counts positions in 32 bits.
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
@@ -65,40 +63,47 @@ QString FileCommands::openFilter()
                           "JavaScript Files|*.js|All Files|*.*");
 }
 
-editor::DocumentEditor *FileCommands::openDocument(const QString &path, Loading loading)
+Document &FileCommands::openDocument(const QString &path, Loading loading)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     Workspace::NewTab tab;
     tab.caption = fileNameOf(fullPath);
+    tab.path = fullPath;
     tab.directory = directoryOf(fullPath);
     tab.colouring.lexer = m_workspace.highlighterForExtension(extensionOf(fullPath));
     tab.colouring.plain = loading == Loading::Utf8 && !tab.colouring.lexer;
+    if (tab.colouring.lexer)
+        tab.kind = kindForExtension(extensionOf(fullPath));
 
-    bool validUtf8 = true;
-    tab.loadInto = [&](editor::DocumentEditor &editor) {
-        const qint64 size = QFileInfo(fullPath).size();
+    tab.loadInto = [&](Document &document) {
+        editor::DocumentEditor &editor = *document.editor;
+        const qint64 size = stampOf(fullPath).size;
         if (size > kLargestDocument)
-            throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+            throw FileError(FileError::Action::Open, fullPath, EFBIG);
         try {
             // Large blocks straight into the editor's new document: the file is never held whole.
             editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
                 EditorTextStream stream(loading == Loading::Utf8, sink);
-                readFileInBlocks(fullPath, {}, [&](QByteArrayView block) {
+                readFileInBlocks(fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; }, [&](QByteArrayView block) {
                     stream.add(block);
                     if (stream.size() > kLargestDocument)
-                        throw CommandError(openErrorText(fullPath, systemText(EFBIG)));
+                        throw FileError(FileError::Action::Open, fullPath, EFBIG);
                 });
                 stream.finish();
-                validUtf8 = stream.isValidUtf8();
+                document.validUtf8 = stream.isValidUtf8();
+                document.byteOrderMark = stream.droppedByteOrderMark();
+                document.lineBreaks = stream.lineBreaks();
             });
         } catch (const std::bad_alloc &) {
-            throw CommandError(openErrorText(fullPath, systemText(ENOMEM)));
+            throw FileError(FileError::Action::Open, fullPath, ENOMEM);
         }
+        // Lines the user adds get the file's usual break.
+        editor.setLineBreak(document.lineBreaks.usual);
     };
-    editor::DocumentEditor *editor = m_workspace.openInNewTab(tab);
-    if (!validUtf8 && m_notify)
-        m_notify(notUtf8NoticeText(tab.caption));
-    return editor;
+    Document &document = m_workspace.openInNewTab(tab);
+    if (!document.validUtf8 && m_notify)
+        m_notify(notUtf8NoticeText(document.caption));
+    return document;
 }
 
 void FileCommands::open()
@@ -126,69 +131,75 @@ void FileCommands::openStartupFiles(const QStringList &paths)
         m_registry.guard([&] { openDocument(path, Loading::Utf8); });
 }
 
-void FileCommands::writeDocument(editor::DocumentEditor &editor, const QString &path)
+namespace {
+// The break that ends the last line of a saved document: the one the file ended with, else its usual one.
+LineBreak lastLineBreak(const Document &document)
+{
+    return document.lineBreaks.final.value_or(document.lineBreaks.usual);
+}
+
+void writeDocument(Document &document, const QString &path)
 {
     // The old file stays as it was until the new text is safely on disk.
     AtomicFileWriter writer(path);
-    forEachFileChunk(editor.textView(), [&writer](QByteArrayView chunk) { writer.write(chunk); });
+    // The text holds the lines with their own breaks; every line ends with a break, the last one too. An
+    // empty text writes nothing, except a file that held a lone break and was not edited since: it gives
+    // its bytes back.
+    const QByteArrayView text = document.editor->textView();
+    writer.write(text);
+    const bool endsWithBreak
+        = !text.isEmpty() || (document.lineBreaks.final && !document.editor->isDocumentModified());
+    if (endsWithBreak)
+        writer.write(lineBreakBytes(lastLineBreak(document)));
     writer.commit();
+    document.lineBreaks.final = endsWithBreak ? std::optional(lastLineBreak(document)) : std::nullopt;
 }
+}  // namespace
 
-bool FileCommands::saveSheet(QWidget *sheet, editor::DocumentEditor &editor)
+bool FileCommands::save(Document &document, SaveReason reason)
 {
-    const QString caption = Workspace::caption(sheet);
-    m_saveDialog.defaultExt = extensionOf(caption);
+    const QString caption = document.caption;
+    // Before a close, DefaultExt is not set: it stays as the last Save left it.
+    if (reason == SaveReason::Command)
+        m_saveDialog.defaultExt = extensionOf(caption);
     m_saveDialog.fileName = caption;
-    m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
+    m_saveDialog.initialDir = m_workspace.directoryOf(document);
     const QString path = m_dialogs.saveFile(m_saveDialog);
     if (path.isEmpty())
         return false;
     m_saveDialog.fileName = path;
-    writeDocument(editor, path);
-    // The directory entry stays under the old caption: Save does not move it.
-    m_workspace.setCaption(sheet, fileNameOf(path));
-    editor.markSaved();
+    writeDocument(document, path);
+    const QString saved = fileNameOf(path);
+    m_workspace.setCaption(document, saved);
+    // The next save opens its dialog on the file just written.
+    m_workspace.tabDirectories().setValue(saved, directoryOf(path));
+    document.path = QFileInfo(path).absoluteFilePath();
+    document.stamp = stampOf(path);
+    document.editor->markSaved();
     return true;
 }
 
 void FileCommands::save()
 {
-    editor::DocumentEditor *editor = m_workspace.activeEditor();
-    if (!editor)
-        return;
-    saveSheet(m_workspace.pageControl()->currentWidget(), *editor);
+    if (Document *document = m_workspace.activeDocument())
+        save(*document, SaveReason::Command);
 }
 
 void FileCommands::saveAll()
 {
     // A failed write ends the command: the documents after it are not offered.
-    for (QWidget *sheet : m_workspace.sheets()) {
-        if (editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet))
-            saveSheet(sheet, *editor);
-    }
+    for (Document *document : m_workspace.documents())
+        save(*document, SaveReason::Command);
 }
 
-FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::DocumentEditor &editor)
+FileCommands::Outcome FileCommands::settleModified(Document &document)
 {
-    const QString caption = Workspace::caption(sheet);
-    switch (m_dialogs.question(closeQuestionText(caption))) {
+    switch (m_dialogs.question(closeQuestionText(document.caption))) {
     case shell::Dialogs::Button::No:
         return Outcome::Close;
-    case shell::Dialogs::Button::Yes: {
-        // DefaultExt is not set here: it stays as the last Save left it.
-        m_saveDialog.fileName = caption;
-        m_saveDialog.initialDir = m_workspace.tabDirectories().value(caption);
-        const QString path = m_dialogs.saveFile(m_saveDialog);
-        if (path.isEmpty())
-            return Outcome::Keep;  // the changes are not thrown away behind the user's back
-        m_saveDialog.fileName = path;
-        writeDocument(editor, path);
-        const QString saved = fileNameOf(path);
-        m_workspace.setCaption(sheet, saved);
-        m_workspace.tabDirectories().setValue(saved, directoryOf(path));
-        editor.markSaved();
-        return Outcome::Close;
-    }
+    case shell::Dialogs::Button::Yes:
+        // A cancelled dialog keeps the document: the changes are not thrown away behind the user's back.
+        return save(document, SaveReason::BeforeClose) ? Outcome::Close : Outcome::Keep;
     default:
         return Outcome::Keep;
     }
@@ -196,26 +207,22 @@ FileCommands::Outcome FileCommands::settleModified(QWidget *sheet, editor::Docum
 
 void FileCommands::close()
 {
-    QWidget *sheet = m_workspace.pageControl()->currentWidget();
-    if (!sheet)
+    Document *document = m_workspace.activeDocument();
+    if (!document)
         return;
-    editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
-    if (!editor)
+    if (document->editor->isDocumentModified() && settleModified(*document) == Outcome::Keep)
         return;
-    if (editor->isDocumentModified() && settleModified(sheet, *editor) == Outcome::Keep)
-        return;
-    m_workspace.closeSheet(sheet);
+    m_workspace.close(*document);
 }
 
 bool FileCommands::settleAllModified()
 {
-    for (QWidget *sheet : m_workspace.sheets()) {
-        editor::DocumentEditor *editor = Workspace::findSynEditInTabSheet(sheet);
-        if (!editor || !editor->isDocumentModified())
+    for (Document *document : m_workspace.documents()) {
+        if (!document->editor->isDocumentModified())
             continue;
         // The user sees the document the question is about.
-        m_workspace.pageControl()->setCurrentWidget(sheet);
-        if (settleModified(sheet, *editor) == Outcome::Keep)
+        m_workspace.pageControl()->setCurrentWidget(document->sheet);
+        if (settleModified(*document) == Outcome::Keep)
             return false;
     }
     return true;
@@ -226,9 +233,9 @@ void FileCommands::closeAll()
     // Nothing is closed before every question is answered: a Cancel keeps all the documents.
     if (!settleAllModified())
         return;
-    const QList<QWidget *> sheets = m_workspace.sheets();
-    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it)
-        m_workspace.closeSheet(*it);
+    const QList<Document *> documents = m_workspace.documents();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it)
+        m_workspace.close(**it);
 }
 
 bool FileCommands::confirmQuit()

@@ -18,6 +18,7 @@ class DocumentEditor;
 namespace qf::docs {
 
 class Workspace;
+struct Document;
 
 class FileCommands {
 public:
@@ -34,8 +35,8 @@ public:
         Lines  // Drop: the bytes as they are; a highlighter only for the known extensions
     };
     // Opens `path` in a new, active tab. Bytes that are not UTF-8 are kept and the user is told so once.
-    // Throws CommandError "Unable to open file ..." and then leaves no tab behind.
-    editor::DocumentEditor *openDocument(const QString &path, Loading loading);
+    // Throws FileError "Unable to open file ..." and then leaves no tab behind.
+    Document &openDocument(const QString &path, Loading loading);
 
     // Open: the open dialog with its six-choice filter, then openDocument.
     void open();
@@ -47,6 +48,11 @@ public:
 
     // Save: the save dialog for the active document, then writes it. Nothing without an active document.
     void save();
+    // Why a document is being saved: the Save commands, or the question before it closes.
+    enum class SaveReason { Command, BeforeClose };
+    // The save dialog for `document`, opened on its file, then the write. False when the dialog was
+    // cancelled; a failed write throws FileError and leaves the file and the document as they were.
+    bool save(Document &document, SaveReason reason);
     // Save all: a dialog per document in tab order; a cancel skips only that document.
     void saveAll();
     // Close: closes the active tab, first asking whether to save a modified document.
@@ -62,13 +68,10 @@ public:
 
 private:
     enum class Outcome { Close, Keep };
-    // Save steps 2 to 7 for one tab; false when the dialog was cancelled.
-    bool saveSheet(QWidget *sheet, editor::DocumentEditor &editor);
     // The question for a modified document and what follows the answer.
-    Outcome settleModified(QWidget *sheet, editor::DocumentEditor &editor);
+    Outcome settleModified(Document &document);
     // Settles every modified document in tab order; false as soon as one must stay.
     bool settleAllModified();
-    void writeDocument(editor::DocumentEditor &editor, const QString &path);
 
     shell::CommandRegistry &m_registry;
     Workspace &m_workspace;

@@ -1,9 +1,9 @@
 #include "NewDocumentCommands.h"
 
 #include "DocumentEditor.h"
-#include "FileIo.h"
+#include "files/FileRead.h"
 #include "Highlighters.h"
-#include "TextLines.h"
+#include "files/TextLines.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
 
@@ -12,6 +12,9 @@
 #include <QLocale>
 
 namespace qf::docs {
+
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
 const std::array<NewDocumentCommand, 10> &newDocumentCommands()
 {
@@ -43,6 +46,7 @@ void createNewDocument(const NewDocumentContext &context, DocumentKind kind, New
 
     Workspace::NewTab tab;
     tab.caption = QString::fromLatin1(templ.caption);
+    tab.kind = kind;
     tab.colouring.lexer = context.workspace.highlighters().forKind(kind);
     // Templates are taken byte for byte: a byte-order mark stays where it is.
     tab.load = [path] { return editorTextFromFile(readWholeFile(path)); };
@@ -51,7 +55,7 @@ void createNewDocument(const NewDocumentContext &context, DocumentKind kind, New
         const QString when = creationDateText(context.clock(), QLocale());
         editor.insertLineWithoutUndo(index, creationDateLine(templ, when));
     };
-    editor::DocumentEditor *editor = context.workspace.openInNewTab(tab);
+    editor::DocumentEditor *editor = context.workspace.openInNewTab(tab).editor;
 
     if (trigger == NewTrigger::Button) {
         editor->setFocus();

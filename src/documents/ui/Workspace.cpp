@@ -5,13 +5,15 @@
 
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace qf::docs {
 
-namespace {
-constexpr const char *kCaptionProperty = "documentCaption";
+// Files, lines and kinds come from the file layer.
+using namespace files;
 
+namespace {
 // Tab titles treat "&" as a mnemonic marker; a file name is shown as it is.
 QString tabTitle(const QString &caption)
 {
@@ -27,43 +29,47 @@ Workspace::Workspace(QTabWidget *pageControl, editor::Highlighters &highlighters
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { pageControl2Change(); });
 }
 
-editor::DocumentEditor *Workspace::activeEditor() const
+Document *Workspace::activeDocument() const
 {
-    QWidget *page = m_tabs->currentWidget();
-    return page ? findSynEditInTabSheet(page) : nullptr;
+    return documentOf(m_tabs->currentWidget());
 }
 
-editor::DocumentEditor *Workspace::findSynEditInTabSheet(QWidget *sheet)
+editor::DocumentEditor *Workspace::activeEditor() const
 {
-    for (QObject *child : sheet->children()) {
-        if (auto *e = qobject_cast<editor::DocumentEditor *>(child))
-            return e;
+    const Document *document = activeDocument();
+    return document ? document->editor : nullptr;
+}
+
+Document *Workspace::documentOf(const QWidget *sheet) const
+{
+    if (!sheet)
+        return nullptr;
+    for (const auto &document : m_documents) {
+        if (document->sheet == sheet)
+            return document.get();
     }
     return nullptr;
 }
 
-QList<QWidget *> Workspace::sheets() const
+QList<Document *> Workspace::documents() const
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_tabs->count(); ++i)
-        out << m_tabs->widget(i);
+    QList<Document *> out;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (Document *document = documentOf(m_tabs->widget(i)))
+            out << document;
+    }
     return out;
 }
 
-QString Workspace::caption(const QWidget *sheet)
+void Workspace::setCaption(Document &document, const QString &caption)
 {
-    return sheet ? sheet->property(kCaptionProperty).toString() : QString();
-}
-
-void Workspace::setCaption(QWidget *sheet, const QString &caption)
-{
-    sheet->setProperty(kCaptionProperty, caption);
-    const int index = m_tabs->indexOf(sheet);
+    document.caption = caption;
+    const int index = m_tabs->indexOf(document.sheet);
     if (index >= 0) {
         m_tabs->setTabText(index, tabTitle(caption));
         m_tabs->setTabToolTip(index, caption);
     }
-    if (sheet == m_tabs->currentWidget())
+    if (document.sheet == m_tabs->currentWidget())
         pageControl2Change();
 }
 
@@ -72,11 +78,10 @@ QsciLexer *Workspace::highlighterForExtension(QStringView extension) const
     return m_highlighters.forExtension(extension);
 }
 
-editor::DocumentEditor *Workspace::openInNewTab(const NewTab &tab)
+Document &Workspace::openInNewTab(const NewTab &tab)
 {
     auto sheet = std::make_unique<QWidget>();
     sheet->setObjectName(QStringLiteral("TabSheet"));
-    sheet->setProperty(kCaptionProperty, tab.caption);
     auto *layout = new QVBoxLayout(sheet.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto *editor = new editor::DocumentEditor(sheet.get());
@@ -86,9 +91,16 @@ editor::DocumentEditor *Workspace::openInNewTab(const NewTab &tab)
     else if (tab.colouring.plain)
         editor->setPlainHighlighter();
 
-    // Any failure from here on throws and the unique_ptr takes the half-made sheet away with it.
+    auto document = std::make_unique<Document>();
+    document->caption = tab.caption;
+    document->path = tab.path;
+    document->kind = tab.kind;
+    document->sheet = sheet.get();
+    document->editor = editor;
+
+    // Any failure from here on throws and the unique_ptrs take the half-made document away with them.
     if (tab.loadInto)
-        tab.loadInto(*editor);
+        tab.loadInto(*document);
     else
         editor->loadText(tab.load());
     if (tab.afterLoad)
@@ -96,6 +108,7 @@ editor::DocumentEditor *Workspace::openInNewTab(const NewTab &tab)
 
     if (tab.directory)
         m_directories.setValue(tab.caption, *tab.directory);
+    Document &opened = *m_documents.emplace_back(std::move(document));
     QWidget *page = sheet.release();
     const int index = m_tabs->addTab(page, tabTitle(tab.caption));
     m_tabs->setTabToolTip(index, tab.caption);
@@ -104,23 +117,29 @@ editor::DocumentEditor *Workspace::openInNewTab(const NewTab &tab)
         pageControl2Change();  // the first tab becomes current by itself
     else
         m_tabs->setCurrentIndex(index);
-    return editor;
+    return opened;
 }
 
-void Workspace::closeSheet(QWidget *sheet)
+void Workspace::close(Document &document)
 {
-    const int index = m_tabs->indexOf(sheet);
-    if (index < 0)
+    const auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                 [&document](const auto &d) { return d.get() == &document; });
+    if (it == m_documents.end())
         return;
-    m_tabs->removeTab(index);
-    delete sheet;
+    const std::unique_ptr<Document> closing = std::move(*it);
+    m_documents.erase(it);
+    const int index = m_tabs->indexOf(closing->sheet);
+    if (index >= 0)
+        m_tabs->removeTab(index);
+    delete closing->sheet;
     pageControl2Change();
 }
 
 void Workspace::pageControl2Change()
 {
     QWidget *page = m_tabs->currentWidget();
-    m_activeFileName = page ? fileNameOf(caption(page)) : QString();
+    const Document *document = documentOf(page);
+    m_activeFileName = document ? files::fileNameOf(document->caption) : QString();
     m_windowCaption = page ? m_activeFileName + QStringLiteral(" - ") + m_title : m_title;
     emit windowCaptionChanged(m_windowCaption);
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The documents of the window: one tab of PageControl2 per document, each holding exactly one editor.
-// Every command that acts on the current document finds it through activeEditor().
+// The documents of the window: one Document and one tab of PageControl2 per open document, the tab
+// holding the document's editor. Every command that acts on the current document asks for activeDocument().
 
 #include "DirectoryMap.h"
-#include "DocumentKind.h"
+#include "Document.h"
+#include "files/DocumentKind.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QTabWidget;
 class QWidget;
@@ -34,15 +37,18 @@ public:
     DirectoryMap &tabDirectories() { return m_directories; }
     const QString &title() const { return m_title; }
 
-    // The active page's editor, or null when no page is active or it holds no editor.
+    // The document of the active tab, or null when no tab is open.
+    Document *activeDocument() const;
+    // The active document's editor, or null.
     editor::DocumentEditor *activeEditor() const;
-    // FindSynEditInTabSheet: the first child of `sheet` that is a document editor, or null.
-    static editor::DocumentEditor *findSynEditInTabSheet(QWidget *sheet);
-    // The tab sheets in tab order, and the caption (the document's file name) of one of them.
-    QList<QWidget *> sheets() const;
-    static QString caption(const QWidget *sheet);
+    // The document shown on a tab page, or null for a page that is none of ours.
+    Document *documentOf(const QWidget *sheet) const;
+    // The open documents in tab order.
+    QList<Document *> documents() const;
+    // The directory recorded for a document (its TabDirectories entry), or the empty text.
+    QString directoryOf(const Document &document) const { return m_directories.value(document.caption); }
     // Renames a document's tab; the window caption follows when it is the active one.
-    void setCaption(QWidget *sheet, const QString &caption);
+    void setCaption(Document &document, const QString &caption);
     // GetHighlighterForExtension: the shared highlighter for an extension with its dot, or null.
     QsciLexer *highlighterForExtension(QStringView extension) const;
 
@@ -55,21 +61,24 @@ public:
     // One document to open in a new tab.
     struct NewTab {
         QString caption;                                  // the file name shown on the tab
+        std::optional<QString> path;                      // the file it comes from, if it stays tied to it
+        std::optional<files::DocumentKind> kind;          // the kind its colouring follows
         std::optional<QString> directory;                 // recorded in TabDirectories when set
         Colouring colouring;
         std::function<QByteArray()> load;                 // the editor text; may throw CommandError
-        // Instead of `load`: fills the new editor itself (large files stream into it); may throw.
-        std::function<void(editor::DocumentEditor &)> loadInto;
+        // Instead of `load`: fills the new document's editor itself (large files stream into it) and notes
+        // how the file was written; may throw.
+        std::function<void(Document &)> loadInto;
         std::function<void(editor::DocumentEditor &)> afterLoad;  // e.g. the creation-date line; may throw
     };
 
     // The tab-creation sequence. The text is loaded (and `afterLoad` run) before anything is added to the
     // window, so a failing load leaves no tab, no editor and no directory entry behind; the error is
     // rethrown. On success the new tab is appended, made active and the window caption refreshed.
-    editor::DocumentEditor *openInNewTab(const NewTab &tab);
+    Document &openInNewTab(const NewTab &tab);
 
-    // Closes a document's tab and destroys its editor; its directory entry stays.
-    void closeSheet(QWidget *sheet);
+    // Closes a document's tab and destroys the document and its editor; its directory entry stays.
+    void close(Document &document);
 
     // PageControl2Change: ActiveFileName and the window caption follow the active tab.
     void pageControl2Change();
@@ -87,6 +96,7 @@ private:
     editor::Highlighters &m_highlighters;
     QString m_title;
     DirectoryMap m_directories;
+    std::vector<std::unique_ptr<Document>> m_documents;
     QString m_activeFileName;
     QString m_windowCaption;
 };

@@ -1,7 +1,7 @@
 #include "SearchReplace.h"
 
-#include "Errors.h"
-#include "Utf8.h"
+#include "files/Errors.h"
+#include "files/Utf8.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +16,7 @@ namespace qf::editing {
 
 namespace {
 
-using docs::decodeUtf8At;
+using files::decodeUtf8At;
 
 // The UTF-16 position in `typed` of byte `offset` of its UTF-8 form.
 qsizetype utf16Offset(QStringView typed, qsizetype offset)
@@ -149,7 +149,7 @@ std::optional<TextRange> Finder::rawForward(QByteArrayView text, qsizetype from,
     if (rc < 0) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(rc, buffer, sizeof buffer);
-        throw docs::CommandError(QCoreApplication::translate("Messages", "The regular expression could not be matched: %1")
+        throw files::CommandError(QCoreApplication::translate("Messages", "The regular expression could not be matched: %1")
                                      .arg(QString::fromUtf8(reinterpret_cast<const char *>(buffer))));
     }
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(m_regex->data);

@@ -9,7 +9,7 @@
 // Plain texts are found with TextSearch (full Unicode lower-casing without "match case"); regular
 // expressions are PCRE2 patterns compiled for UTF-8 with JIT, multi-line (^ and $ at every line), with
 // Unicode classes (\w, \b know accented letters). A match failing a limit of the regular-expression engine
-// throws docs::CommandError rather than passing for "not found".
+// throws files::CommandError rather than passing for "not found".
 
 #include "TextSearch.h"
 

@@ -1,6 +1,6 @@
 #include "StatusFields.h"
 
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step
 {
     const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
     for (qsizetype pos = 0; pos < line.size();) {
-        const int length = line[pos] == '\t' ? 1 : docs::decodeUtf8At(line, pos).length;
+        const int length = line[pos] == '\t' ? 1 : files::decodeUtf8At(line, pos).length;
         const qsizetype width = line[pos] == '\t' ? tab - (column - 1) % tab : 1;
         if (!step(pos, length, width))
             return;
@@ -53,7 +53,7 @@ qsizetype characterCount(QByteArrayView bytes)
     qsizetype count = 0;
     for (qsizetype pos = 0; pos < bytes.size(); ++count) {
         const auto b = static_cast<unsigned char>(bytes[pos]);
-        pos += b < 0x80 ? 1 : docs::decodeUtf8At(bytes, pos).length;
+        pos += b < 0x80 ? 1 : files::decodeUtf8At(bytes, pos).length;
     }
     return count;
 }

@@ -2,6 +2,8 @@
 
 #include "snippets/core/InsertionPlan.h"
 
+#include "editor/EditGuards.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
@@ -9,19 +11,7 @@
 namespace qf::snippets {
 namespace {
 
-// An unbalanced SCI_ENDUNDOACTION aborts inside Scintilla, so the pair is tied to a scope.
-class UndoStep {
-public:
-    explicit UndoStep(QsciScintilla &editor) : m_editor(editor) {
-        m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    }
-    ~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
-    UndoStep(const UndoStep &) = delete;
-    UndoStep &operator=(const UndoStep &) = delete;
-
-private:
-    QsciScintilla &m_editor;
-};
+using editor::UndoStep;
 
 LineBreak lineBreakOf(const QsciScintilla &editor) {
     switch (editor.eolMode()) {

@@ -1,6 +1,6 @@
-#include "DocumentKind.h"
+#include "files/DocumentKind.h"
 
-namespace qf::docs {
+namespace qf::files {
 
 QString asciiLower(QStringView text)
 {
@@ -15,8 +15,8 @@ QString asciiLower(QStringView text)
 namespace {
 qsizetype lastSeparator(QStringView path)
 {
-    // Both separators count, so names typed or dropped from any platform split the same way.
-    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    // On this system only the slash separates directories: a backslash is an ordinary character of a name.
+    return path.lastIndexOf(u'/');
 }
 }  // namespace
 
@@ -75,4 +75,4 @@ Highlighting highlightingFor(DocumentKind kind)
     return Highlighting::Html;
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files

@@ -1,8 +1,8 @@
-#include "Utf8.h"
+#include "files/Utf8.h"
 
 #include <cstring>
 
-namespace qf::docs {
+namespace qf::files {
 
 namespace {
 // For a lead byte: how many continuation bytes follow and the allowed range of the first one (the ranges
@@ -107,4 +107,4 @@ Utf8Unit decodeUtf8At(QByteArrayView text, qsizetype pos)
     return {c, lead.continuations + 1};
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files

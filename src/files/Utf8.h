@@ -5,7 +5,7 @@
 #include <QByteArrayView>
 #include <cstdint>
 
-namespace qf::docs {
+namespace qf::files {
 
 // Checks UTF-8 validity of a byte stream given piece by piece (a sequence may straddle two pieces).
 // Overlong forms, surrogates and code points above U+10FFFF are invalid, as is a sequence cut off at the end.
@@ -57,4 +57,4 @@ void appendUtf8(Out &out, char32_t c)
     }
 }
 
-}  // namespace qf::docs
+}  // namespace qf::files

@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace qf::docs {
+namespace qf::files {
 
 enum class DocumentKind { Html, Xhtml, Css, Xml, JavaScript };
 
@@ -29,4 +29,4 @@ std::optional<DocumentKind> kindForExtension(QStringView extension);
 enum class Highlighting { Html, Css, Xml, JavaScript };
 Highlighting highlightingFor(DocumentKind kind);
 
-}  // namespace qf::docs
+}  // namespace qf::files

@@ -1,0 +1,38 @@
+#pragma once
+// One open document: what it is, where it lives and how its file was written, with the editor that shows
+// it. The workspace owns one per tab; commands ask it for the active one.
+
+#include "files/DocumentKind.h"
+#include "files/FileRead.h"
+#include "files/TextLines.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace qf::editor {
+class DocumentEditor;
+}
+
+namespace qf::docs {
+
+struct Document {
+    // The file name shown on the tab and in the window caption; the directory map is keyed by it.
+    QString caption;
+    // The file it was read from or last saved to; none for a document that was never on disk.
+    std::optional<QString> path;
+    // The kind its colouring follows; none for a document coloured plainly or not at all.
+    std::optional<files::DocumentKind> kind;
+
+    // How the file was written when last read, so that saving gives the same form back.
+    files::LineBreaks lineBreaks;
+    bool byteOrderMark = false;  // the file began with a UTF-8 byte-order mark
+    bool validUtf8 = true;       // every byte of the file was valid UTF-8
+    files::FileStamp stamp;      // size and change time when last read or written
+
+    QWidget *sheet = nullptr;                   // the tab page
+    editor::DocumentEditor *editor = nullptr;   // owned by the tab page
+};
+
+}  // namespace qf::docs
