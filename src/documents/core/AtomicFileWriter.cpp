@@ -166,11 +166,6 @@ void AtomicFileWriter::commit()
     }
 }
 
-QString AtomicFileWriter::targetPath() const
-{
-    return QFile::decodeName(m_target);
-}
-
 void writeFileAtomically(const QString &path, QByteArrayView bytes, FileSystemCalls calls)
 {
     AtomicFileWriter writer(path, std::move(calls));

@@ -36,9 +36,6 @@ public:
     // Flushes the new content to disk and puts it in the target's place.
     void commit();
 
-    // The file that is replaced: the path with its symbolic links followed.
-    QString targetPath() const;
-
 private:
     [[noreturn]] void fail(int err);
     void discard();

@@ -82,7 +82,6 @@ public:
 
     // PageControl2Change: ActiveFileName and the window caption follow the active tab.
     void pageControl2Change();
-    QString activeFileName() const { return m_activeFileName; }
     QString windowCaption() const { return m_windowCaption; }
 
 signals:
@@ -97,7 +96,6 @@ private:
     QString m_title;
     DirectoryMap m_directories;
     std::vector<std::unique_ptr<Document>> m_documents;
-    QString m_activeFileName;
     QString m_windowCaption;
 };
 
