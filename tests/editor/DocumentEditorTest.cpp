@@ -90,4 +90,4 @@ private slots:
 };
 
 QTEST_MAIN(DocumentEditorTest)
-#include "test_document_editor.moc"
+#include "DocumentEditorTest.moc"
