@@ -14,6 +14,7 @@
 #include "ClockHint.h"
 #include "DebugLog.h"
 #include "HelpPage.h"
+#include "HtmlEditing.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
 #include "charsets/ui/CharsetCommands.h"
@@ -69,6 +70,11 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
     });
     registerCommands();
+    m_htmlEditing = new HtmlEditing(*m_commands, *m_workspace, m_dataDir, [this](const QString &text) { showNotice(text); },
+                                    this);
+    m_htmlEditing->showStateIn(m_parts.actions);
+    connect(m_workspace, &docs::Workspace::editorCreated, m_htmlEditing,
+            [this](editor::DocumentEditor *editor) { m_htmlEditing->attach(*editor); });
     // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
     std::vector<shell::CommandId> wired = tableCommands();
     for (const snippets::PaletteEntry &entry : snippets::palette())

@@ -36,6 +36,7 @@ namespace qf::app {
 
 class ClockHint;
 class DebugLog;
+class HtmlEditing;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
@@ -55,6 +56,8 @@ public:
     shell::CommandRegistry &commands() const { return *m_commands; }
     shell::Dialogs &dialogs() const { return *m_dialogs; }
     editor::Highlighters &highlighters() const { return *m_highlighters; }
+    // Closing tags, tag matching, folding and context completion of the document editors, with the View switches.
+    HtmlEditing &htmlEditing() const { return *m_htmlEditing; }
     QTabWidget *pageControl2() const;
     // The notice shown in the bottom strip, empty when none.
     QString notice() const;
@@ -98,6 +101,7 @@ private:
     ClockHint *m_clock = nullptr;
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
+    HtmlEditing *m_htmlEditing = nullptr;
 };
 
 }  // namespace qf::app

@@ -1,6 +1,7 @@
 #include "WindowTables.h"
 
 #include "AppCommandIds.h"
+#include "HtmlEditingCommandIds.h"
 #include "charsets/core/CharsetCommandIds.h"
 #include "documents/core/DocumentCommandIds.h"
 #include "snippets/core/SnippetCommandIds.h"
@@ -193,6 +194,21 @@ constexpr MenuItemRow kEditMenu[] = {
     {"Supprimer", TR("Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
     {"SelectAll", TR("Select all"), "Ctrl+A", docs::command::SelectAllClick, false},
+    separator,
+    {"BaliseAssociee", TR("Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
+    {"ContenuElement", TR("Select element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
+    {"CompleterIci", TR("Complete here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
+};
+
+// The first four are switches: their items carry a check mark.
+constexpr MenuItemRow kViewMenu[] = {
+    {"FermerBalises", TR("Close tags automatically"), "", command::FermerBalisesClick, false},
+    {"SurlignerBalises", TR("Highlight matching tags"), "", command::SurlignerBalisesClick, false},
+    {"MargePliage", TR("Fold margin"), "", command::MargePliageClick, false},
+    {"CompletionAuto", TR("Complete automatically"), "", command::CompletionAutoClick, false},
+    separator,
+    {"PlierTout", TR("Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
+    {"DeplierTout", TR("Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
 };
 
 constexpr MenuItemRow kCommonMenu[] = {
@@ -235,6 +251,7 @@ constexpr MenuItemRow kHelpMenu[] = {
 constexpr MenuEntry kMenus[] = {
     {"Fichier", TR("File"), kFileMenu},
     {"Edition", TR("Edition"), kEditMenu},
+    {"Affichage", TR("View"), kViewMenu},
     {"Commun", TR("Common"), kCommonMenu},
     {"Outils", TR("Tools"), kToolsMenu},
     {"AideMenu", TR("Help"), kHelpMenu},

@@ -392,7 +392,7 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
             if (item.name) check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
-    EXPECT_EQ(items, 11 + 8 + 11 + 6 + 2);
+    EXPECT_EQ(items, 11 + 11 + 6 + 11 + 6 + 2);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct) {
@@ -403,7 +403,7 @@ TEST(WindowTables, ShortcutsAreDistinct) {
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
             }
-    EXPECT_EQ(seen.size(), 30);
+    EXPECT_EQ(seen.size(), 35);
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {

@@ -152,6 +152,17 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Edition", "Supprimer", "Delete", "Delete"},
     {"Edition", "-", "", ""},
     {"Edition", "SelectAll", "Select all", "Ctrl+A"},
+    {"Edition", "-", "", ""},
+    {"Edition", "BaliseAssociee", "Go to matching tag", "Ctrl+Shift+K"},
+    {"Edition", "ContenuElement", "Select element content", "Ctrl+Shift+E"},
+    {"Edition", "CompleterIci", "Complete here", "Ctrl+Shift+Space"},
+    {"Affichage", "FermerBalises", "Close tags automatically", ""},
+    {"Affichage", "SurlignerBalises", "Highlight matching tags", ""},
+    {"Affichage", "MargePliage", "Fold margin", ""},
+    {"Affichage", "CompletionAuto", "Complete automatically", ""},
+    {"Affichage", "-", "", ""},
+    {"Affichage", "PlierTout", "Fold all", "Ctrl+Alt+F"},
+    {"Affichage", "DeplierTout", "Unfold all", "Ctrl+Alt+U"},
     {"Commun", "Titreh1", "Title <h1>", "Ctrl+H"},
     {"Commun", "Textep", "Text <p>", "Ctrl+P"},
     {"Commun", "-", "", ""},
@@ -297,7 +308,7 @@ private slots:
         QStringList titles;
         for (QAction *top : m_parts.MainMenu1->actions())
             titles << top->menu()->objectName() + u'=' + top->text();
-        QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Commun=Common", "Outils=Tools",
+        QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Affichage=View", "Commun=Common", "Outils=Tools",
                                       "AideMenu=Help"}));
         QCOMPARE(m_parts.MainMenu1->objectName(), QStringLiteral("MainMenu1"));
         QCOMPARE(m_window->menuBar(), m_parts.MainMenu1);
@@ -492,7 +503,7 @@ private slots:
 
     void menuShortcutListFollowsTheMenus() {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 30);
+        QCOMPARE(keys.size(), 35);
         QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_Delete)));

@@ -91,7 +91,10 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), editor);
         // The editor keeps its own standard editing keys; every other menu shortcut reaches the menu.
         const QList<QKeySequence> editorsOwn = {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
-                                                QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete};
+                                                QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete,
+                                                // The page editor's own completion key asks for the list
+                                                // that "Complete here" asks for (tested with that command).
+                                                QKeySequence(QStringLiteral("Ctrl+Shift+Space"))};
         QStringList ran;
         QStringList expected;
         for (const auto &menu : qf::app::menus()) {

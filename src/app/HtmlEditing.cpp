@@ -1,0 +1,143 @@
+#include "HtmlEditing.h"
+
+#include "DocumentEditor.h"
+#include "HtmlEditingCommandIds.h"
+#include "Workspace.h"
+#include "completion/core/WebVocabulary.h"
+#include "completion/ui/ContextCompletion.h"
+#include "markup/Folding.h"
+#include "markup/TagAutoClose.h"
+#include "markup/TagMatcher.h"
+#include "shell/core/CommandRegistry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace qf::app {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TForm1", text);
+}
+
+}  // namespace
+
+std::span<const HtmlEditing::SwitchRow> HtmlEditing::switchRows()
+{
+    static constexpr SwitchRow rows[] = {
+        {"FermerBalises", command::FermerBalisesClick, &HtmlEditing::m_closeTags},
+        {"SurlignerBalises", command::SurlignerBalisesClick, &HtmlEditing::m_highlightTags},
+        {"MargePliage", command::MargePliageClick, &HtmlEditing::m_foldMargin},
+        {"CompletionAuto", command::CompletionAutoClick, &HtmlEditing::m_autoComplete},
+    };
+    return rows;
+}
+
+HtmlEditing::HtmlEditing(shell::CommandRegistry &commands, docs::Workspace &workspace, const QDir &dataDir,
+                         std::function<void(const QString &)> notify, QObject *parent)
+    : QObject(parent),
+      m_workspace(workspace),
+      m_notify(std::move(notify))
+{
+    // Read once: every editor's completion shares it.
+    m_vocabulary = std::make_unique<completion::WebVocabulary>(
+        completion::WebVocabulary::load(dataDir.filePath(QStringLiteral("vocabulary")), &m_vocabularyErrors));
+    registerCommands(commands);
+}
+
+HtmlEditing::~HtmlEditing() = default;
+
+void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
+{
+    for (const SwitchRow &row : switchRows()) {
+        commands.add(row.command, [this, row](QObject *sender) {
+            // A checkable menu item has already flipped its mark; any other caller flips the state here.
+            const auto *action = qobject_cast<QAction *>(sender);
+            const bool on = action && action->isCheckable() ? action->isChecked() : !(this->*row.state);
+            setSwitch(row.state, on);
+        });
+    }
+    commands.add(command::BaliseAssocieeClick, [this](QObject *) {
+        if (editor::DocumentEditor *editor = active())
+            markup::TagMatcher::of(*editor).jumpToPartner();
+    });
+    commands.add(command::ContenuElementClick, [this](QObject *) {
+        if (editor::DocumentEditor *editor = active())
+            markup::TagMatcher::of(*editor).selectContent();
+    });
+    const auto foldAll = [this](bool fold) {
+        editor::DocumentEditor *editor = active();
+        if (editor && m_foldMargin && markup::setFolding(*editor, true) == markup::FoldingState::On)
+            markup::foldAll(*editor, fold);
+    };
+    commands.add(command::PlierToutClick, [foldAll](QObject *) { foldAll(true); });
+    commands.add(command::DeplierToutClick, [foldAll](QObject *) { foldAll(false); });
+    commands.add(command::CompleterIciClick, [this](QObject *) {
+        editor::DocumentEditor *editor = active();
+        if (!editor)
+            return;
+        if (m_vocabulary->isEmpty() && !m_vocabularyErrors.isEmpty()) {
+            m_notify(tr("Completion words could not be read: %1").arg(m_vocabularyErrors.join(QStringLiteral("; "))));
+            return;
+        }
+        completion::ContextCompletion::of(*editor, *m_vocabulary).request();
+    });
+}
+
+void HtmlEditing::attach(editor::DocumentEditor &editor)
+{
+    m_editors.append(&editor);
+    apply(editor, true);
+}
+
+void HtmlEditing::apply(editor::DocumentEditor &editor, bool tellWhenTooLarge)
+{
+    markup::TagAutoClose::of(editor).setEnabled(m_closeTags);
+    markup::TagMatcher::of(editor).setEnabled(m_highlightTags);
+    completion::ContextCompletion::of(editor, *m_vocabulary).setAutoTrigger(m_autoComplete);
+    // Plain text has no fold levels: a margin there would only take room.
+    if (!editor.lexer())
+        return;
+    if (markup::setFolding(editor, m_foldMargin) == markup::FoldingState::TooLarge && tellWhenTooLarge)
+        m_notify(tr("This document is larger than %1 MB: folding is off for it.")
+                     .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
+}
+
+void HtmlEditing::applyAll()
+{
+    m_editors.removeAll(nullptr);
+    for (const QPointer<editor::DocumentEditor> &editor : m_editors)
+        apply(*editor, false);
+}
+
+void HtmlEditing::showStateIn(const QHash<QString, QAction *> &actions)
+{
+    m_actions = actions;
+    syncActions();
+}
+
+void HtmlEditing::syncActions()
+{
+    for (const SwitchRow &row : switchRows()) {
+        if (QAction *action = m_actions.value(QString::fromLatin1(row.action))) {
+            action->setCheckable(true);
+            action->setChecked(this->*row.state);
+        }
+    }
+}
+
+void HtmlEditing::setSwitch(bool HtmlEditing::*state, bool on)
+{
+    this->*state = on;
+    applyAll();
+    syncActions();
+}
+
+editor::DocumentEditor *HtmlEditing::active() const
+{
+    return m_workspace.activeEditor();
+}
+
+}  // namespace qf::app
