@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -21,9 +22,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
 
+    // Beside the executable in a build, under <prefix>/share/quillforge once installed.
+    const QString dataFolder = qf::app::resolveDataFolder(QApplication::applicationDirPath());
     // The translation must be in place before the window's texts are created.
     const qf::app::TranslationResult translation = qf::app::installTranslation(
-        app, QApplication::arguments(), QApplication::applicationDirPath(), QStringLiteral("quillforge"),
+        app, QApplication::arguments(), dataFolder, QStringLiteral("quillforge"),
         QLocale::system().name());
     // Named files and a named log are relative to the folder the user started the program in.
     const QString startDir = QDir::currentPath();
@@ -39,13 +42,13 @@ int main(int argc, char *argv[])
     qf::app::ensureIconTheme();
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
     qf::app::WindowContext context;
-    // Templates, help and the About text lie beside the executable, as the translations do.
-    context.dataDir = QDir(QApplication::applicationDirPath());
+    // Templates, help and the About text lie in the data folder, as the translations do.
+    context.dataDir = QDir(dataFolder);
     context.debugLogTarget = logTarget;
 
     qf::app::TForm1 window(context);
-    window.showMaximized();
+    window.showAsLastTime();
     // Once the window is up, so that a long file loads in a window already on screen.
-    QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });
+    QTimer::singleShot(0, &window, [&window, documents] { window.startUp(documents); });
     return app.exec();
 }
