@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "InstanceLink.h"
 #include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -14,6 +15,8 @@
 #include <QTranslator>
 #include <QDir>
 #include <QTimer>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -41,6 +44,14 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
+    // One window per user: a running editor takes the files and comes to the front, and this start ends.
+    std::unique_ptr<qf::app::InstanceLink> link;
+    if (!app.arguments().mid(1).contains(QStringLiteral("--new-window"))) {
+        link = std::make_unique<qf::app::InstanceLink>(qf::app::InstanceLink::defaultSocketPath());
+        if (link->handOver(documents))
+            return 0;
+        link->listen();
+    }
     qf::app::WindowContext context;
     // Templates, help and the About text lie in the data folder, as the translations do.
     context.dataDir = QDir(dataFolder);
@@ -48,6 +59,12 @@ int main(int argc, char *argv[])
 
     qf::app::TForm1 window(context);
     window.showAsLastTime();
+    if (link)
+        QObject::connect(link.get(), &qf::app::InstanceLink::filesReceived, &window, [&window](const QStringList &files) {
+            window.openDocuments(files);
+            window.raise();
+            window.activateWindow();
+        });
     // Once the window is up, so that a long file loads in a window already on screen.
     QTimer::singleShot(0, &window, [&window, documents] { window.startUp(documents); });
     return app.exec();
