@@ -4,6 +4,7 @@
 #include "files/Errors.h"
 #include "XdgPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,13 +77,13 @@ Session readSession(const QString &file, QString *problem)
     // A session file is small; anything large is not one of ours.
     if (in.size() > 16 * 1024 * 1024) {
         if (problem)
-            *problem = QStringLiteral("The saved session %1 is damaged; no document was reopened.").arg(file);
+            *problem = QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.").arg(file);
         return {};
     }
     if (std::optional<Session> session = decodeSession(in.readAll()))
         return *session;
     if (problem)
-        *problem = QStringLiteral("The saved session %1 is damaged; no document was reopened.").arg(file);
+        *problem = QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.").arg(file);
     return {};
 }
 

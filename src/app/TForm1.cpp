@@ -13,6 +13,7 @@
 #include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "DebugLog.h"
+#include "DesktopState.h"
 #include "HelpPage.h"
 #include "HtmlEditing.h"
 #include "KeyBindings.h"
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSlider>
 #include <QApplication>
@@ -81,6 +83,17 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         wired.push_back(shell::CommandId(entry.handler));
     m_commands->requireAll(wired);
     FormCreate(context.debugLogTarget);
+    // The recent files sit right after Open in the File menu.
+    QMenu *fileMenu = m_parts.menus.value(QStringLiteral("Fichier"));
+    const QList<QAction *> fileItems = fileMenu->actions();
+    const qsizetype open = fileItems.indexOf(m_parts.actions.value(QStringLiteral("OuvrirHC")));
+    m_desktop = std::make_unique<DesktopState>(
+        *this, *m_workspace, *fileMenu, fileItems.value(open + 1),
+        [this](const QString &path) {
+            m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
+        },
+        [this](const QString &text) { showNotice(text); });
+    connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
 }
 
 TForm1::~TForm1() = default;
@@ -125,6 +138,23 @@ void TForm1::openDocuments(const QStringList &paths)
     m_fileCommands->openStartupFiles(paths);
 }
 
+void TForm1::startUp(const QStringList &paths)
+{
+    restoreRecovered();
+    if (!paths.isEmpty())
+        openDocuments(paths);
+    else if (m_desktop->restoresSession())
+        m_desktop->restoreSession();
+}
+
+void TForm1::showAsLastTime()
+{
+    if (m_desktop->restoreWindow())
+        showMaximized();
+    else
+        show();
+}
+
 void TForm1::showNotice(const QString &text)
 {
     // Notices sit in the bottom strip, which is otherwise empty: no box to dismiss, nothing modal.
@@ -147,9 +177,10 @@ QString TForm1::notice() const
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_fileCommands->confirmQuit())
+    if (m_fileCommands->confirmQuit()) {
+        m_desktop->saveOnQuit();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

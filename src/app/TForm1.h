@@ -37,6 +37,7 @@ namespace qf::app {
 class ClockHint;
 class DebugLog;
 class HtmlEditing;
+class DesktopState;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
@@ -69,6 +70,13 @@ public:
 
     // Opens documents named at start-up, as Open opens them; the last one ends up active.
     void openDocuments(const QStringList &paths);
+    // What a start opens: the recovered documents first (restoreRecovered), then the files named on the
+    // command line, or without any the documents of the last session when the user keeps that on.
+    void startUp(const QStringList &paths);
+    // Shows the window as it was left last time (maximised the first time).
+    void showAsLastTime();
+    // Settings, recent files and the session kept between runs.
+    DesktopState &desktop() const { return *m_desktop; }
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
 
@@ -86,6 +94,8 @@ private:
     void FormCreate(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
+    // Reopens the documents the crash-recovery store kept; nothing yet.
+    void restoreRecovered() {}
 
     QDir m_dataDir;
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
@@ -102,6 +112,7 @@ private:
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
     HtmlEditing *m_htmlEditing = nullptr;
+    std::unique_ptr<DesktopState> m_desktop;
 };
 
 }  // namespace qf::app

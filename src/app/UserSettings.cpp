@@ -2,6 +2,7 @@
 
 #include "XdgPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +30,8 @@ UserSettings::UserSettings(const QString &file) : m_file(file)
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::AccessError) {
         // Unreadable, perhaps for this run only: leave it as it is and go on with the defaults.
-        m_problem = QStringLiteral("The settings file %1 could not be read; the editor starts with its default "
-                                   "settings.")
+        m_problem = QCoreApplication::translate("Messages", "The settings file %1 could not be read; the editor "
+                                                            "starts with its default settings.")
                         .arg(QDir::toNativeSeparators(m_file));
         return;
     }
@@ -41,11 +42,11 @@ UserSettings::UserSettings(const QString &file) : m_file(file)
     const QString aside = m_file + QStringLiteral(".damaged");
     QFile::remove(aside);
     const bool kept = QFile::rename(m_file, aside);
-    m_problem = kept ? QStringLiteral("The settings file %1 was damaged and was kept as %2; the editor starts "
-                                      "with its default settings.")
+    m_problem = kept ? QCoreApplication::translate("Messages", "The settings file %1 was damaged and was kept as "
+                                                               "%2; the editor starts with its default settings.")
                            .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(aside))
-                     : QStringLiteral("The settings file %1 was damaged; the editor starts with its default "
-                                      "settings.")
+                     : QCoreApplication::translate("Messages", "The settings file %1 was damaged; the editor "
+                                                               "starts with its default settings.")
                            .arg(QDir::toNativeSeparators(m_file));
     m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
     if (!kept)
@@ -68,7 +69,7 @@ bool UserSettings::sync()
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;
-    m_problem = QStringLiteral("The settings could not be saved to %1.").arg(QDir::toNativeSeparators(m_file));
+    m_problem = QCoreApplication::translate("Messages", "The settings could not be saved to %1.").arg(QDir::toNativeSeparators(m_file));
     return false;
 }
 

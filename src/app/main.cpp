@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
+#include "InstanceLink.h"
 #include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -21,9 +25,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
 
+    // Beside the executable in a build, under <prefix>/share/quillforge once installed.
+    const QString dataFolder = qf::app::resolveDataFolder(QApplication::applicationDirPath());
     // The translation must be in place before the window's texts are created.
     const qf::app::TranslationResult translation = qf::app::installTranslation(
-        app, QApplication::arguments(), QApplication::applicationDirPath(), QStringLiteral("quillforge"),
+        app, QApplication::arguments(), dataFolder, QStringLiteral("quillforge"),
         QLocale::system().name());
     // Named files and a named log are relative to the folder the user started the program in.
     const QString startDir = QDir::currentPath();
@@ -38,14 +44,28 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
+    // One window per user: a running editor takes the files and comes to the front, and this start ends.
+    std::unique_ptr<qf::app::InstanceLink> link;
+    if (!app.arguments().mid(1).contains(QStringLiteral("--new-window"))) {
+        link = std::make_unique<qf::app::InstanceLink>(qf::app::InstanceLink::defaultSocketPath());
+        if (link->handOver(documents))
+            return 0;
+        link->listen();
+    }
     qf::app::WindowContext context;
-    // Templates, help and the About text lie beside the executable, as the translations do.
-    context.dataDir = QDir(QApplication::applicationDirPath());
+    // Templates, help and the About text lie in the data folder, as the translations do.
+    context.dataDir = QDir(dataFolder);
     context.debugLogTarget = logTarget;
 
     qf::app::TForm1 window(context);
-    window.showMaximized();
+    window.showAsLastTime();
+    if (link)
+        QObject::connect(link.get(), &qf::app::InstanceLink::filesReceived, &window, [&window](const QStringList &files) {
+            window.openDocuments(files);
+            window.raise();
+            window.activateWindow();
+        });
     // Once the window is up, so that a long file loads in a window already on screen.
-    QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });
+    QTimer::singleShot(0, &window, [&window, documents] { window.startUp(documents); });
     return app.exec();
 }

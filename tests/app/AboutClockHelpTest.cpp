@@ -1,6 +1,7 @@
 // The About box (layout, text, read-only, missing file), the clock hint refreshed while the mouse rests
 // on the clock, and the help page handed to the desktop.
 
+#include "IsolatedHome.h"
 #include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "HelpPage.h"

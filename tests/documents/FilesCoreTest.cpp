@@ -495,6 +495,7 @@ TEST(CommandLine, KeepsDocumentsAndSkipsOptions)
         {"debug log", {"--debug-log", "log.txt", "--debug-log=other.txt", "b.js"}, {"/start/b.js"}},
         {"after -- everything is a file", {"--", "--lang", "-l"}, {"/start/--lang", "/start/-l"}},
         {"file urls", {"file:///tmp/a%20b.html"}, {"/tmp/a b.html"}},
+        {"own window", {"--new-window", "c.css", "--", "--new-window"}, {"/start/c.css", "/start/--new-window"}},
         {"cleaned paths", {"../up/./x.xml"}, {"/up/x.xml"}},
     };
     for (const Case &c : cases) {

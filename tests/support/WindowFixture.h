@@ -3,6 +3,7 @@
 // class derives from QObject and this, calls start() in init() and stop() in cleanup().
 
 #include "FakeDialogs.h"
+#include "IsolatedHome.h"
 
 #include "DocumentEditor.h"
 #include "TForm1.h"

@@ -29,6 +29,9 @@ QStringList documentPathsFromArguments(const QStringList &arguments, const QStri
             }
             if (std::any_of(joined.begin(), joined.end(), [&](const QString &p) { return arg.startsWith(p); }))
                 continue;
+            // Asks for a window of its own rather than handing the files to a running one.
+            if (arg == QLatin1String("--new-window"))
+                continue;
         }
         if (arg.isEmpty())
             continue;

@@ -176,6 +176,7 @@ bool FileCommands::save(Document &document, SaveReason reason)
     document.path = QFileInfo(path).absoluteFilePath();
     document.stamp = stampOf(path);
     document.editor->markSaved();
+    m_workspace.noteFileWritten(*document.path);
     return true;
 }
 

@@ -113,6 +113,8 @@ Document &Workspace::openInNewTab(const NewTab &tab)
     const int index = m_tabs->addTab(page, tabTitle(tab.caption));
     m_tabs->setTabToolTip(index, tab.caption);
     emit editorCreated(editor);
+    if (opened.path)
+        emit fileUsed(*opened.path);
     if (m_tabs->currentIndex() == index)
         pageControl2Change();  // the first tab becomes current by itself
     else

@@ -89,6 +89,12 @@ signals:
     void windowCaptionChanged(const QString &caption);
     // A new editor was made for a document; listeners set it up (keys, completion, ...).
     void editorCreated(qf::editor::DocumentEditor *editor);
+    // A document was read from or written to this file (recent files follow it).
+    void fileUsed(const QString &path);
+
+public:
+    // Tells the listeners of fileUsed that a document was written to `path`.
+    void noteFileWritten(const QString &path) { emit fileUsed(path); }
 
 private:
     QTabWidget *m_tabs;

@@ -1,0 +1,69 @@
+#pragma once
+// What the window remembers between runs: its size and place, the recent files (the File menu's
+// "Recent files" submenu) and the documents open when it was closed. Kept in the user's settings and
+// state folders; a damaged or unwritable file there is reported, never fatal.
+
+#include "RecentFiles.h"
+#include "SessionState.h"
+#include "UserSettings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace qf::docs {
+class Workspace;
+}
+
+namespace qf::app {
+
+class DesktopState : public QObject {
+    Q_OBJECT
+public:
+    using OpenFile = std::function<void(const QString &path)>;
+    using Notify = std::function<void(const QString &text)>;
+
+    // `recentBefore`: the File-menu item the "Recent files" submenu goes in front of. `open` opens a file
+    // as Open does (errors handled by it); `notify` writes to the bottom strip.
+    DesktopState(QMainWindow &window, docs::Workspace &workspace, QMenu &fileMenu, QAction *recentBefore, OpenFile open,
+                 Notify notify, QString settingsFile = defaultSettingsFile(), QString sessionFile = defaultSessionFile());
+
+    UserSettings &settings() { return m_settings; }
+    const RecentFiles &recentFiles() const { return m_recent; }
+    QMenu *recentMenu() const { return m_recentMenu; }
+
+    // Puts the window where it was last time; true when it was maximised (or never placed).
+    bool restoreWindow();
+    // A file was opened or saved: it goes to the front of the recent files.
+    void noteFile(const QString &path);
+    void clearRecentFiles();
+
+    // Reopens the documents of the last session, skipping (and naming) those that vanished meanwhile.
+    void restoreSession();
+    // Whether a start without files reopens the last session (on unless the user turned it off).
+    bool restoresSession() const;
+    // The documents that have a file, with their carets and the active one.
+    Session currentSession() const;
+    // On quitting: the window's place, the recent files and the session, all written out.
+    void saveOnQuit();
+
+private:
+    void rebuildRecentMenu();
+    void storeRecent();
+
+    QMainWindow &m_window;
+    docs::Workspace &m_workspace;
+    OpenFile m_open;
+    Notify m_notify;
+    UserSettings m_settings;
+    QString m_sessionFile;
+    RecentFiles m_recent;
+    QMenu *m_recentMenu = nullptr;
+};
+
+}  // namespace qf::app
