@@ -89,10 +89,11 @@ private slots:
         QTest::addColumn<QString>("said");  // empty: no bar
         QTest::newRow("declared windows-1252") << QByteArray("<meta charset=\"windows-1252\"><p>caf\xE9 \x93q\x94</p>")
                                                << QStringLiteral("This page is windows-1252, as it declares.");
-        QTest::newRow("declares UTF-8, is windows-1252") << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9 \x80 5</p>")
-                                                         << QStringLiteral("This page declares UTF-8 but is windows-1252.");
-        QTest::newRow("undeclared latin") << QByteArray("<p>caf\xE9</p>")
-                                          << QStringLiteral("This page is windows-1252; it declares no charset.");
+        QTest::newRow("declares UTF-8, is windows-1252")
+            << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9 \x80 5</p>")
+            << QStringLiteral("This page declares UTF-8 but is windows-1252.");
+        QTest::newRow("undeclared latin")
+            << QByteArray("<p>caf\xE9</p>") << QStringLiteral("This page is windows-1252; it declares no charset.");
         QTest::newRow("UTF-8 declaring latin1") << QByteArray("<meta charset=\"latin1\"><p>caf\xC3\xA9</p>")
                                                 << QStringLiteral("This page is UTF-8 but declares latin1.");
         QTest::newRow("UTF-8 declaring UTF-8") << QByteArray("<meta charset=\"utf-8\"><p>caf\xC3\xA9</p>") << QString();

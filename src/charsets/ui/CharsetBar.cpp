@@ -35,7 +35,8 @@ QString reopenText(const PageVerdict &verdict, LegacyCharset charset)
         return QCoreApplication::translate("Messages", "This page is %1, as it declares.").arg(is);
     if (MeaningOfLabel(label) == LabelMeaning::Utf8)
         return QCoreApplication::translate("Messages", "This page declares UTF-8 but is %1.").arg(is);
-    return QCoreApplication::translate("Messages", "This page declares %1 but is %2.").arg(QString::fromStdString(label), is);
+    return QCoreApplication::translate("Messages", "This page declares %1 but is %2.")
+        .arg(QString::fromStdString(label), is);
 }
 
 }  // namespace
@@ -49,11 +50,11 @@ BarOffer barOfferFor(const PageVerdict &verdict)
     case PageKind::Legacy: {
         // What a conversion would decode with; else what the bytes or the declaration point to; else the
         // charset whose first half is the others' too.
-        const std::optional<LegacyCharset> declared
-            = verdict.declaration ? LegacyCharsetOfLabel(verdict.declaration->label) : std::nullopt;
+        const std::optional<LegacyCharset> declared =
+            verdict.declaration ? LegacyCharsetOfLabel(verdict.declaration->label) : std::nullopt;
         offer.kind = BarOffer::Kind::Reopen;
-        offer.charset = verdict.convertFrom.value_or(
-            verdict.bytesCharset.value_or(declared.value_or(LegacyCharset::Windows1252)));
+        offer.charset =
+            verdict.convertFrom.value_or(verdict.bytesCharset.value_or(declared.value_or(LegacyCharset::Windows1252)));
         offer.text = reopenText(verdict, offer.charset);
         break;
     }
@@ -61,7 +62,8 @@ BarOffer barOfferFor(const PageVerdict &verdict)
     case PageKind::Utf8WithBom:
         if (verdict.declaration && LegacyCharsetOfLabel(verdict.declaration->label)) {
             offer.kind = BarOffer::Kind::FixDeclaration;
-            offer.text = QCoreApplication::translate("Messages", "This page is UTF-8 but declares %1.").arg(offer.declared);
+            offer.text =
+                QCoreApplication::translate("Messages", "This page is UTF-8 but declares %1.").arg(offer.declared);
         }
         break;
     case PageKind::Ascii:
@@ -74,7 +76,9 @@ BarOffer barOfferFor(const PageVerdict &verdict)
 }
 
 CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer)
-    : QWidget(document.sheet), m_document(document), m_offer(offer)
+    : QWidget(document.sheet),
+      m_document(document),
+      m_offer(offer)
 {
     setObjectName(QStringLiteral("CharsetBar"));
     setAutoFillBackground(true);
@@ -105,8 +109,12 @@ CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer)
             continue;
         QString caption;
         switch (row.action) {
-        case Action::Reopen: caption = QCoreApplication::translate("Messages", "Reopen as %1").arg(charset); break;
-        case Action::FixDeclaration: caption = QCoreApplication::translate("Messages", "Correct the declaration"); break;
+        case Action::Reopen:
+            caption = QCoreApplication::translate("Messages", "Reopen as %1").arg(charset);
+            break;
+        case Action::FixDeclaration:
+            caption = QCoreApplication::translate("Messages", "Correct the declaration");
+            break;
         case Action::Dismiss:
             caption = offer.kind == BarOffer::Kind::Reopen ? QCoreApplication::translate("Messages", "Keep the bytes")
                                                            : QCoreApplication::translate("Messages", "Leave it");
@@ -151,7 +159,8 @@ void CharsetBar::act(Action action)
         if (begin == oldEnd && begin == newEnd)
             break;
         editor.beginUndoAction();
-        editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(begin), static_cast<long>(oldEnd));
+        editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(begin),
+                             static_cast<long>(oldEnd));
         editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(newEnd - begin),
                              fixed.data() + begin);
         editor.endUndoAction();
