@@ -18,6 +18,7 @@
 #include "HtmlEditing.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
+#include "charsets/ui/CharsetBar.h"
 #include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
@@ -128,6 +129,8 @@ void TForm1::registerCommands()
     m_snippets->registerCommands(*m_commands, [this]() -> QsciScintilla * { return m_workspace->activeEditor(); });
     m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
                                                           [this](const QString &text) { showNotice(text); });
+    // An opened page that is not UTF-8, or that declares a charset it is not in, gets a bar saying so.
+    m_fileCommands->setOpenedHook([](docs::Document &document) { charsets::offerCharsetBar(document); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });

@@ -39,6 +39,24 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
     return colouring;
 }
 
+void readLegacyInto(docs::Document &document, LegacyCharset charset, const QString &path)
+{
+    const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
+    editor::DocumentEditor &editor = *document.editor;
+    editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
+        files::EditorTextStream stream(false, sink);
+        stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
+        stream.finish();
+        document.lineBreaks = stream.lineBreaks();
+    });
+    editor.setLineBreak(document.lineBreaks.usual);
+    document.validUtf8 = true;
+    document.byteOrderMark = false;
+    const std::string_view name = CharsetName(charset);
+    document.legacyCharset = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    document.stamp = files::stampOf(path);
+}
+
 void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset)
 {
     shell::FileDialogRequest request;
@@ -58,18 +76,8 @@ void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyC
         tab.kind = files::DocumentKind::Html;
     // A file that cannot be read throws FileError, which ends the command like any CommandError. The
     // decoded text keeps each line's own break, as any opened document does.
-    tab.loadInto = [charset, path](docs::Document &document) {
-        const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
-        editor::DocumentEditor &editor = *document.editor;
-        editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
-            files::EditorTextStream stream(false, sink);
-            stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
-            stream.finish();
-            document.lineBreaks = stream.lineBreaks();
-        });
-        editor.setLineBreak(document.lineBreaks.usual);
-        document.stamp = files::stampOf(path);
-    };
+    // A file that cannot be read throws FileError, which ends the command like any CommandError.
+    tab.loadInto = [charset, path](docs::Document &document) { readLegacyInto(document, charset, path); };
     workspace.openInNewTab(tab);
 }
 

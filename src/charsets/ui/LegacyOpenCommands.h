@@ -31,6 +31,12 @@ inline constexpr const char *kLegacyOpenFilter = "HTML Files|*.html;*.htm|All Fi
 // gets the plain highlighter.
 docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlighters, QStringView path);
 
+// Fills `document`'s editor with the file at `path` decoded from `charset` (each line keeps its own
+// break) and records how it was read: valid UTF-8 from now on, no byte-order mark, the charset's name in
+// `legacyCharset`, the file's stamp. Throws FileError when the file cannot be read; the editor is then
+// left as it was.
+void readLegacyInto(docs::Document &document, LegacyCharset charset, const QString &path);
+
 // Asks for a file and opens it decoded from `charset` in a new, active tab whose directory is recorded.
 // A cancelled dialog does nothing. A file that cannot be read throws files::CommandError
 // ("Unable to open file ...") and leaves no tab behind.

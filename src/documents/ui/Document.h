@@ -29,6 +29,8 @@ struct Document {
     files::LineBreaks lineBreaks;
     bool byteOrderMark = false;  // the file began with a UTF-8 byte-order mark
     bool validUtf8 = true;       // every byte of the file was valid UTF-8
+    // The legacy charset the file was decoded from ("windows-1252", ...); empty when read as UTF-8.
+    QString legacyCharset;
     files::FileStamp stamp;      // size and change time when last read or written
 
     QWidget *sheet = nullptr;                   // the tab page

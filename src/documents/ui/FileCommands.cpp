@@ -103,6 +103,8 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
     Document &document = m_workspace.openInNewTab(tab);
     if (!document.validUtf8 && m_notify)
         m_notify(notUtf8NoticeText(document.caption));
+    if (m_opened)
+        m_opened(document);
     return document;
 }
 

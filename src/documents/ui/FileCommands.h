@@ -63,6 +63,11 @@ public:
     // window must stay (an answer Cancel, a cancelled or failed save).
     bool confirmQuit();
 
+    // Runs after every file Open, Drop or the command line brought into a new tab (e.g. to say more about
+    // what the file holds).
+    using Opened = std::function<void(Document &document)>;
+    void setOpenedHook(Opened opened) { m_opened = std::move(opened); }
+
     // The filter of the open dialog.
     static QString openFilter();
 
@@ -77,6 +82,7 @@ private:
     Workspace &m_workspace;
     shell::Dialogs &m_dialogs;
     Notify m_notify;
+    Opened m_opened;
     // SaveDialog1 as the next save finds it: what a use does not set stays from the previous one.
     shell::FileDialogRequest m_saveDialog;
 };

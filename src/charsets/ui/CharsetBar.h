@@ -1,0 +1,53 @@
+#pragma once
+// The bar above an opened page's text that says what charset the page really is when that is news: a page
+// that is not UTF-8 (reopen it decoded, or keep its bytes) or a UTF-8 page whose declaration names a legacy
+// charset (correct the declaration in one undo step). It sits in the document's tab page, above the
+// editor, and asks nothing modally.
+
+#include "charsets/core/PageCharset.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+class QLabel;
+
+namespace qf::docs {
+struct Document;
+}
+
+namespace qf::charsets {
+
+// What the bar offers for a page, decided from its classification alone.
+struct BarOffer {
+    enum class Kind { None, Reopen, FixDeclaration };
+    Kind kind = Kind::None;
+    LegacyCharset charset = LegacyCharset::Windows1252;  // Reopen: what to decode with
+    QString text;                                        // the sentence the bar shows
+    QString declared;                                    // the label the page declares, if any
+};
+BarOffer barOfferFor(const PageVerdict &verdict);
+
+class CharsetBar : public QWidget {
+public:
+    // Built over `document`'s tab page; shows `offer` and acts on `document`, which outlives it (the bar
+    // is a child of the tab page).
+    CharsetBar(docs::Document &document, const BarOffer &offer);
+
+private:
+    enum class Action { Reopen, FixDeclaration, Dismiss };
+    // One function serves every button of the bar.
+    void act(Action action);
+
+    docs::Document &m_document;
+    BarOffer m_offer;
+    QLabel *m_label = nullptr;
+};
+
+// Classifies the file `document` was opened from and, when there is something to say, puts a bar above its
+// editor. Returns the bar, or null when none was needed or the file cannot be read again (the document
+// stays as it was opened).
+CharsetBar *offerCharsetBar(docs::Document &document);
+
+}  // namespace qf::charsets
