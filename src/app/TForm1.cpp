@@ -6,6 +6,7 @@
 #include "FileCommands.h"
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
+#include "RecoverySession.h"
 #include "Workspace.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -49,7 +50,17 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
                                    : std::make_unique<shell::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
       m_dialogs(context.dialogs ? context.dialogs : m_ownDialogs.get()),
       m_highlighters(new editor::Highlighters(this)),
-      m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(*m_dialogs))),
+      m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(
+          *m_dialogs,
+          // Abort ends the program at once: every modified document is copied to the recovery store first.
+          [this, abort = context.abortProgram] {
+              if (m_recovery)
+                  m_recovery->flushAll();
+              if (abort)
+                  abort();
+              else
+                  shell::abortProgram();
+          }))),
       m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -74,6 +85,9 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     for (const snippets::PaletteEntry &entry : snippets::palette())
         wired.push_back(shell::CommandId(entry.handler));
     m_commands->requireAll(wired);
+    if (!context.recoveryFolder.isEmpty())
+        m_recovery = std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder,
+                                                             [this](const QString &text) { showNotice(text); });
     FormCreate(context.debugLogTarget);
 }
 
@@ -119,6 +133,12 @@ void TForm1::openDocuments(const QStringList &paths)
     m_fileCommands->openStartupFiles(paths);
 }
 
+void TForm1::offerRecoveredDocuments()
+{
+    if (m_recovery)
+        m_commands->guard([this] { m_recovery->offerRecovered(); });
+}
+
 void TForm1::showNotice(const QString &text)
 {
     // Notices sit in the bottom strip, which is otherwise empty: no box to dismiss, nothing modal.
@@ -141,8 +161,12 @@ QString TForm1::notice() const
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_fileCommands->confirmQuit())
+    if (m_fileCommands->confirmQuit()) {
+        // Every document was saved or discarded on purpose: no copy is left to offer next time.
+        if (m_recovery)
+            m_recovery->discardAll();
         event->accept();
+    }
     else
         event->ignore();
 }

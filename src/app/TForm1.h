@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -23,6 +24,7 @@ class Dialogs;
 namespace qf::docs {
 class EditCommands;
 class FileCommands;
+class RecoverySession;
 class Workspace;
 }
 namespace qf::editor {
@@ -42,6 +44,8 @@ struct WindowContext {
     QDir dataDir;            // the program's data folder: templates, help page, About text
     QString debugLogTarget;  // the diagnostic log file; empty: standard output
     shell::Dialogs *dialogs = nullptr;  // null: the real Qt dialogs; tests pass a scripted fake
+    QString recoveryFolder;  // the store of recovery copies; empty: no copies are kept
+    std::function<void()> abortProgram;  // what Abort in the error box ends with; null: the program ends
 };
 
 class TForm1 : public QMainWindow {
@@ -68,6 +72,10 @@ public:
     void openDocuments(const QStringList &paths);
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
+    // Offers back the documents an earlier run left unsaved when it crashed or was killed.
+    void offerRecoveredDocuments();
+    // The recovery copies of this window's documents; null when none are kept.
+    docs::RecoverySession *recovery() const { return m_recovery.get(); }
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -98,6 +106,7 @@ private:
     ClockHint *m_clock = nullptr;
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
+    std::unique_ptr<docs::RecoverySession> m_recovery;
 };
 
 }  // namespace qf::app

@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 #include "CommandLine.h"
+#include "RecoveryStore.h"
 #include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -42,10 +43,14 @@ int main(int argc, char *argv[])
     // Templates, help and the About text lie beside the executable, as the translations do.
     context.dataDir = QDir(QApplication::applicationDirPath());
     context.debugLogTarget = logTarget;
+    context.recoveryFolder = qf::docs::defaultRecoveryFolder();
 
     qf::app::TForm1 window(context);
     window.showMaximized();
     // Once the window is up, so that a long file loads in a window already on screen.
-    QTimer::singleShot(0, &window, [&window, documents] { window.openDocuments(documents); });
+    QTimer::singleShot(0, &window, [&window, documents] {
+        window.openDocuments(documents);
+        window.offerRecoveredDocuments();
+    });
     return app.exec();
 }
