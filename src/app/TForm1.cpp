@@ -7,6 +7,7 @@
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
 #include "RecoverySession.h"
+#include "ExternalChanges.h"
 #include "Workspace.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -88,6 +89,8 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     if (!context.recoveryFolder.isEmpty())
         m_recovery = std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder,
                                                              [this](const QString &text) { showNotice(text); });
+    m_externalChanges = std::make_unique<docs::ExternalChanges>(*m_workspace, *m_fileCommands, *m_commands, *m_dialogs,
+                                                                [this](const QString &text) { showNotice(text); });
     FormCreate(context.debugLogTarget);
 }
 

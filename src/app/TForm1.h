@@ -23,6 +23,7 @@ class Dialogs;
 }
 namespace qf::docs {
 class EditCommands;
+class ExternalChanges;
 class FileCommands;
 class RecoverySession;
 class Workspace;
@@ -76,6 +77,8 @@ public:
     void offerRecoveredDocuments();
     // The recovery copies of this window's documents; null when none are kept.
     docs::RecoverySession *recovery() const { return m_recovery.get(); }
+    // Files changed or deleted behind the editor's back.
+    docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -107,6 +110,7 @@ private:
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
     std::unique_ptr<docs::RecoverySession> m_recovery;
+    std::unique_ptr<docs::ExternalChanges> m_externalChanges;
 };
 
 }  // namespace qf::app
