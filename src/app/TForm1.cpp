@@ -6,6 +6,8 @@
 #include "FileCommands.h"
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
+#include "RecoverySession.h"
+#include "ExternalChanges.h"
 #include "Workspace.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -53,7 +55,17 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
                                    : std::make_unique<shell::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
       m_dialogs(context.dialogs ? context.dialogs : m_ownDialogs.get()),
       m_highlighters(new editor::Highlighters(this)),
-      m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(*m_dialogs))),
+      m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(
+          *m_dialogs,
+          // Abort ends the program at once: every modified document is copied to the recovery store first.
+          [this, abort = context.abortProgram] {
+              if (m_recovery)
+                  m_recovery->flushAll();
+              if (abort)
+                  abort();
+              else
+                  shell::abortProgram();
+          }))),
       m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -83,6 +95,11 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     for (const snippets::PaletteEntry &entry : snippets::palette())
         wired.push_back(shell::CommandId(entry.handler));
     m_commands->requireAll(wired);
+    if (!context.recoveryFolder.isEmpty())
+        m_recovery = std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder,
+                                                             [this](const QString &text) { showNotice(text); });
+    m_externalChanges = std::make_unique<docs::ExternalChanges>(*m_workspace, *m_fileCommands, *m_commands, *m_dialogs,
+                                                                [this](const QString &text) { showNotice(text); });
     FormCreate(context.debugLogTarget);
     // The recent files sit right after Open in the File menu.
     QMenu *fileMenu = m_parts.menus.value(QStringLiteral("Fichier"));
@@ -143,7 +160,7 @@ void TForm1::openDocuments(const QStringList &paths)
 
 void TForm1::startUp(const QStringList &paths)
 {
-    restoreRecovered();
+    offerRecoveredDocuments();
     if (!paths.isEmpty())
         openDocuments(paths);
     else if (m_desktop->restoresSession())
@@ -156,6 +173,12 @@ void TForm1::showAsLastTime()
         showMaximized();
     else
         show();
+}
+
+void TForm1::offerRecoveredDocuments()
+{
+    if (m_recovery)
+        m_commands->guard([this] { m_recovery->offerRecovered(); });
 }
 
 void TForm1::showNotice(const QString &text)
@@ -182,6 +205,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     if (m_fileCommands->confirmQuit()) {
         m_desktop->saveOnQuit();
+        // Every document was saved or discarded on purpose: no copy is left to offer next time.
+        if (m_recovery)
+            m_recovery->discardAll();
         event->accept();
     } else
         event->ignore();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -22,7 +23,9 @@ class Dialogs;
 }
 namespace qf::docs {
 class EditCommands;
+class ExternalChanges;
 class FileCommands;
+class RecoverySession;
 class Workspace;
 }
 namespace qf::editor {
@@ -44,6 +47,8 @@ struct WindowContext {
     QDir dataDir;            // the program's data folder: templates, help page, About text
     QString debugLogTarget;  // the diagnostic log file; empty: standard output
     shell::Dialogs *dialogs = nullptr;  // null: the real Qt dialogs; tests pass a scripted fake
+    QString recoveryFolder;  // the store of recovery copies; empty: no copies are kept
+    std::function<void()> abortProgram;  // what Abort in the error box ends with; null: the program ends
 };
 
 class TForm1 : public QMainWindow {
@@ -70,7 +75,7 @@ public:
 
     // Opens documents named at start-up, as Open opens them; the last one ends up active.
     void openDocuments(const QStringList &paths);
-    // What a start opens: the recovered documents first (restoreRecovered), then the files named on the
+    // What a start opens: the recovered documents first (offerRecoveredDocuments), then the files named on the
     // command line, or without any the documents of the last session when the user keeps that on.
     void startUp(const QStringList &paths);
     // Shows the window as it was left last time (maximised the first time).
@@ -79,6 +84,12 @@ public:
     DesktopState &desktop() const { return *m_desktop; }
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
+    // Offers back the documents an earlier run left unsaved when it crashed or was killed.
+    void offerRecoveredDocuments();
+    // The recovery copies of this window's documents; null when none are kept.
+    docs::RecoverySession *recovery() const { return m_recovery.get(); }
+    // Files changed or deleted behind the editor's back.
+    docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -94,8 +105,6 @@ private:
     void FormCreate(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
-    // Reopens the documents the crash-recovery store kept; nothing yet.
-    void restoreRecovered() {}
 
     QDir m_dataDir;
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
@@ -113,6 +122,8 @@ private:
     docs::Workspace *m_workspace = nullptr;
     HtmlEditing *m_htmlEditing = nullptr;
     std::unique_ptr<DesktopState> m_desktop;
+    std::unique_ptr<docs::RecoverySession> m_recovery;
+    std::unique_ptr<docs::ExternalChanges> m_externalChanges;
 };
 
 }  // namespace qf::app

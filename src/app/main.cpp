@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "InstanceLink.h"
+#include "RecoveryStore.h"
 #include "DebugLog.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     // Templates, help and the About text lie in the data folder, as the translations do.
     context.dataDir = QDir(dataFolder);
     context.debugLogTarget = logTarget;
+    context.recoveryFolder = qf::docs::defaultRecoveryFolder();
 
     qf::app::TForm1 window(context);
     window.showAsLastTime();

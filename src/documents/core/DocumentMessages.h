@@ -23,3 +23,44 @@ inline QString notFoundText(const QString &typed)
 QString notUtf8NoticeText(const QString &fileName);
 
 }  // namespace qf::docs
+
+namespace qf::docs {
+
+// Save over a file another program changed since the document read it.
+inline QString changedOnDiskSaveText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages",
+                                       "Le fichier %1 a été modifié par un autre programme depuis sa lecture.\n"
+                                       "L'écraser avec le texte de l'éditeur ?")
+        .arg(caption);
+}
+
+// A modified document whose file another program changed: Yes reloads it, No keeps the editor's text.
+inline QString changedOnDiskReloadText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages",
+                                       "Le fichier %1 a été modifié par un autre programme.\n"
+                                       "Oui : le recharger (vos changements sont perdus). Non : garder votre texte.")
+        .arg(caption);
+}
+
+// The notice after an unmodified document followed its file's change.
+inline QString reloadedNoticeText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages", "%1 a été modifié par un autre programme et rechargé.").arg(caption);
+}
+
+// The notice when a document's file disappeared; Save writes it back.
+inline QString deletedNoticeText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages", "Le fichier %1 a été supprimé ; Enregistrer le recrée.")
+        .arg(caption);
+}
+
+// The mark on the tab of a document whose file disappeared.
+inline QString deletedTabText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages", "%1 (supprimé)").arg(caption);
+}
+
+}  // namespace qf::docs

@@ -63,6 +63,48 @@ QString FileCommands::openFilter()
                           "JavaScript Files|*.js|All Files|*.*");
 }
 
+void FileCommands::loadFile(Document &document, const QString &fullPath, Loading loading)
+{
+    editor::DocumentEditor &editor = *document.editor;
+    const qint64 size = stampOf(fullPath).size;
+    if (size > kLargestDocument)
+        throw FileError(FileError::Action::Open, fullPath, EFBIG);
+    try {
+        // Large blocks straight into the editor's new document: the file is never held whole.
+        editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
+            EditorTextStream stream(loading == Loading::Utf8, sink);
+            readFileInBlocks(fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; }, [&](QByteArrayView block) {
+                stream.add(block);
+                if (stream.size() > kLargestDocument)
+                    throw FileError(FileError::Action::Open, fullPath, EFBIG);
+            });
+            stream.finish();
+            document.validUtf8 = stream.isValidUtf8();
+            document.byteOrderMark = stream.droppedByteOrderMark();
+            document.lineBreaks = stream.lineBreaks();
+        });
+    } catch (const std::bad_alloc &) {
+        throw FileError(FileError::Action::Open, fullPath, ENOMEM);
+    }
+    // Lines the user adds get the file's usual break.
+    editor.setLineBreak(document.lineBreaks.usual);
+}
+
+void FileCommands::reload(Document &document)
+{
+    if (!document.path)
+        return;
+    editor::DocumentEditor &editor = *document.editor;
+    const int line = editor.caretLine(), column = editor.caretColumn();
+    const int firstVisible = editor.firstVisibleLine();
+    // Read as Open reads: a dropped byte-order mark is what tells an opened file from a dropped one.
+    loadFile(document, *document.path, Loading::Utf8);
+    editor.setCaretLineColumn(line, column);
+    editor.setFirstVisibleLine(firstVisible);
+    if (!document.validUtf8 && m_notify)
+        m_notify(notUtf8NoticeText(document.caption));
+}
+
 Document &FileCommands::openDocument(const QString &path, Loading loading)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
@@ -75,31 +117,7 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
     if (tab.colouring.lexer)
         tab.kind = kindForExtension(extensionOf(fullPath));
 
-    tab.loadInto = [&](Document &document) {
-        editor::DocumentEditor &editor = *document.editor;
-        const qint64 size = stampOf(fullPath).size;
-        if (size > kLargestDocument)
-            throw FileError(FileError::Action::Open, fullPath, EFBIG);
-        try {
-            // Large blocks straight into the editor's new document: the file is never held whole.
-            editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
-                EditorTextStream stream(loading == Loading::Utf8, sink);
-                readFileInBlocks(fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; }, [&](QByteArrayView block) {
-                    stream.add(block);
-                    if (stream.size() > kLargestDocument)
-                        throw FileError(FileError::Action::Open, fullPath, EFBIG);
-                });
-                stream.finish();
-                document.validUtf8 = stream.isValidUtf8();
-                document.byteOrderMark = stream.droppedByteOrderMark();
-                document.lineBreaks = stream.lineBreaks();
-            });
-        } catch (const std::bad_alloc &) {
-            throw FileError(FileError::Action::Open, fullPath, ENOMEM);
-        }
-        // Lines the user adds get the file's usual break.
-        editor.setLineBreak(document.lineBreaks.usual);
-    };
+    tab.loadInto = [&](Document &document) { loadFile(document, fullPath, loading); };
     Document &document = m_workspace.openInNewTab(tab);
     if (!document.validUtf8 && m_notify)
         m_notify(notUtf8NoticeText(document.caption));
@@ -170,6 +188,8 @@ bool FileCommands::save(Document &document, SaveReason reason)
     if (path.isEmpty())
         return false;
     m_saveDialog.fileName = path;
+    if (!confirmOverwriteChanged(document, path))
+        return false;
     writeDocument(document, path);
     const QString saved = fileNameOf(path);
     m_workspace.setCaption(document, saved);
@@ -180,6 +200,17 @@ bool FileCommands::save(Document &document, SaveReason reason)
     document.editor->markSaved();
     m_workspace.noteFileWritten(*document.path);
     return true;
+}
+
+bool FileCommands::confirmOverwriteChanged(const Document &document, const QString &path)
+{
+    // Another program wrote the file since the editor read it: its work would be lost without a word.
+    if (!document.path || QFileInfo(path).absoluteFilePath() != *document.path)
+        return true;
+    const FileStamp now = stampOf(path);
+    if (now.size < 0 || now == document.stamp)
+        return true;
+    return m_dialogs.question(changedOnDiskSaveText(document.caption)) == shell::Dialogs::Button::Yes;
 }
 
 void FileCommands::save()

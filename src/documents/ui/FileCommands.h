@@ -38,6 +38,10 @@ public:
     // Throws FileError "Unable to open file ..." and then leaves no tab behind.
     Document &openDocument(const QString &path, Loading loading);
 
+    // Reads the document's file again into its editor, as Open reads it; the caret keeps its line and
+    // column where they still exist. Throws FileError and then leaves the document as it was.
+    void reload(Document &document);
+
     // Open: the open dialog with its six-choice filter, then openDocument.
     void open();
     // ApplicationProperties1DropFiles: the first path only, with line loading. Errors reach the error box.
@@ -72,6 +76,10 @@ public:
     static QString openFilter();
 
 private:
+    // Reads `fullPath` into the document's editor and notes how the file was written; throws FileError.
+    void loadFile(Document &document, const QString &fullPath, Loading loading);
+    // False when the file changed on disk since the document read it and the user keeps it.
+    bool confirmOverwriteChanged(const Document &document, const QString &path);
     enum class Outcome { Close, Keep };
     // The question for a modified document and what follows the answer.
     Outcome settleModified(Document &document);
