@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qf::docs {
 
 namespace {
@@ -181,6 +183,7 @@ void RecoverySession::offerRecovered()
     if (answer != shell::Dialogs::Button::Yes)
         return;
     for (const OrphanedCopies &orphan : orphans) {
+        std::vector<std::uint64_t> restored;
         for (const RecoveryCopy &copy : orphan.copies) {
             Workspace::NewTab tab;
             tab.caption = copy.caption;
@@ -208,10 +211,16 @@ void RecoverySession::offerRecovered()
                 document.stamp = files::stampOf(*copy.path);
             track(document.editor);
             copyNow(document.editor);
+            restored.push_back(m_tracked.at(document.editor).key);
         }
-        // The copies are this editor's own now; the old folder can go once they are on disk.
+        // The copies are this editor's own now; the old folder goes only once every one of them is on disk
+        // (a full disk keeps it for the next start).
         m_writer->flush();
-        m_store->discardOrphans(orphan);
+        const std::vector<std::uint64_t> held = m_store->keys();
+        if (std::all_of(restored.begin(), restored.end(), [&held](std::uint64_t key) {
+                return std::find(held.begin(), held.end(), key) != held.end();
+            }))
+            m_store->discardOrphans(orphan);
     }
 }
 
