@@ -13,6 +13,7 @@
 #include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "DebugLog.h"
+#include "EditorStatus.h"
 #include "HelpPage.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     buildLayout();
     m_workspace = new docs::Workspace(m_pageControl2, *m_highlighters, QString::fromLatin1(kApplicationTitle), this);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, &QWidget::setWindowTitle);
+    buildEditingParts();
     // Menu shortcuts must reach the menus while an editor has the focus.
     const QList<QKeySequence> shortcuts = menuShortcuts();
     // Every document editor completes words: CSS documents from SynCompletion2, all others from SynCompletion1.
@@ -126,12 +128,38 @@ void TForm1::showNotice(const QString &text)
         m_notice = new QLabel(m_parts.Panel4);
         m_notice->setObjectName(QStringLiteral("lblNotice"));
         m_notice->setTextFormat(Qt::PlainText);
-        auto *layout = new QHBoxLayout(m_parts.Panel4);
-        layout->setContentsMargins(8, 0, 8, 0);
-        layout->addWidget(m_notice);
+        bottomStripLayout()->insertWidget(0, m_notice, 1);
     }
     m_notice->setText(text);
     m_notice->setAccessibleName(text);
+}
+
+QHBoxLayout *TForm1::bottomStripLayout()
+{
+    if (auto *layout = qobject_cast<QHBoxLayout *>(m_parts.Panel4->layout()))
+        return layout;
+    auto *layout = new QHBoxLayout(m_parts.Panel4);
+    layout->setContentsMargins(8, 0, 8, 0);
+    return layout;
+}
+
+void TForm1::buildEditingParts()
+{
+    // The status fields sit at the right end of the bottom strip, the notices keep its left part.
+    m_status = new EditorStatus(*m_workspace, m_parts.Panel4);
+    QHBoxLayout *strip = bottomStripLayout();
+    strip->addStretch(1);
+    strip->addWidget(m_status);
+    showModifiedMarks(*m_workspace);
+    // Whatever made a document active (New, Open, a drop, start-up, closing the tab in front), the next key
+    // goes to its text rather than to the button or menu that did it.
+    connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, [this] { focusActiveEditor(); });
+}
+
+void TForm1::focusActiveEditor()
+{
+    if (QWidget *editor = m_workspace->activeEditor())
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 QString TForm1::notice() const

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 
@@ -35,6 +36,7 @@ class SnippetCommands;
 namespace qf::app {
 
 class ClockHint;
+class EditorStatus;
 class DebugLog;
 
 // What the window is given at start rather than looking for it itself.
@@ -68,6 +70,10 @@ public:
     void openDocuments(const QStringList &paths);
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
+    // The status fields of the bottom strip.
+    EditorStatus &editorStatus() const { return *m_status; }
+    // Gives the keyboard to the active document's editor, when there is one.
+    void focusActiveEditor();
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -83,6 +89,8 @@ private:
     void FormCreate(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
+    void buildEditingParts();
+    QHBoxLayout *bottomStripLayout();
 
     QDir m_dataDir;
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
@@ -98,6 +106,7 @@ private:
     ClockHint *m_clock = nullptr;
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
+    EditorStatus *m_status = nullptr;
 };
 
 }  // namespace qf::app
