@@ -13,6 +13,7 @@
 #include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "DebugLog.h"
+#include "EditingCommands.h"
 #include "EditorStatus.h"
 #include "HelpPage.h"
 #include "KeyBindings.h"
@@ -113,6 +114,9 @@ void TForm1::registerCommands()
                                                           [this](const QString &text) { showNotice(text); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
+    m_editingCommands = std::make_unique<EditingCommands>(
+        *m_commands, *m_workspace, [this](const QString &text) { showNotice(text); },
+        [this] { return m_editCommands->lastRequest(); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
 }
 

@@ -36,6 +36,7 @@ class SnippetCommands;
 namespace qf::app {
 
 class ClockHint;
+class EditingCommands;
 class EditorStatus;
 class DebugLog;
 
@@ -107,6 +108,7 @@ private:
     QLabel *m_notice = nullptr;
     docs::Workspace *m_workspace = nullptr;
     EditorStatus *m_status = nullptr;
+    std::unique_ptr<EditingCommands> m_editingCommands;
 };
 
 }  // namespace qf::app

@@ -392,7 +392,8 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
             if (item.name) check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
-    EXPECT_EQ(items, 11 + 8 + 11 + 6 + 2);
+    // The Edition menu's last four: find next and previous, next and previous document.
+    EXPECT_EQ(items, 11 + 8 + 4 + 11 + 6 + 2);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct) {
@@ -403,7 +404,7 @@ TEST(WindowTables, ShortcutsAreDistinct) {
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
             }
-    EXPECT_EQ(seen.size(), 30);
+    EXPECT_EQ(seen.size(), 30 + 4);
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {

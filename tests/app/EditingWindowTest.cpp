@@ -182,6 +182,55 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), "z");
         QCOMPARE(editor->textBytes().size(), before.size() + 1);
     }
+
+    // F3 and Shift+F3 repeat the find dialog's last search from the caret, round the document's ends.
+    void findNextAndPreviousRepeatTheLastSearchFromTheCaret()
+    {
+        dialogs->openAnswers.enqueue(file(QStringLiteral("find.txt"), "Two one two\nTWO"));
+        QVERIFY(run("OuvrirHCClick"));
+        DocumentEditor *editor = active();
+        QVERIFY(run("RechercherClick"));
+        QVERIFY(dialogs->find(QStringLiteral("two"), /*matchCase=*/true));
+        QCOMPARE(editor->selectedText(), QStringLiteral("two"));
+        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, 0L);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        const auto selection = [editor] {
+            return QPair<long, long>(editor->SendScintilla(DocumentEditor::SCI_GETSELECTIONSTART),
+                                     editor->SendScintilla(DocumentEditor::SCI_GETSELECTIONEND));
+        };
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(selection(), (QPair<long, long>(8, 11)));
+        // Only match: going on finds it again round the end, and backwards round the start.
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(selection(), (QPair<long, long>(8, 11)));
+        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, 0L);
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selection(), (QPair<long, long>(8, 11)));
+        // Nothing to find: a notice, no box, the caret where it was.
+        QVERIFY(dialogs->find(QStringLiteral("absent")));
+        const int shownBefore = int(dialogs->shown.size());
+        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, 2L);
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(int(dialogs->shown.size()), shownBefore);
+        QVERIFY(window->notice().contains(QStringLiteral("absent")));
+        QCOMPARE(selection(), (QPair<long, long>(2, 2)));
+    }
+
+    void ctrlPageDownAndUpSwitchDocumentsRoundTheEnds()
+    {
+        window->openDocuments({file(QStringLiteral("1.html"), "1"), file(QStringLiteral("2.html"), "2"),
+                               file(QStringLiteral("3.html"), "3")});
+        QTabWidget *tabs = window->pageControl2();
+        QCOMPARE(tabs->currentIndex(), 2);
+        const QList<QPair<Qt::Key, int>> steps = {{Qt::Key_PageDown, 0}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0},
+                                                  {Qt::Key_PageUp, 2}};
+        for (const auto &[key, expected] : steps) {
+            QTRY_COMPARE(QApplication::focusWidget(), active());
+            QTest::keyClick(active(), key, Qt::ControlModifier);
+            QCOMPARE(tabs->currentIndex(), expected);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), active());
+    }
 };
 
 QTEST_MAIN(EditingWindowTest)

@@ -152,6 +152,12 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Edition", "Supprimer", "Delete", "Delete"},
     {"Edition", "-", "", ""},
     {"Edition", "SelectAll", "Select all", "Ctrl+A"},
+    {"Edition", "-", "", ""},
+    {"Edition", "FindNext", "Find next", "F3"},
+    {"Edition", "FindPrevious", "Find previous", "Shift+F3"},
+    {"Edition", "-", "", ""},
+    {"Edition", "NextDocument", "Next document", "Ctrl+PgDown"},
+    {"Edition", "PreviousDocument", "Previous document", "Ctrl+PgUp"},
     {"Commun", "Titreh1", "Title <h1>", "Ctrl+H"},
     {"Commun", "Textep", "Text <p>", "Ctrl+P"},
     {"Commun", "-", "", ""},
@@ -492,7 +498,9 @@ private slots:
 
     void menuShortcutListFollowsTheMenus() {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 30);
+        QCOMPARE(keys.size(), 34);
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
         QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_Delete)));
