@@ -16,6 +16,8 @@
 #include "ClockHint.h"
 #include "DebugLog.h"
 #include "DesktopState.h"
+#include "EditingCommands.h"
+#include "EditorStatus.h"
 #include "HelpPage.h"
 #include "HtmlEditing.h"
 #include "KeyBindings.h"
@@ -74,6 +76,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     buildLayout();
     m_workspace = new docs::Workspace(m_pageControl2, *m_highlighters, QString::fromLatin1(kApplicationTitle), this);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, &QWidget::setWindowTitle);
+    buildEditingParts();
     // Menu shortcuts must reach the menus while an editor has the focus.
     const QList<QKeySequence> shortcuts = menuShortcuts();
     // Every document editor completes words: CSS documents from SynCompletion2, all others from SynCompletion1.
@@ -150,6 +153,9 @@ void TForm1::registerCommands()
     m_fileCommands->setOpenedHook([](docs::Document &document) { charsets::offerCharsetBar(document); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
+    m_editingCommands = std::make_unique<EditingCommands>(
+        *m_commands, *m_workspace, [this](const QString &text) { showNotice(text); },
+        [this] { return m_editCommands->lastRequest(); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
 }
 
@@ -188,12 +194,38 @@ void TForm1::showNotice(const QString &text)
         m_notice = new QLabel(m_parts.Panel4);
         m_notice->setObjectName(QStringLiteral("lblNotice"));
         m_notice->setTextFormat(Qt::PlainText);
-        auto *layout = new QHBoxLayout(m_parts.Panel4);
-        layout->setContentsMargins(8, 0, 8, 0);
-        layout->addWidget(m_notice);
+        bottomStripLayout()->insertWidget(0, m_notice, 1);
     }
     m_notice->setText(text);
     m_notice->setAccessibleName(text);
+}
+
+QHBoxLayout *TForm1::bottomStripLayout()
+{
+    if (auto *layout = qobject_cast<QHBoxLayout *>(m_parts.Panel4->layout()))
+        return layout;
+    auto *layout = new QHBoxLayout(m_parts.Panel4);
+    layout->setContentsMargins(8, 0, 8, 0);
+    return layout;
+}
+
+void TForm1::buildEditingParts()
+{
+    // The status fields sit at the right end of the bottom strip, the notices keep its left part.
+    m_status = new EditorStatus(*m_workspace, m_parts.Panel4);
+    QHBoxLayout *strip = bottomStripLayout();
+    strip->addStretch(1);
+    strip->addWidget(m_status);
+    showModifiedMarks(*m_workspace);
+    // Whatever made a document active (New, Open, a drop, start-up, closing the tab in front), the next key
+    // goes to its text rather than to the button or menu that did it.
+    connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, [this] { focusActiveEditor(); });
+}
+
+void TForm1::focusActiveEditor()
+{
+    if (QWidget *editor = m_workspace->activeEditor())
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 QString TForm1::notice() const

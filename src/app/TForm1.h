@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 
@@ -38,6 +39,8 @@ class SnippetCommands;
 namespace qf::app {
 
 class ClockHint;
+class EditingCommands;
+class EditorStatus;
 class DebugLog;
 class HtmlEditing;
 class DesktopState;
@@ -90,6 +93,10 @@ public:
     docs::RecoverySession *recovery() const { return m_recovery.get(); }
     // Files changed or deleted behind the editor's back.
     docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
+    // The status fields of the bottom strip.
+    EditorStatus &editorStatus() const { return *m_status; }
+    // Gives the keyboard to the active document's editor, when there is one.
+    void focusActiveEditor();
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -105,6 +112,8 @@ private:
     void FormCreate(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
+    void buildEditingParts();
+    QHBoxLayout *bottomStripLayout();
 
     QDir m_dataDir;
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
@@ -124,6 +133,8 @@ private:
     std::unique_ptr<DesktopState> m_desktop;
     std::unique_ptr<docs::RecoverySession> m_recovery;
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
+    EditorStatus *m_status = nullptr;
+    std::unique_ptr<EditingCommands> m_editingCommands;
 };
 
 }  // namespace qf::app

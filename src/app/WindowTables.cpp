@@ -4,6 +4,7 @@
 #include "HtmlEditingCommandIds.h"
 #include "charsets/core/CharsetCommandIds.h"
 #include "documents/core/DocumentCommandIds.h"
+#include "editing/core/EditingCommandIds.h"
 #include "snippets/core/SnippetCommandIds.h"
 
 #include <QtGlobal>
@@ -194,6 +195,13 @@ constexpr MenuItemRow kEditMenu[] = {
     {"Supprimer", TR("Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
     {"SelectAll", TR("Select all"), "Ctrl+A", docs::command::SelectAllClick, false},
+    // Daily editing: repeating the last search and moving between documents from the keyboard.
+    separator,
+    {"FindNext", TR("Find next"), "F3", editing::command::FindNextClick, false},
+    {"FindPrevious", TR("Find previous"), "Shift+F3", editing::command::FindPreviousClick, false},
+    separator,
+    {"NextDocument", TR("Next document"), "Ctrl+PgDown", editing::command::NextDocumentClick, false},
+    {"PreviousDocument", TR("Previous document"), "Ctrl+PgUp", editing::command::PreviousDocumentClick, false},
     separator,
     {"BaliseAssociee", TR("Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
     {"ContenuElement", TR("Select element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},

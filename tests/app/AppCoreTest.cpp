@@ -392,7 +392,8 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
             if (item.name) check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
-    EXPECT_EQ(items, 11 + 11 + 6 + 11 + 6 + 2);
+    // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
+    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct) {
@@ -403,7 +404,7 @@ TEST(WindowTables, ShortcutsAreDistinct) {
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
             }
-    EXPECT_EQ(seen.size(), 35);
+    EXPECT_EQ(seen.size(), 30 + 4 + 5);
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {

@@ -153,6 +153,12 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Edition", "-", "", ""},
     {"Edition", "SelectAll", "Select all", "Ctrl+A"},
     {"Edition", "-", "", ""},
+    {"Edition", "FindNext", "Find next", "F3"},
+    {"Edition", "FindPrevious", "Find previous", "Shift+F3"},
+    {"Edition", "-", "", ""},
+    {"Edition", "NextDocument", "Next document", "Ctrl+PgDown"},
+    {"Edition", "PreviousDocument", "Previous document", "Ctrl+PgUp"},
+    {"Edition", "-", "", ""},
     {"Edition", "BaliseAssociee", "Go to matching tag", "Ctrl+Shift+K"},
     {"Edition", "ContenuElement", "Select element content", "Ctrl+Shift+E"},
     {"Edition", "CompleterIci", "Complete here", "Ctrl+Shift+Space"},
@@ -503,7 +509,9 @@ private slots:
 
     void menuShortcutListFollowsTheMenus() {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 35);
+        QCOMPARE(keys.size(), 39);
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
         QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_Delete)));

@@ -53,7 +53,7 @@ private slots:
         QTest::addColumn<QString>("lexer");
         QTest::addColumn<int>("dateLine");     // 1-based line of the creation-date line
         QTest::addColumn<QString>("datePrefix");
-        QTest::addColumn<int>("caretLine");    // 0: the caret stays at line 1 and the focus stays put
+        QTest::addColumn<int>("caretLine");    // 0: the caret stays at line 1
         QTest::newRow("menu html") << "NouveauHTMLClick" << "SansNom.html" << "SynHTMLSyn1" << 2 << "<!-- Creation date : " << 0;
         QTest::newRow("menu xhtml") << "NouveauXHTMLClick" << "SansNom.xhtml" << "SynHTMLSyn1" << 3 << "  <!-- Creation date : " << 0;
         QTest::newRow("menu css") << "NouveauCSSClick" << "SansNom.css" << "SynCssSyn1" << 3 << "/*Creation date : " << 0;
@@ -79,7 +79,6 @@ private slots:
         QStringList expected = QString::fromUtf8(templ.readAll()).split(u'\n');
         expected.removeLast();  // the template's final break ends its last line
 
-        QWidget *focusBefore = QApplication::focusWidget();
         QVERIFY(run(handler));
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(window->pageControl2()->count(), 1);
@@ -104,7 +103,8 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), editor);
         } else {
             QCOMPARE(editor->caretLine(), 1);
-            QCOMPARE(QApplication::focusWidget(), focusBefore);
+            // Whatever command made it, the new document takes the keyboard: the next key is not lost.
+            QTRY_COMPARE(QApplication::focusWidget(), editor);
         }
 
         // The creation-date line is not an edit: undo cannot take it back.

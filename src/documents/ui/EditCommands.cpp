@@ -72,6 +72,7 @@ void EditCommands::startSearch()
 
 void EditCommands::find(const shell::FindRequest &request)
 {
+    m_lastRequest = request;
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
         m_dialogs.messageBox(noActiveTabText(), shell::Dialogs::Icon::Warning);

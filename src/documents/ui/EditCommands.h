@@ -26,6 +26,8 @@ public:
     // FindDialog1Find: finds the request's text from the search position of the active document, selects
     // it and gives the editor the focus; says so when there is no document or nothing more to find.
     void find(const shell::FindRequest &request);
+    // The last search the find dialog ran, for Find next and Find previous to repeat.
+    const std::optional<shell::FindRequest> &lastRequest() const { return m_lastRequest; }
 
 private:
     void resetSearch();
@@ -37,6 +39,7 @@ private:
     QPointer<editor::DocumentEditor> m_searchEditor;
     qsizetype m_searchFrom = 0;                  // a find downwards starts here
     std::optional<qsizetype> m_searchBefore;     // a find upwards ends here (none: the end of the text)
+    std::optional<shell::FindRequest> m_lastRequest;
 };
 
 }  // namespace qf::docs

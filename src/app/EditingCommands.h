@@ -1,0 +1,37 @@
+#pragma once
+// Daily-editing commands of the window: find next and previous from the caret with the last search, and
+// moving between document tabs from the keyboard.
+
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
+
+#include <functional>
+#include <optional>
+
+namespace qf::docs {
+class Workspace;
+}
+
+namespace qf::app {
+
+class EditingCommands {
+public:
+    using Notify = std::function<void(const QString &)>;
+    using LastSearch = std::function<std::optional<shell::FindRequest>()>;
+    // Registers the commands of EditingCommandIds.h; `notify` shows a notice in the bottom strip,
+    // `lastSearch` gives the search the find dialog ran last.
+    EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify, LastSearch lastSearch);
+
+    // Selects the next (or previous) match of the last search from the caret, going round the document's
+    // end; a notice says so when there is nothing to find.
+    void findAgain(bool backwards);
+    // Brings the tab `step` places further to the front, going round at either end.
+    void switchDocument(int step);
+
+private:
+    docs::Workspace &m_workspace;
+    Notify m_notify;
+    LastSearch m_lastSearch;
+};
+
+}  // namespace qf::app

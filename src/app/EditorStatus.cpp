@@ -1,0 +1,161 @@
+#include "EditorStatus.h"
+
+#include "DocumentEditor.h"
+#include "Workspace.h"
+#include "editing/core/StatusFields.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTabWidget>
+
+namespace qf::app {
+
+namespace {
+using Sci = QsciScintillaBase;
+
+editing::LineBreaks lineBreaksOf(const files::LineBreaks &breaks)
+{
+    if (breaks.mixed)
+        return editing::LineBreaks::Mixed;
+    switch (breaks.usual) {
+    case files::LineBreak::Lf: return editing::LineBreaks::Lf;
+    case files::LineBreak::CrLf: return editing::LineBreaks::CrLf;
+    case files::LineBreak::Cr: return editing::LineBreaks::Cr;
+    }
+    return editing::LineBreaks::Lf;
+}
+
+constexpr const char *kFieldNames[] = {"lblCaret", "lblSelection", "lblLineBreaks", "lblBytes", "lblInsertMode"};
+}  // namespace
+
+EditorStatus::EditorStatus(docs::Workspace &workspace, QWidget *parent) : QWidget(parent), m_workspace(workspace)
+{
+    setObjectName(QStringLiteral("EditorStatus"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    for (const char *name : kFieldNames) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+        m_fields << label;
+    }
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kRefreshDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &EditorStatus::refresh);
+    connect(&workspace, &docs::Workspace::windowCaptionChanged, this, [this] { follow(m_workspace.activeEditor()); });
+    follow(workspace.activeEditor());
+}
+
+void EditorStatus::follow(editor::DocumentEditor *editor)
+{
+    if (editor != m_editor) {
+        for (const QMetaObject::Connection &c : std::as_const(m_connections))
+            disconnect(c);
+        m_connections.clear();
+        if (m_editor)
+            m_editor->removeEventFilter(this);
+        m_editor = editor;
+        if (editor) {
+            // SCN_UPDATEUI comes once per change of the caret, the selection or the text, after the editor
+            // has settled; the timer folds a burst of them into one refresh.
+            m_connections << connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorStatus::schedule);
+            editor->installEventFilter(this);
+        }
+    }
+    // The document itself may have changed its breaks or bytes (saved, reloaded): always look again.
+    refresh();
+}
+
+void EditorStatus::schedule()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+bool EditorStatus::eventFilter(QObject *watched, QEvent *event)
+{
+    // Insert toggles overwrite without any change the editor reports.
+    if (watched == m_editor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert)
+        schedule();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditorStatus::refresh()
+{
+    m_timer.stop();
+    const docs::Document *document = m_workspace.activeDocument();
+    editor::DocumentEditor *editor = document ? document->editor : nullptr;
+    QStringList texts;
+    if (editor) {
+        const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        const long line = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        const long lineStart = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        // Only the caret's line up to the caret: the gap of the editor's buffer sits at the caret while
+        // typing, so this reads in place without moving text.
+        const auto *bytes = reinterpret_cast<const char *>(editor->SendScintilla(
+            Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), static_cast<long>(caret - lineStart)));
+        const QByteArrayView before(bytes, bytes ? caret - lineStart : 0);
+        texts << editing::caretText(line + 1, editing::displayColumn(before, before.size(), editor->tabWidth()));
+        const long selectionStart = editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+        const long selectionEnd = editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
+        const long selected = selectionEnd > selectionStart
+                                  ? editor->SendScintilla(Sci::SCI_COUNTCHARACTERS,
+                                                          static_cast<unsigned long>(selectionStart), selectionEnd)
+                                  : 0;
+        texts << editing::selectionText(selected);
+        texts << editing::lineBreaksText(lineBreaksOf(document->lineBreaks));
+        texts << editing::byteStateText(document->validUtf8 ? editing::ByteState::Utf8 : editing::ByteState::KeptAsIs);
+        texts << editing::insertModeText(editor->SendScintilla(Sci::SCI_GETOVERTYPE) != 0);
+    }
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString text = texts.value(i);
+        if (m_fields[i]->text() != text) {
+            m_fields[i]->setText(text);
+            m_fields[i]->setAccessibleName(text);
+        }
+        m_fields[i]->setVisible(!text.isEmpty());
+    }
+}
+
+QStringList EditorStatus::fieldTexts() const
+{
+    QStringList texts;
+    for (const QLabel *field : m_fields)
+        texts << field->text();
+    return texts;
+}
+
+void showModifiedMarks(docs::Workspace &workspace)
+{
+    QPixmap dot(16, 16);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x3c, 0x7d, 0xc4));
+        painter.drawEllipse(QRectF(4, 4, 8, 8));
+    }
+    const QIcon mark(dot);
+    QObject::connect(&workspace, &docs::Workspace::editorCreated, &workspace, [&workspace, mark](editor::DocumentEditor *editor) {
+        QObject::connect(editor, &QsciScintilla::modificationChanged, &workspace, [&workspace, editor, mark](bool modified) {
+            QTabWidget *tabs = workspace.pageControl();
+            for (int i = 0; i < tabs->count(); ++i) {
+                const docs::Document *document = workspace.documentOf(tabs->widget(i));
+                if (document && document->editor == editor)
+                    tabs->setTabIcon(i, modified ? mark : QIcon());
+            }
+        });
+    });
+}
+
+}  // namespace qf::app

@@ -1,0 +1,15 @@
+#pragma once
+// The daily-editing commands the window's controls run, one constant each.
+
+#include "shell/core/CommandId.h"
+
+namespace qf::editing::command {
+
+// Repeat the last search from the caret, without the dialog.
+QF_COMMAND_ID(FindNextClick)
+QF_COMMAND_ID(FindPreviousClick)
+// Bring the next or the previous document tab to the front.
+QF_COMMAND_ID(NextDocumentClick)
+QF_COMMAND_ID(PreviousDocumentClick)
+
+}  // namespace qf::editing::command
