@@ -82,9 +82,11 @@ void EditorStatus::schedule()
 
 bool EditorStatus::eventFilter(QObject *watched, QEvent *event)
 {
-    // Insert toggles overwrite without any change the editor reports.
-    if (watched == m_editor && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert)
+    // Insert toggles overwrite without any change the editor reports. The event type is looked at first:
+    // while the editor is being destroyed it still sends events, and reading the guarded pointer then
+    // would treat a half-destroyed widget as an editor.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
+        && watched == m_editor)
         schedule();
     return QWidget::eventFilter(watched, event);
 }

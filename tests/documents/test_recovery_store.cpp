@@ -43,6 +43,9 @@ void inDyingProcess(const std::function<void()> &work)
 
 }  // namespace
 
+// Text that looks like a copy's header, with a NUL and bytes that are not UTF-8.
+constexpr char kHeaderLikeText[] = "caption: x\n\nlength: 9\n\0\xff\xfe";
+
 TEST(RecoveryCopyFormat, GivesBackEveryFieldAndByte)
 {
     const RecoveryCopy cases[] = {
@@ -50,7 +53,7 @@ TEST(RecoveryCopyFormat, GivesBackEveryFieldAndByte)
         {QStringLiteral("Sans titre"), std::nullopt, 0, QByteArray()},
         // Captions and paths with the format's own separators, and text that looks like a header.
         {QStringLiteral("a: b\nc%.html"), QStringLiteral("/x\ny/é z.css"), 2,
-         QByteArray("caption: x\n\nlength: 9\n\0\xff\xfe", 28)},
+         QByteArray(kHeaderLikeText, sizeof kHeaderLikeText - 1)},
     };
     for (const RecoveryCopy &copy : cases) {
         SCOPED_TRACE(copy.caption.toStdString());
