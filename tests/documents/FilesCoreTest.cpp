@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -374,6 +375,53 @@ TEST_F(AtomicSave, UnreachableFoldersAreReportedWithTheSystemError)
         EXPECT_EQ(readBytes(target), original);
         EXPECT_EQ(entries(), QStringList{"page.html"});
     }
+}
+
+// What a save meets besides failing system calls: links, other kinds of file, a save killed halfway.
+// After each, every file the save touched holds its old bytes or wholly the new ones.
+TEST_F(AtomicSave, LinksOtherKindsOfFileAndAKilledSaveLeaveEveryFileWholeOrNew)
+{
+    const QByteArray fresh("<p>new text</p>\n");
+
+    // A dangling link: the save creates the file it names, and the link stays a link.
+    const QString dangling = dir.filePath("dangling.html");
+    ASSERT_EQ(::symlink("made-by-save.html", QFile::encodeName(dangling).constData()), 0);
+    EXPECT_EQ(saveError(dangling, fresh), QString());
+    EXPECT_EQ(readBytes(dir.filePath("made-by-save.html")), fresh);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+
+    // A hard link: the name saved to gets the new bytes, the other name keeps the old ones whole.
+    const QString second = dir.filePath("second-name.html");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_EQ(saveError(target, fresh), QString());
+    EXPECT_EQ(readBytes(target), fresh);
+    EXPECT_EQ(readBytes(second), original);
+
+    // Things that are not regular files are refused and left as they are.
+    const QString fifo = dir.filePath("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = dir.filePath("folder.html");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.html"));
+    for (const QString &path : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(saveError(path, fresh).startsWith(QStringLiteral("Unable to create file")));
+    }
+    struct stat st {};
+    EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // Killed between writing and committing: the old file is untouched.
+    const QByteArray before = readBytes(second);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter writer(second);
+        writer.write("half a save");
+        ::_exit(0);  // no commit, no clean-up: as a kill leaves it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(readBytes(second), before);
 }
 
 TEST_F(AtomicSave, PermissionsAreRespected)
