@@ -1,6 +1,7 @@
 // Context completion in a real editor: the lists after '<', inside a tag and in CSS, what choosing an
 // entry inserts, and that Ctrl+Space still gives the fixed list.
 #include "completion/ui/ContextCompletion.h"
+#include "CaretText.h"
 #include "Lexers.h"
 #include "completion/ui/CompletionProviders.h"
 
@@ -67,19 +68,12 @@ void ContextCompletionTest::cleanup()
 void ContextCompletionTest::load(QsciLexer &lexer, const QByteArray &marked)
 {
     m_editor->setLexer(&lexer);
-    const qsizetype caret = marked.indexOf('|');
-    QByteArray text = marked;
-    text.remove(caret, 1);
-    m_editor->SendScintilla(Sci::SCI_SETTEXT, text.constData());
-    m_editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
-    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    loadWithCaret(*m_editor, marked);
 }
 
 QByteArray ContextCompletionTest::textWithCaret() const
 {
-    QByteArray text = m_editor->bytes(0, m_editor->length()).chopped(1);
-    text.insert(m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
-    return text;
+    return ::textWithCaret(*m_editor);
 }
 
 QStringList ContextCompletionTest::listEntries() const

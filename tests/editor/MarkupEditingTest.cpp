@@ -1,5 +1,6 @@
 // Closing tags and tag matching in a real editor, driven by typed keys.
 #include "Lexers.h"
+#include "CaretText.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
@@ -64,19 +65,12 @@ void MarkupEditingTest::cleanup()
 
 void MarkupEditingTest::load(const QByteArray &marked)
 {
-    const qsizetype caret = marked.indexOf('|');
-    QByteArray text = marked;
-    text.remove(caret, 1);
-    m_editor->SendScintilla(Sci::SCI_SETTEXT, text.constData());
-    m_editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
-    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    loadWithCaret(*m_editor, marked);
 }
 
 QByteArray MarkupEditingTest::textWithCaret() const
 {
-    QByteArray text = m_editor->bytes(0, m_editor->length()).chopped(1);
-    text.insert(m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS), '|');
-    return text;
+    return ::textWithCaret(*m_editor);
 }
 
 void MarkupEditingTest::autoClose_data()
