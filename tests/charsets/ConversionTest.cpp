@@ -869,6 +869,34 @@ std::map<std::string, std::string> Contents(const std::string &root)
     return files;
 }
 
+// Runs `request` in a child process that is killed (SIGKILL) at its third rename, as a power cut or a
+// kill would stop a run halfway.
+void ConvertKilledAtThirdRename(const ConversionRequest &request)
+{
+    class KillingFileSystem : public FileSystem {
+    public:
+        int rename(const std::string &from, const std::string &to) override
+        {
+            if (++m_renames == 3)
+                ::raise(SIGKILL);
+            return FileSystem::rename(from, to);
+        }
+
+    private:
+        int m_renames = 0;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingFileSystem fs;
+        Converter(fs, {2, 64u << 20}).convertDirectories(request);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
 {
     using Dirs = std::optional<std::vector<std::string>>;
@@ -968,28 +996,9 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
         request.directories = *dirs;
 
         if (row.killed) {
-            class KillingFileSystem : public FileSystem {
-            public:
-                int rename(const std::string &from, const std::string &to) override
-                {
-                    if (++m_renames == 3)
-                        ::raise(SIGKILL);
-                    return FileSystem::rename(from, to);
-                }
-
-            private:
-                int m_renames = 0;
-            };
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                KillingFileSystem fs;
-                Converter(fs, {2, 64u << 20}).convertDirectories(request);
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status));
+            ConvertKilledAtThirdRename(request);
+            if (HasFatalFailure())
+                return;
         } else {
             const std::string report = ConvertAndReport(request, row.asUnprivileged);
             ASSERT_FALSE(report.starts_with("!")) << report;
@@ -1063,28 +1072,8 @@ TEST(Conversion, KilledBackupRunStillRestoresAndResumes)
     ConversionRequest r = Request(dir.path());
     r.backupDirectory = keep.path();
 
-    class KillingFileSystem : public FileSystem {
-    public:
-        int rename(const std::string &from, const std::string &to) override
-        {
-            if (++m_renames == 3)
-                ::raise(SIGKILL);
-            return FileSystem::rename(from, to);
-        }
-
-    private:
-        int m_renames = 0;
-    };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KillingFileSystem fs;
-        Converter(fs, {2, 64u << 20}).convertDirectories(r);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ConvertKilledAtThirdRename(r);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(ReadFile(dir / "p0.html"), kConvertedPage);
 
     const std::string manifest = keep / "quillforge-convert.manifest";
