@@ -16,7 +16,8 @@ QF_PACKAGES=(
 # Used by the tests: offscreen GUI tests need nothing more, but the converter's tests compare with iconv
 # and make a file that even root cannot replace with chattr; the install test validates the desktop entry,
 # the AppStream file and the man pages, and builds the Debian package (dpkg-shlibdeps, file).
-QF_TEST_PACKAGES=(libc-bin e2fsprogs desktop-file-utils appstream man-db dpkg-dev file)
+# clang-format-14 checks that the sources keep the layout .clang-format describes.
+QF_TEST_PACKAGES=(libc-bin e2fsprogs desktop-file-utils appstream man-db dpkg-dev file clang-format-14)
 # Used by scripts/fuzz.sh: clang and its libFuzzer runtime (-fsanitize=fuzzer). The sanitized suite needs
 # nothing more than gcc, whose address and undefined-behaviour runtimes come with it.
 QF_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
