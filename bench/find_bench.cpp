@@ -4,13 +4,13 @@
 // Usage: qf_bench_find FILE ABSENT_WORD LAST_WORD
 // LAST_WORD must occur only near the end of FILE, ABSENT_WORD nowhere. Prints one line per figure.
 
-#include "shell/core/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
 #include "DocumentEditor.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "Highlighters.h"
 #include "Workspace.h"
+#include "shell/core/CommandRegistry.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,7 +80,8 @@ int main(int argc, char **argv)
     qf::docs::EditCommands edits(registry, workspace, dialogs);
 
     qf::editor::DocumentEditor *editor = nullptr;
-    const double openMs = timeMs([&] { editor = files.openDocument(path, qf::docs::FileCommands::Loading::Utf8).editor; });
+    const double openMs =
+        timeMs([&] { editor = files.openDocument(path, qf::docs::FileCommands::Loading::Utf8).editor; });
     app.processEvents();
     std::printf("open in process: %.0f ms (%d lines, %ld bytes)\n", openMs, editor->documentLineCount(),
                 editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETLENGTH));
@@ -97,7 +98,8 @@ int main(int argc, char **argv)
         dialogs.lastMessage.clear();
         edits.startSearch();
         lastMs.push_back(timeMs([&] { dialogs.onFind({last}); }));
-        if (!dialogs.lastMessage.isEmpty() || editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETSELECTIONSTART) < 1000) {
+        if (!dialogs.lastMessage.isEmpty() ||
+            editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETSELECTIONSTART) < 1000) {
             std::fprintf(stderr, "the last word was not found at the end\n");
             return 1;
         }
@@ -121,10 +123,11 @@ int main(int argc, char **argv)
         scintillaMs.push_back(timeMs([&] {
             editor->SendScintilla(qf::editor::DocumentEditor::SCI_SETSEARCHFLAGS, 0UL);
             editor->SendScintilla(qf::editor::DocumentEditor::SCI_SETTARGETSTART, 0UL);
-            editor->SendScintilla(qf::editor::DocumentEditor::SCI_SETTARGETEND,
-                                  static_cast<unsigned long>(editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETLENGTH)));
-            editor->SendScintilla(qf::editor::DocumentEditor::SCI_SEARCHINTARGET, static_cast<unsigned long>(absentUtf8.size()),
-                                  absentUtf8.constData());
+            editor->SendScintilla(
+                qf::editor::DocumentEditor::SCI_SETTARGETEND,
+                static_cast<unsigned long>(editor->SendScintilla(qf::editor::DocumentEditor::SCI_GETLENGTH)));
+            editor->SendScintilla(qf::editor::DocumentEditor::SCI_SEARCHINTARGET,
+                                  static_cast<unsigned long>(absentUtf8.size()), absentUtf8.constData());
         }));
     }
 
@@ -136,13 +139,17 @@ int main(int argc, char **argv)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         keyMs.push_back(timeMs([&] { QApplication::sendEvent(editor, &press); }));
     }
-    const double plainInsertMs = timeMs([&] { editor->SendScintilla(qf::editor::DocumentEditor::SCI_ADDTEXT, 1UL, "y"); });
+    const double plainInsertMs =
+        timeMs([&] { editor->SendScintilla(qf::editor::DocumentEditor::SCI_ADDTEXT, 1UL, "y"); });
 
     const double ours = std::max(median(absentMs), median(lastMs));
     const double grep = std::min(median(grepAbsentMs), median(grepLastMs));
-    std::printf("find next, word absent: %.1f ms (median of 7, best %.1f)\n", median(absentMs), *std::min_element(absentMs.begin(), absentMs.end()));
-    std::printf("find next, word at the end: %.1f ms (median of 7, best %.1f)\n", median(lastMs), *std::min_element(lastMs.begin(), lastMs.end()));
-    std::printf("grep -c -i, word absent: %.1f ms; word at the end: %.1f ms (medians of 7)\n", median(grepAbsentMs), median(grepLastMs));
+    std::printf("find next, word absent: %.1f ms (median of 7, best %.1f)\n", median(absentMs),
+                *std::min_element(absentMs.begin(), absentMs.end()));
+    std::printf("find next, word at the end: %.1f ms (median of 7, best %.1f)\n", median(lastMs),
+                *std::min_element(lastMs.begin(), lastMs.end()));
+    std::printf("grep -c -i, word absent: %.1f ms; word at the end: %.1f ms (medians of 7)\n", median(grepAbsentMs),
+                median(grepLastMs));
     std::printf("find next / grep -c -i: %.2f (slowest find against fastest grep)\n", ours / grep);
     std::printf("editor component's own case-insensitive search: %.0f ms\n", median(scintillaMs));
     std::printf("keystroke at the end: %.1f ms (a plain insert there: %.0f ms)\n", median(keyMs), plainInsertMs);

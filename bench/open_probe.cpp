@@ -52,8 +52,8 @@ bool windowPid(Display *display, Window window, pid_t *pid)
     unsigned long count, after;
     unsigned char *data = nullptr;
     const bool ok = XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                                       &after, &data) == Success
-        && data && count == 1;
+                                       &after, &data) == Success &&
+                    data && count == 1;
     if (ok)
         *pid = pid_t(*reinterpret_cast<unsigned long *>(data));
     if (data)
@@ -70,8 +70,9 @@ std::string windowTitle(Display *display, Window window)
     unsigned long count, after;
     unsigned char *data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 4096, False, utf8, &type, &format, &count, &after, &data) == Success
-        && data) {
+    if (XGetWindowProperty(display, window, netName, 0, 4096, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
         title.assign(reinterpret_cast<char *>(data), count);
     }
     if (data)
@@ -183,8 +184,8 @@ int main(int argc, char **argv)
             titleSeen = windowTitle(display, window).find(title) != std::string::npos;
             if (titleSeen)
                 ping(display, window, ++pingSerial);
-        } else if (event.type == ClientMessage && window && event.xclient.window == root
-                   && Atom(event.xclient.data.l[0]) == pingAtom && Window(event.xclient.data.l[2]) == window) {
+        } else if (event.type == ClientMessage && window && event.xclient.window == root &&
+                   Atom(event.xclient.data.l[0]) == pingAtom && Window(event.xclient.data.l[2]) == window) {
             if (titleSeen && event.xclient.data.l[1] >= 1)
                 readyMs = msSince(start);
         }
@@ -204,7 +205,8 @@ int main(int argc, char **argv)
     XCloseDisplay(display);
 
     if (readyMs < 0) {
-        std::fprintf(stderr, "timed out (window %s, title %s)\n", window ? "mapped" : "not mapped", titleSeen ? "seen" : "not seen");
+        std::fprintf(stderr, "timed out (window %s, title %s)\n", window ? "mapped" : "not mapped",
+                     titleSeen ? "seen" : "not seen");
         return 1;
     }
     std::printf("window_ms=%.0f ready_ms=%.0f peak_mib=%.0f\n", windowMs, readyMs, peak / 1024.0);

@@ -77,15 +77,17 @@ int main(int argc, char **argv)
     // make the component's accessibility layer decode every inserted text.
     const auto quietly = [&](const std::function<void()> &edit) {
         const long mask = editor.SendScintilla(DocumentEditor::SCI_GETMODEVENTMASK);
-        editor.SendScintilla(DocumentEditor::SCI_SETMODEVENTMASK,
-                             static_cast<unsigned long>(DocumentEditor::SC_MOD_BEFOREINSERT | DocumentEditor::SC_MOD_BEFOREDELETE));
+        editor.SendScintilla(
+            DocumentEditor::SCI_SETMODEVENTMASK,
+            static_cast<unsigned long>(DocumentEditor::SC_MOD_BEFOREINSERT | DocumentEditor::SC_MOD_BEFOREDELETE));
         editor.SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
         edit();
         editor.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
         editor.SendScintilla(DocumentEditor::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     };
     const auto replaceRange = [&](qf::docs::TextRange range, QByteArrayView bytes) {
-        editor.SendScintilla(DocumentEditor::SCI_SETTARGETRANGE, static_cast<unsigned long>(range.start), static_cast<long>(range.end));
+        editor.SendScintilla(DocumentEditor::SCI_SETTARGETRANGE, static_cast<unsigned long>(range.start),
+                             static_cast<long>(range.end));
         editor.SendScintilla(DocumentEditor::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
     };
     // Undo as the Undo command does it, the caret at the end.
@@ -139,18 +141,22 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the pattern was not found at the end\n");
             return 1;
         }
-        grepMs.push_back(runMs(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-E"), pattern, path}));
+        grepMs.push_back(runMs(QStringLiteral("grep"),
+                               {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-E"), pattern, path}));
     }
 
     const double spanMs = median(spanFindMs) + median(spanApplyMs);
     const double editsMs = median(editsFindMs) + median(editsApplyMs);
-    std::printf("replace all \"%s\" -> \"%s\": %lld replacements (medians of 5)\n", argv[2], argv[3], static_cast<long long>(count));
+    std::printf("replace all \"%s\" -> \"%s\": %lld replacements (medians of 5)\n", argv[2], argv[3],
+                static_cast<long long>(count));
     std::printf("  as one span: %.0f ms to compute, %.0f ms into the editor, %.0f ms in all; one undo %.0f ms\n",
                 median(spanFindMs), median(spanApplyMs), spanMs, median(spanUndoMs));
-    std::printf("  as one edit per match: %.0f ms to compute, %.0f ms into the editor, %.0f ms in all; one undo %.0f ms\n",
-                median(editsFindMs), median(editsApplyMs), editsMs, median(editsUndoMs));
+    std::printf(
+        "  as one edit per match: %.0f ms to compute, %.0f ms into the editor, %.0f ms in all; one undo %.0f ms\n",
+        median(editsFindMs), median(editsApplyMs), editsMs, median(editsUndoMs));
     std::printf("sed 's/%s/%s/gI': %.0f ms (median of 5)\n", argv[2], argv[3], median(sedMs));
-    std::printf("replace all / sed: %.2f as one span, %.2f as edits\n", spanMs / median(sedMs), editsMs / median(sedMs));
+    std::printf("replace all / sed: %.2f as one span, %.2f as edits\n", spanMs / median(sedMs),
+                editsMs / median(sedMs));
     std::printf("regex find next \"%s\" at the end: %.1f ms; grep -c -i -E: %.1f ms (medians of 7)\n", argv[4],
                 median(regexMs), median(grepMs));
     std::printf("regex find next / grep -c -i -E: %.2f\n", median(regexMs) / median(grepMs));

@@ -19,12 +19,66 @@ namespace {
 // Words in windows-1252: é E9, è E8, à E0, ç E7, ê EA, ô F4, û FB, î EE, ï EF, œ 9C, É C9, « AB, » BB,
 // ’ 92, … 85, € 80, – 96.
 const std::vector<std::string> kWords = {
-    "le", "la", "les", "des", "une", "un", "et", "de", "du", "en", "pour", "avec", "sur", "dans",
-    "site", "page", "accueil", "contact", "produit", "prix", "commande", "livraison", "service",
-    "caf\xE9", "th\xE9\xE2tre", "\xE9t\xE9", "h\xF4tel", "for\xEAt", "fran\xE7" "ais", "ma\xEEtre", "na\xEFve",
-    "\x9C" "uvre", "c\x9C" "ur", "\xC9" "cole", "tr\xE8s", "d\xE9j\xE0", "o\xF9", "gar\xE7on", "mati\xE8re",
-    "qualit\xE9", "soci\xE9t\xE9", "\xAB" "nouveau" "\xBB", "l\x92" "offre", "12\xA0\x80", "2008\x96" "2012",
-    "etc\x85", "s\xFBr", "\xE0", "r\xE9serv\xE9s", "m\xE9t\xE9o", "ann\xE9" "e",
+    "le",
+    "la",
+    "les",
+    "des",
+    "une",
+    "un",
+    "et",
+    "de",
+    "du",
+    "en",
+    "pour",
+    "avec",
+    "sur",
+    "dans",
+    "site",
+    "page",
+    "accueil",
+    "contact",
+    "produit",
+    "prix",
+    "commande",
+    "livraison",
+    "service",
+    "caf\xE9",
+    "th\xE9\xE2tre",
+    "\xE9t\xE9",
+    "h\xF4tel",
+    "for\xEAt",
+    "fran\xE7"
+    "ais",
+    "ma\xEEtre",
+    "na\xEFve",
+    "\x9C"
+    "uvre",
+    "c\x9C"
+    "ur",
+    "\xC9"
+    "cole",
+    "tr\xE8s",
+    "d\xE9j\xE0",
+    "o\xF9",
+    "gar\xE7on",
+    "mati\xE8re",
+    "qualit\xE9",
+    "soci\xE9t\xE9",
+    "\xAB"
+    "nouveau"
+    "\xBB",
+    "l\x92"
+    "offre",
+    "12\xA0\x80",
+    "2008\x96"
+    "2012",
+    "etc\x85",
+    "s\xFBr",
+    "\xE0",
+    "r\xE9serv\xE9s",
+    "m\xE9t\xE9o",
+    "ann\xE9"
+    "e",
 };
 
 const char *const kDeclQuoted[] = {"charset=\"windows-1252\"", "charset=\"Windows-1252\"", "CHARSET=\"WINDOWS-1252\""};
@@ -38,14 +92,23 @@ std::string Page(std::mt19937 &rng, std::size_t target)
     p += kDeclQuoted[rng() % 3];
     p += ">\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; ";
     p += kDeclUnquoted[rng() % 3];
-    p += "\">\r\n<title>Soci\xE9t\xE9 " + std::to_string(rng() % 1000) + "</title>\r\n"
+    p += "\">\r\n<title>Soci\xE9t\xE9 " + std::to_string(rng() % 1000) +
+         "</title>\r\n"
          "<link rel=\"stylesheet\" href=\"style.css\">\r\n</head>\r\n<body>\r\n";
     while (p.size() < target) {
         switch (rng() % 4) {
-        case 0: p += "<h2 class=\"titre\">"; break;
-        case 1: p += "<p class=\"texte\" id=\"p" + std::to_string(rng() % 100000) + "\">"; break;
-        case 2: p += "<div class=\"bloc\"><a href=\"page" + std::to_string(rng() % 500) + ".html\">"; break;
-        default: p += "<li>"; break;
+        case 0:
+            p += "<h2 class=\"titre\">";
+            break;
+        case 1:
+            p += "<p class=\"texte\" id=\"p" + std::to_string(rng() % 100000) + "\">";
+            break;
+        case 2:
+            p += "<div class=\"bloc\"><a href=\"page" + std::to_string(rng() % 500) + ".html\">";
+            break;
+        default:
+            p += "<li>";
+            break;
         }
         const int words = 8 + int(rng() % 60);
         for (int i = 0; i < words; ++i) {

@@ -51,23 +51,28 @@ int main(int argc, char **argv)
     };
 
     std::size_t out = 0;
-    double s = BestSeconds(rounds, [&] { return cs::DecodeLegacyText(cs::LegacyCharset::Windows1252, bytes).size(); }, out);
+    double s = BestSeconds(
+        rounds, [&] { return cs::DecodeLegacyText(cs::LegacyCharset::Windows1252, bytes).size(); }, out);
     report("DecodeLegacyText (new string)", s, out);
 
     std::unique_ptr<char[]> buffer(new char[cs::ConvertedCapacity(bytes.size())]);
-    s = BestSeconds(rounds, [&] { return cs::ConvertLegacyTextInto(cs::LegacyCharset::Windows1252, bytes, buffer.get()); }, out);
+    s = BestSeconds(
+        rounds, [&] { return cs::ConvertLegacyTextInto(cs::LegacyCharset::Windows1252, bytes, buffer.get()); }, out);
     report("decode + rewrite into a buffer", s, out);
 
-    s = BestSeconds(rounds, [&] {
-        iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
-        char *inp = const_cast<char *>(bytes.data());
-        char *outp = buffer.get();
-        std::size_t inLeft = bytes.size(), outLeft = cs::ConvertedCapacity(bytes.size());
-        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == std::size_t(-1))
-            std::perror("iconv");
-        iconv_close(cd);
-        return std::size_t(outp - buffer.get());
-    }, out);
+    s = BestSeconds(
+        rounds,
+        [&] {
+            iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+            char *inp = const_cast<char *>(bytes.data());
+            char *outp = buffer.get();
+            std::size_t inLeft = bytes.size(), outLeft = cs::ConvertedCapacity(bytes.size());
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == std::size_t(-1))
+                std::perror("iconv");
+            iconv_close(cd);
+            return std::size_t(outp - buffer.get());
+        },
+        out);
     report("iconv(3) into a buffer", s, out);
     std::printf("input: %.1f MB\n", double(bytes.size()) / 1e6);
     return 0;

@@ -14,14 +14,20 @@ namespace qf::app {
 
 ClockHint::ClockHint(QWidget &image, const QAbstractSlider &reshowTimeout, const DebugLog &log, Clock clock,
                      QObject *parent)
-    : QObject(parent), m_image(&image), m_reshowTimeout(reshowTimeout), m_log(log), m_clock(std::move(clock)) {
+    : QObject(parent),
+      m_image(&image),
+      m_reshowTimeout(reshowTimeout),
+      m_log(log),
+      m_clock(std::move(clock))
+{
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ClockHint::reshow);
     image.setMouseTracking(true);
     image.installEventFilter(this);
 }
 
-void ClockHint::showHint(const QPoint &globalPos) {
+void ClockHint::showHint(const QPoint &globalPos)
+{
     if (!m_image)
         return;
     QWidget &image = *m_image;
@@ -44,7 +50,8 @@ void ClockHint::showHint(const QPoint &globalPos) {
         m_timer.start(interval);
 }
 
-void ClockHint::reshow() {
+void ClockHint::reshow()
+{
     if (!m_image || !m_image->isVisible())
         return stop();
     const QPoint cursor = QCursor::pos(m_image->screen());
@@ -53,14 +60,16 @@ void ClockHint::reshow() {
     showHint(cursor);
 }
 
-void ClockHint::stop() {
+void ClockHint::stop()
+{
     m_timer.stop();
     if (!m_shown.isEmpty())
         QToolTip::hideText();
     m_shown.clear();
 }
 
-bool ClockHint::eventFilter(QObject *watched, QEvent *event) {
+bool ClockHint::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_image) {
         switch (event->type()) {
         case QEvent::ToolTip:

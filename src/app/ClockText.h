@@ -22,8 +22,8 @@ struct HintRecord {
     unsigned colour = 0;  // 0xRRGGBB
     QRect cursorRect;
     int hideTimeout = 0;
-    QString text;         // the hint text before the clock replaces it
-    QString data;         // empty: "nil"
+    QString text;  // the hint text before the clock replaces it
+    QString data;  // empty: "nil"
 };
 
 // One diagnostic line, "TForm1.imgHeureShowHint HintControl=... HintData=...", without separators

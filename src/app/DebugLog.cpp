@@ -12,12 +12,14 @@ namespace {
 const QString kOption = QStringLiteral("--debug-log");
 }
 
-QString DebugLog::environmentVariable(const QString &programPath) {
+QString DebugLog::environmentVariable(const QString &programPath)
+{
     return QFileInfo(programPath).completeBaseName() + QStringLiteral("_debuglog");
 }
 
 QString DebugLog::chooseTarget(const QStringList &arguments, const QProcessEnvironment &environment,
-                               const QString &startDir) {
+                               const QString &startDir)
+{
     const auto resolved = [&startDir](const QString &name) { return QDir(startDir).absoluteFilePath(name); };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
@@ -36,7 +38,8 @@ QString DebugLog::chooseTarget(const QStringList &arguments, const QProcessEnvir
 
 DebugLog::DebugLog(QString filePath) : m_target(std::move(filePath)) {}
 
-bool DebugLog::line(const QString &text) const {
+bool DebugLog::line(const QString &text) const
+{
     const QByteArray bytes = text.toUtf8() + '\n';
     if (m_target.isEmpty()) {
         // A program started without a terminal may have no standard output; the write then just fails.

@@ -6,39 +6,52 @@
 namespace qf::app {
 
 DesignRowLayout::DesignRowLayout(QWidget *parent, int top, int rowHeight, int rowGap)
-    : QLayout(parent), m_top(top), m_rowHeight(rowHeight), m_rowGap(rowGap) {
+    : QLayout(parent),
+      m_top(top),
+      m_rowHeight(rowHeight),
+      m_rowGap(rowGap)
+{
     setContentsMargins(0, 0, 0, 0);
 }
 
-DesignRowLayout::~DesignRowLayout() {
+DesignRowLayout::~DesignRowLayout()
+{
     while (QLayoutItem *item = takeAt(0))
         delete item;
 }
 
-void DesignRowLayout::addWidget(QWidget *widget, int left, int width) {
+void DesignRowLayout::addWidget(QWidget *widget, int left, int width)
+{
     addChildWidget(widget);
     m_slots.append({new QWidgetItem(widget), left, width});
     invalidate();
 }
 
-void DesignRowLayout::addItem(QLayoutItem *item) {
+void DesignRowLayout::addItem(QLayoutItem *item)
+{
     const int left = m_slots.isEmpty() ? 0 : m_slots.last().left + m_slots.last().width + 2;
     m_slots.append({item, left, item->sizeHint().width()});
 }
 
-int DesignRowLayout::count() const { return int(m_slots.size()); }
+int DesignRowLayout::count() const
+{
+    return int(m_slots.size());
+}
 
-QLayoutItem *DesignRowLayout::itemAt(int index) const {
+QLayoutItem *DesignRowLayout::itemAt(int index) const
+{
     return index >= 0 && index < m_slots.size() ? m_slots[index].item : nullptr;
 }
 
-QLayoutItem *DesignRowLayout::takeAt(int index) {
+QLayoutItem *DesignRowLayout::takeAt(int index)
+{
     if (index < 0 || index >= m_slots.size())
         return nullptr;
     return m_slots.takeAt(index).item;
 }
 
-int DesignRowLayout::neededWidth(const Slot &slot) const {
+int DesignRowLayout::neededWidth(const Slot &slot) const
+{
     int width = slot.width;
     // A caption longer than its row allows (a translation, a wide font) must not be clipped.
     if (const auto *button = qobject_cast<const QAbstractButton *>(slot.item->widget())) {
@@ -52,7 +65,8 @@ int DesignRowLayout::neededWidth(const Slot &slot) const {
     return width;
 }
 
-QList<QRect> DesignRowLayout::arrange(const QRect &area) const {
+QList<QRect> DesignRowLayout::arrange(const QRect &area) const
+{
     QList<QRect> places;
     int row = 0;
     int rowOrigin = 0;  // the table's left edge of the row's first button
@@ -80,7 +94,8 @@ QList<QRect> DesignRowLayout::arrange(const QRect &area) const {
     return places;
 }
 
-void DesignRowLayout::setGeometry(const QRect &rect) {
+void DesignRowLayout::setGeometry(const QRect &rect)
+{
     QLayout::setGeometry(rect);
     const QList<QRect> places = arrange(rect);
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
@@ -92,7 +107,8 @@ void DesignRowLayout::setGeometry(const QRect &rect) {
     }
 }
 
-QSize DesignRowLayout::sizeHint() const {
+QSize DesignRowLayout::sizeHint() const
+{
     const QList<QRect> places = arrange(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     int right = 0;
     for (const QRect &r : places)
@@ -100,7 +116,8 @@ QSize DesignRowLayout::sizeHint() const {
     return {right, m_top + m_rowHeight + m_top};
 }
 
-QSize DesignRowLayout::minimumSize() const {
+QSize DesignRowLayout::minimumSize() const
+{
     int widest = 0;
     for (const Slot &slot : m_slots)
         widest = qMax(widest, neededWidth(slot));

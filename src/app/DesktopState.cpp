@@ -136,7 +136,8 @@ void DesktopState::restoreSession()
     if (activeSheet)
         m_workspace.pageControl()->setCurrentWidget(activeSheet);
     if (!vanished.isEmpty())
-        problem = QCoreApplication::translate("Messages", "No longer there, not reopened: %1").arg(vanished.join(QStringLiteral(", ")));
+        problem = QCoreApplication::translate("Messages", "No longer there, not reopened: %1")
+                      .arg(vanished.join(QStringLiteral(", ")));
     if (!problem.isEmpty() && m_notify)
         m_notify(problem);
 }

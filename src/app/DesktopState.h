@@ -31,7 +31,8 @@ public:
     // `recentBefore`: the File-menu item the "Recent files" submenu goes in front of. `open` opens a file
     // as Open does (errors handled by it); `notify` writes to the bottom strip.
     DesktopState(QMainWindow &window, docs::Workspace &workspace, QMenu &fileMenu, QAction *recentBefore, OpenFile open,
-                 Notify notify, QString settingsFile = defaultSettingsFile(), QString sessionFile = defaultSessionFile());
+                 Notify notify, QString settingsFile = defaultSettingsFile(),
+                 QString sessionFile = defaultSessionFile());
 
     UserSettings &settings() { return m_settings; }
     const RecentFiles &recentFiles() const { return m_recent; }

@@ -12,7 +12,9 @@ namespace qf::app {
 
 EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify,
                                  LastSearch lastSearch)
-    : m_workspace(workspace), m_notify(std::move(notify)), m_lastSearch(std::move(lastSearch))
+    : m_workspace(workspace),
+      m_notify(std::move(notify)),
+      m_lastSearch(std::move(lastSearch))
 {
     registry.add(editing::command::FindNextClick, [this](QObject *) { findAgain(false); });
     registry.add(editing::command::FindPreviousClick, [this](QObject *) { findAgain(true); });
@@ -35,8 +37,9 @@ void EditingCommands::findAgain(bool backwards)
     // Forwards from the selection's end, backwards from its start: a match just found is not found again.
     const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    const std::optional<editing::FoundMatch> found = finder.findNext(
-        text, backwards ? start : end, {0, text.size()}, backwards ? editing::Direction::Backward : editing::Direction::Forward);
+    const std::optional<editing::FoundMatch> found =
+        finder.findNext(text, backwards ? start : end, {0, text.size()},
+                        backwards ? editing::Direction::Backward : editing::Direction::Forward);
     if (!found) {
         m_notify(docs::notFoundText(search->text));
         return;

@@ -24,9 +24,12 @@ editing::LineBreaks lineBreaksOf(const files::LineBreaks &breaks)
     if (breaks.mixed)
         return editing::LineBreaks::Mixed;
     switch (breaks.usual) {
-    case files::LineBreak::Lf: return editing::LineBreaks::Lf;
-    case files::LineBreak::CrLf: return editing::LineBreaks::CrLf;
-    case files::LineBreak::Cr: return editing::LineBreaks::Cr;
+    case files::LineBreak::Lf:
+        return editing::LineBreaks::Lf;
+    case files::LineBreak::CrLf:
+        return editing::LineBreaks::CrLf;
+    case files::LineBreak::Cr:
+        return editing::LineBreaks::Cr;
     }
     return editing::LineBreaks::Lf;
 }
@@ -85,8 +88,8 @@ bool EditorStatus::eventFilter(QObject *watched, QEvent *event)
     // Insert toggles overwrite without any change the editor reports. The event type is looked at first:
     // while the editor is being destroyed it still sends events, and reading the guarded pointer then
     // would treat a half-destroyed widget as an editor.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
-        && watched == m_editor)
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert &&
+        watched == m_editor)
         schedule();
     return QWidget::eventFilter(watched, event);
 }
@@ -148,16 +151,18 @@ void showModifiedMarks(docs::Workspace &workspace)
         painter.drawEllipse(QRectF(4, 4, 8, 8));
     }
     const QIcon mark(dot);
-    QObject::connect(&workspace, &docs::Workspace::editorCreated, &workspace, [&workspace, mark](editor::DocumentEditor *editor) {
-        QObject::connect(editor, &QsciScintilla::modificationChanged, &workspace, [&workspace, editor, mark](bool modified) {
-            QTabWidget *tabs = workspace.pageControl();
-            for (int i = 0; i < tabs->count(); ++i) {
-                const docs::Document *document = workspace.documentOf(tabs->widget(i));
-                if (document && document->editor == editor)
-                    tabs->setTabIcon(i, modified ? mark : QIcon());
-            }
+    QObject::connect(
+        &workspace, &docs::Workspace::editorCreated, &workspace, [&workspace, mark](editor::DocumentEditor *editor) {
+            QObject::connect(editor, &QsciScintilla::modificationChanged, &workspace,
+                             [&workspace, editor, mark](bool modified) {
+                                 QTabWidget *tabs = workspace.pageControl();
+                                 for (int i = 0; i < tabs->count(); ++i) {
+                                     const docs::Document *document = workspace.documentOf(tabs->widget(i));
+                                     if (document && document->editor == editor)
+                                         tabs->setTabIcon(i, modified ? mark : QIcon());
+                                 }
+                             });
         });
-    });
 }
 
 }  // namespace qf::app

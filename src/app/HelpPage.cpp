@@ -5,7 +5,8 @@
 
 namespace qf::app {
 
-void openHelpPage(const QString &path) {
+void openHelpPage(const QString &path)
+{
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

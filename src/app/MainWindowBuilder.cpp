@@ -30,9 +30,13 @@ namespace qf::app {
 
 namespace {
 
-QString translated(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kTranslationContext, text);
+}
 
-QString commandName(shell::CommandId command) {
+QString commandName(shell::CommandId command)
+{
     return QString::fromLatin1(command.name().data(), qsizetype(command.name().size()));
 }
 
@@ -43,7 +47,8 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
         if (event->type() == QEvent::ToolTip) {
             auto *widget = static_cast<QWidget *>(watched);
             if (!widget->toolTip().isEmpty()) {
@@ -57,7 +62,8 @@ protected:
     }
 };
 
-QFrame *panel(const char *name, QWidget *parent, QFrame::Shadow shadow = QFrame::Raised) {
+QFrame *panel(const char *name, QWidget *parent, QFrame::Shadow shadow = QFrame::Raised)
+{
     auto *frame = new QFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameShape(QFrame::Panel);
@@ -68,9 +74,13 @@ QFrame *panel(const char *name, QWidget *parent, QFrame::Shadow shadow = QFrame:
 class Builder {
 public:
     Builder(QMainWindow &window, Dispatch dispatch)
-        : m_window(window), m_dispatch(std::move(dispatch)), m_hints(new PlainTextHints(&window)) {}
+        : m_window(window),
+          m_dispatch(std::move(dispatch)),
+          m_hints(new PlainTextHints(&window))
+    {}
 
-    WindowParts build() {
+    WindowParts build()
+    {
         m_parts.central = new QWidget(&m_window);
         m_parts.central->setObjectName(QStringLiteral("centralWidget"));
         auto *rows = new QVBoxLayout(m_parts.central);
@@ -97,11 +107,14 @@ public:
 
 private:
     template <typename Sender, typename Signal>
-    void connectDispatch(Sender *sender, Signal signal, shell::CommandId command) {
-        QObject::connect(sender, signal, sender, [dispatch = m_dispatch, sender, command] { dispatch(command, sender); });
+    void connectDispatch(Sender *sender, Signal signal, shell::CommandId command)
+    {
+        QObject::connect(sender, signal, sender,
+                         [dispatch = m_dispatch, sender, command] { dispatch(command, sender); });
     }
 
-    QWidget *topBar() {
+    QWidget *topBar()
+    {
         m_parts.Panel1 = panel("Panel1", m_parts.central);
         m_parts.Panel1->setFixedHeight(kRegions.topBarHeight);
         // The panel's own 1-pixel frame is its only margin: 182 + 810 + 34 fill the design width.
@@ -133,15 +146,15 @@ private:
         m_parts.Panel6->setFixedWidth(kRegions.clockWidth);
         m_parts.imgHeure = new QLabel(m_parts.Panel6);
         m_parts.imgHeure->setObjectName(QStringLiteral("imgHeure"));
-        m_parts.imgHeure->setGeometry(kRegions.clockLeft, kRegions.clockTop, kRegions.clockSize,
-                                      kRegions.clockSize);
+        m_parts.imgHeure->setGeometry(kRegions.clockLeft, kRegions.clockTop, kRegions.clockSize, kRegions.clockSize);
         m_parts.imgHeure->setPixmap(picture(kRegions.clockPicture).pixmap(kRegions.clockSize));
         m_parts.imgHeure->setAccessibleName(translated("Clock"));
         row->addWidget(m_parts.Panel6);
         return m_parts.Panel1;
     }
 
-    QWidget *palette() {
+    QWidget *palette()
+    {
         m_parts.Panel2 = panel("Panel2", m_parts.central);
         m_parts.Panel2->setFixedWidth(kRegions.paletteWidth);
         auto *column = new QVBoxLayout(m_parts.Panel2);
@@ -164,7 +177,8 @@ private:
         return m_parts.Panel2;
     }
 
-    QPushButton *button(const ButtonRow &row, QWidget *parent) {
+    QPushButton *button(const ButtonRow &row, QWidget *parent)
+    {
         auto *b = new QPushButton(parent);
         b->setObjectName(QString::fromLatin1(row.name));
         b->setProperty("handler", commandName(row.command));
@@ -192,7 +206,8 @@ private:
         return b;
     }
 
-    void hiddenControls() {
+    void hiddenControls()
+    {
         m_parts.SynEdit1 = new QsciScintilla(m_parts.central);
         m_parts.SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
         m_parts.SynEdit2 = new QsciScintilla(m_parts.central);
@@ -208,7 +223,8 @@ private:
         }
     }
 
-    void menuBar() {
+    void menuBar()
+    {
         m_parts.MainMenu1 = new QMenuBar(&m_window);
         m_parts.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
         for (const MenuEntry &entry : menus()) {
@@ -234,7 +250,8 @@ private:
         m_window.setMenuBar(m_parts.MainMenu1);
     }
 
-    void placeWindow() {
+    void placeWindow()
+    {
         m_window.setWindowTitle(QString::fromLatin1(kApplicationTitle));
         // The design size is what the window returns to when un-maximised, centred on its screen.
         const int height = kDesignClientHeight + m_parts.MainMenu1->sizeHint().height();
@@ -254,11 +271,13 @@ private:
 
 }  // namespace
 
-WindowParts buildMainWindow(QMainWindow &window, Dispatch dispatch) {
+WindowParts buildMainWindow(QMainWindow &window, Dispatch dispatch)
+{
     return Builder(window, std::move(dispatch)).build();
 }
 
-QList<QKeySequence> menuShortcuts() {
+QList<QKeySequence> menuShortcuts()
+{
     QList<QKeySequence> keys;
     for (const MenuEntry &menu : menus()) {
         for (const MenuItemRow &item : menu.items) {

@@ -32,22 +32,22 @@ namespace qf::app {
 using Dispatch = std::function<void(shell::CommandId command, QObject *sender)>;
 
 struct WindowParts {
-    QWidget *central = nullptr;       // the window's central widget; parent of the hidden controls
-    QFrame *Panel1 = nullptr;         // top bar
-    QFrame *Panel3 = nullptr;         // file commands
+    QWidget *central = nullptr;          // the window's central widget; parent of the hidden controls
+    QFrame *Panel1 = nullptr;            // top bar
+    QFrame *Panel3 = nullptr;            // file commands
     QTabWidget *PageControl1 = nullptr;  // command tabs
-    QFrame *Panel6 = nullptr;         // clock
+    QFrame *Panel6 = nullptr;            // clock
     QLabel *imgHeure = nullptr;
-    QFrame *Panel2 = nullptr;         // palette
+    QFrame *Panel2 = nullptr;  // palette
     QFrame *Panel5 = nullptr;
-    QScrollArea *Table = nullptr;     // the palette's scroll box, empty
-    QWidget *TableContents = nullptr; // Table's scrolled widget: parent of the palette buttons
-    QFrame *Panel4 = nullptr;         // bottom strip
+    QScrollArea *Table = nullptr;        // the palette's scroll box, empty
+    QWidget *TableContents = nullptr;    // Table's scrolled widget: parent of the palette buttons
+    QFrame *Panel4 = nullptr;            // bottom strip
     QTabWidget *PageControl2 = nullptr;  // documents, empty
     QMenuBar *MainMenu1 = nullptr;
-    QsciScintilla *SynEdit1 = nullptr;   // hidden
-    QsciScintilla *SynEdit2 = nullptr;   // hidden
-    QSlider *ReshowTimeoutTrackBar = nullptr;  // hidden; the clock hint's refresh interval
+    QsciScintilla *SynEdit1 = nullptr;          // hidden
+    QsciScintilla *SynEdit2 = nullptr;          // hidden
+    QSlider *ReshowTimeoutTrackBar = nullptr;   // hidden; the clock hint's refresh interval
     QHash<QString, QAbstractButton *> buttons;  // every table button, by object name
     QHash<QString, QMenu *> menus;              // by object name
     QHash<QString, QAction *> actions;          // every menu item, by object name

@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kContextSeparator = '\x04';
 
-QString catalogKey(const QString &context, const QString &source) {
+QString catalogKey(const QString &context, const QString &source)
+{
     return context.isEmpty() ? source : context + QChar(kContextSeparator) + source;
 }
 
@@ -28,7 +29,8 @@ struct RawEntry {
 };
 
 // "Content-Type: text/plain; charset=ISO-8859-1\n" -> "ISO-8859-1"; UTF-8 when unset or a placeholder.
-QByteArray charsetOfHeader(const QByteArray &header) {
+QByteArray charsetOfHeader(const QByteArray &header)
+{
     for (const QByteArray &line : header.split('\n')) {
         const QByteArray lower = line.toLower();
         if (!lower.startsWith("content-type:"))
@@ -46,17 +48,25 @@ QByteArray charsetOfHeader(const QByteArray &header) {
     return "UTF-8";
 }
 
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Parses the C-like quoted string starting at `pos` of `line` and appends its bytes to `out`.
-bool appendQuoted(const QByteArray &line, qsizetype pos, QByteArray &out, QString &problem) {
+bool appendQuoted(const QByteArray &line, qsizetype pos, QByteArray &out, QString &problem)
+{
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
         ++pos;
     if (pos >= line.size() || line[pos] != '"') {
@@ -81,14 +91,33 @@ bool appendQuoted(const QByteArray &line, qsizetype pos, QByteArray &out, QStrin
             break;
         const char e = line[pos++];
         switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
-        case '\\': case '"': case '\'': case '?': out += e; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'a':
+            out += '\a';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'v':
+            out += '\v';
+            break;
+        case '\\':
+        case '"':
+        case '\'':
+        case '?':
+            out += e;
+            break;
         case 'x': {
             int value = 0, digits = 0;
             while (pos < line.size() && hexValue(line[pos]) >= 0 && digits < 2) {
@@ -120,14 +149,16 @@ bool appendQuoted(const QByteArray &line, qsizetype pos, QByteArray &out, QStrin
     return false;
 }
 
-std::optional<MessageCatalog> fail(CatalogError *error, int line, const QString &message) {
+std::optional<MessageCatalog> fail(CatalogError *error, int line, const QString &message)
+{
     if (error)
         *error = {line, message};
     return std::nullopt;
 }
 
 // Decodes every entry with the header's charset and keeps the translated ones.
-std::optional<MessageCatalog> buildCatalog(const std::vector<RawEntry> &entries, CatalogError *error) {
+std::optional<MessageCatalog> buildCatalog(const std::vector<RawEntry> &entries, CatalogError *error)
+{
     QByteArray charset = "UTF-8";
     for (const RawEntry &e : entries) {
         if (!e.hasContext && e.id.isEmpty() && e.translations.count(0))
@@ -152,11 +183,13 @@ std::optional<MessageCatalog> buildCatalog(const std::vector<RawEntry> &entries,
 
 }  // namespace
 
-void MessageCatalog::insert(const QString &context, const QString &source, const QString &translation) {
+void MessageCatalog::insert(const QString &context, const QString &source, const QString &translation)
+{
     m_entries.insert(catalogKey(context, source), translation);
 }
 
-QString MessageCatalog::find(const QString &context, const QString &source) const {
+QString MessageCatalog::find(const QString &context, const QString &source) const
+{
     if (!context.isEmpty()) {
         if (const auto it = m_entries.constFind(catalogKey(context, source)); it != m_entries.cend())
             return *it;
@@ -164,7 +197,8 @@ QString MessageCatalog::find(const QString &context, const QString &source) cons
     return m_entries.value(source);
 }
 
-std::optional<MessageCatalog> parsePo(const QByteArray &bytes, CatalogError *error) {
+std::optional<MessageCatalog> parsePo(const QByteArray &bytes, CatalogError *error)
+{
     enum class Field { None, Context, Id, IdPlural, Translation };
 
     std::vector<RawEntry> entries;
@@ -248,16 +282,15 @@ std::optional<MessageCatalog> parsePo(const QByteArray &bytes, CatalogError *err
                 if (ok)
                     index = suffix.mid(1, suffix.size() - 2).toInt(&ok);
                 if (!ok || index < 0)
-                    return fail(error, lineNumber, QStringLiteral("malformed plural index in %1")
-                                                       .arg(QString::fromLatin1(keyword)));
+                    return fail(error, lineNumber,
+                                QStringLiteral("malformed plural index in %1").arg(QString::fromLatin1(keyword)));
             }
             if (current.translations.count(index))
                 return fail(error, lineNumber, QStringLiteral("msgstr repeated in one entry"));
             target = &current.translations[index];
             last = Field::Translation;
         } else {
-            return fail(error, lineNumber,
-                        QStringLiteral("unknown keyword \"%1\"").arg(QString::fromUtf8(keyword)));
+            return fail(error, lineNumber, QStringLiteral("unknown keyword \"%1\"").arg(QString::fromUtf8(keyword)));
         }
         started = true;
         if (!appendQuoted(line, end, *target, problem))
@@ -269,13 +302,14 @@ std::optional<MessageCatalog> parsePo(const QByteArray &bytes, CatalogError *err
     return buildCatalog(entries, error);
 }
 
-std::optional<MessageCatalog> parseMo(const QByteArray &bytes, CatalogError *error) {
+std::optional<MessageCatalog> parseMo(const QByteArray &bytes, CatalogError *error)
+{
     const auto size = quint64(bytes.size());
     if (size < 28)
         return fail(error, 0, QStringLiteral("too short for a .mo file"));
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    const quint32 magicLittle = quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 |
-                                quint32(data[3]) << 24;
+    const quint32 magicLittle =
+        quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24;
     bool bigEndian;
     if (magicLittle == 0x950412deu)
         bigEndian = false;
@@ -331,15 +365,15 @@ std::optional<MessageCatalog> parseMo(const QByteArray &bytes, CatalogError *err
     return buildCatalog(entries, error);
 }
 
-std::optional<MessageCatalog> loadCatalog(const QString &path, CatalogError *error) {
+std::optional<MessageCatalog> loadCatalog(const QString &path, CatalogError *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, 0, file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(error, 0, file.errorString());
-    return path.endsWith(QStringLiteral(".mo"), Qt::CaseInsensitive) ? parseMo(bytes, error)
-                                                                        : parsePo(bytes, error);
+    return path.endsWith(QStringLiteral(".mo"), Qt::CaseInsensitive) ? parseMo(bytes, error) : parsePo(bytes, error);
 }
 
 }  // namespace qf::app

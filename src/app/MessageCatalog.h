@@ -27,7 +27,7 @@ private:
 };
 
 struct CatalogError {
-    int line = 0;      // 1-based line of a ".po" file; 0 for ".mo" files
+    int line = 0;  // 1-based line of a ".po" file; 0 for ".mo" files
     QString message;
 };
 

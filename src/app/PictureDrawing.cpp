@@ -7,20 +7,32 @@ namespace qf::app {
 namespace {
 
 // How many numbers each command takes; -1 for the polygon's even count of at least six.
-int numberCount(char op) {
+int numberCount(char op)
+{
     switch (op) {
-    case 'w': return 1;
-    case 'r': case 'f': case 'o': case 'O': case 'l': return 4;
-    case 'a': return 6;
-    case 't': return 5;
-    case 'p': return -1;
-    default: return -2;
+    case 'w':
+        return 1;
+    case 'r':
+    case 'f':
+    case 'o':
+    case 'O':
+    case 'l':
+        return 4;
+    case 'a':
+        return 6;
+    case 't':
+        return 5;
+    case 'p':
+        return -1;
+    default:
+        return -2;
     }
 }
 
 }  // namespace
 
-std::optional<std::vector<DrawCommand>> parseDrawing(QStringView script, QString *error) {
+std::optional<std::vector<DrawCommand>> parseDrawing(QStringView script, QString *error)
+{
     const auto fail = [error](const QString &why) -> std::optional<std::vector<DrawCommand>> {
         if (error)
             *error = why;

@@ -19,7 +19,8 @@ namespace {
 
 const QStringList kFallbackThemes{QStringLiteral("breeze"), QStringLiteral("Adwaita")};
 
-bool themeInstalled(const QString &theme) {
+bool themeInstalled(const QString &theme)
+{
     for (const QString &root : QIcon::themeSearchPaths()) {
         if (QFileInfo::exists(root + u'/' + theme + QStringLiteral("/index.theme")))
             return true;
@@ -31,7 +32,8 @@ bool themeInstalled(const QString &theme) {
 // parents, so the fallback themes are searched here directly.
 class ThemeFiles {
 public:
-    explicit ThemeFiles(const QString &theme) {
+    explicit ThemeFiles(const QString &theme)
+    {
         static const QRegularExpression sizeDir(QStringLiteral("^(\\d+)(x\\d+)?$"));
         for (const QString &root : QIcon::themeSearchPaths()) {
             const QString base = root + u'/' + theme;
@@ -53,7 +55,8 @@ public:
         }
     }
 
-    QIcon icon(const QString &name) const {
+    QIcon icon(const QString &name) const
+    {
         QIcon icon;
         for (const File &file : m_files.value(name))
             icon.addFile(file.path, file.size > 0 ? QSize(file.size, file.size) : QSize());
@@ -68,7 +71,8 @@ private:
     QHash<QString, QList<File>> m_files;
 };
 
-const ThemeFiles &themeFiles(const QString &theme) {
+const ThemeFiles &themeFiles(const QString &theme)
+{
     static QHash<QString, ThemeFiles *> cache;  // built on first need, kept for the program's life
     auto it = cache.find(theme);
     if (it == cache.end())
@@ -76,7 +80,8 @@ const ThemeFiles &themeFiles(const QString &theme) {
     return **it;
 }
 
-const PictureRow *pictureRow(int index) {
+const PictureRow *pictureRow(int index)
+{
     for (const PictureRow &row : pictures()) {
         if (row.index == index)
             return &row;
@@ -84,7 +89,8 @@ const PictureRow *pictureRow(int index) {
     return nullptr;
 }
 
-void paint(QPainter &p, const std::vector<DrawCommand> &commands) {
+void paint(QPainter &p, const std::vector<DrawCommand> &commands)
+{
     QColor colour(0x33, 0x33, 0x33);
     qreal width = 1;
     const auto apply = [&] {
@@ -96,14 +102,38 @@ void paint(QPainter &p, const std::vector<DrawCommand> &commands) {
         const auto &n = c.numbers;
         const auto box = [&] { return QRectF(n[0], n[1], n[2], n[3]); };
         switch (c.op) {
-        case 'c': colour = QColor::fromRgb(c.colour); apply(); break;
-        case 'w': width = n[0]; apply(); break;
-        case 'r': p.setBrush(Qt::NoBrush); p.drawRect(box()); p.setBrush(colour); break;
-        case 'f': p.fillRect(box(), colour); break;
-        case 'o': p.setBrush(Qt::NoBrush); p.drawEllipse(box()); p.setBrush(colour); break;
-        case 'O': p.setPen(Qt::NoPen); p.drawEllipse(box()); apply(); break;
-        case 'l': p.drawLine(QPointF(n[0], n[1]), QPointF(n[2], n[3])); break;
-        case 'a': p.drawArc(box(), int(n[4] * 16), int(n[5] * 16)); break;
+        case 'c':
+            colour = QColor::fromRgb(c.colour);
+            apply();
+            break;
+        case 'w':
+            width = n[0];
+            apply();
+            break;
+        case 'r':
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box());
+            p.setBrush(colour);
+            break;
+        case 'f':
+            p.fillRect(box(), colour);
+            break;
+        case 'o':
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(box());
+            p.setBrush(colour);
+            break;
+        case 'O':
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(box());
+            apply();
+            break;
+        case 'l':
+            p.drawLine(QPointF(n[0], n[1]), QPointF(n[2], n[3]));
+            break;
+        case 'a':
+            p.drawArc(box(), int(n[4] * 16), int(n[5] * 16));
+            break;
         case 'p': {
             QPolygonF polygon;
             for (size_t i = 0; i + 1 < n.size(); i += 2)
@@ -121,12 +151,14 @@ void paint(QPainter &p, const std::vector<DrawCommand> &commands) {
             p.drawText(box(), Qt::AlignCenter, c.text);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
 
-QPixmap drawAt(const std::vector<DrawCommand> &commands, int scale) {
+QPixmap drawAt(const std::vector<DrawCommand> &commands, int scale)
+{
     QPixmap pixmap(16 * scale, 16 * scale);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -139,7 +171,8 @@ QPixmap drawAt(const std::vector<DrawCommand> &commands, int scale) {
 
 }  // namespace
 
-void ensureIconTheme() {
+void ensureIconTheme()
+{
     // Some platforms (offscreen, a bare X server) give Qt no icon directories: add the usual ones.
     QStringList paths = QIcon::themeSearchPaths();
     QStringList standard = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
@@ -167,7 +200,8 @@ void ensureIconTheme() {
         QIcon::setThemeName(fallback);
 }
 
-QIcon drawnPicture(int index) {
+QIcon drawnPicture(int index)
+{
     const PictureRow *row = pictureRow(index);
     const auto commands = row ? parseDrawing(QString::fromUtf8(row->drawing)) : std::nullopt;
     // A drawing that does not parse is caught by the tests; draw a plain frame rather than nothing.
@@ -179,10 +213,10 @@ QIcon drawnPicture(int index) {
     return icon;
 }
 
-PictureChoice choosePicture(int index) {
+PictureChoice choosePicture(int index)
+{
     const PictureRow *row = pictureRow(index);
-    const QStringList names =
-        row ? QString::fromUtf8(row->themeNames).split(u' ', Qt::SkipEmptyParts) : QStringList{};
+    const QStringList names = row ? QString::fromUtf8(row->themeNames).split(u' ', Qt::SkipEmptyParts) : QStringList{};
     for (const QString &name : names) {
         // Qt falls back on shorter names ("insert-table" -> "insert"); only an exact match fits the hint.
         const QIcon icon = QIcon::fromTheme(name);
@@ -201,7 +235,8 @@ PictureChoice choosePicture(int index) {
     return {drawnPicture(index), PictureSource::Drawing, {}};
 }
 
-QIcon picture(int index) {
+QIcon picture(int index)
+{
     static QHash<int, QIcon> cache;
     static QString cachedTheme;
     if (cachedTheme != QIcon::themeName()) {

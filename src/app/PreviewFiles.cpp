@@ -31,7 +31,8 @@ QString PreviewFiles::writeCopy(const QString &folder, const QString &name, QByt
     // document's extension so that the browser reads it as the same kind of page.
     const QFileInfo info(name);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("html") : info.suffix();
-    QTemporaryFile file(folder + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".XXXXXX.preview.") + suffix);
+    QTemporaryFile file(folder + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".XXXXXX.preview.") +
+                        suffix);
     file.setAutoRemove(false);
     if (!file.open())
         throw files::CommandError(files::createErrorText(folder + QLatin1Char('/') + name, file.errorString()));
@@ -43,8 +44,8 @@ QString PreviewFiles::writeCopy(const QString &folder, const QString &name, QByt
     return file.fileName();
 }
 
-PreviewFiles::Shown PreviewFiles::prepare(std::uint64_t key, const QString &path, const QString &caption,
-                                          bool modified, QByteArrayView bytes)
+PreviewFiles::Shown PreviewFiles::prepare(std::uint64_t key, const QString &path, const QString &caption, bool modified,
+                                          QByteArrayView bytes)
 {
     release(key);
     if (!path.isEmpty() && !modified)

@@ -25,14 +25,13 @@ public:
     PreviewFiles &operator=(const PreviewFiles &) = delete;
 
     struct Shown {
-        QString file;        // what to hand to the browser
+        QString file;         // what to hand to the browser
         bool besideDocument;  // a temporary copy sits in the document's folder (links resolve)
     };
 
     // The file that shows document `key` (`path` empty for a document never saved, `caption` its tab
     // caption, `bytes` its text). Throws CommandError when a needed copy cannot be written anywhere.
-    Shown prepare(std::uint64_t key, const QString &path, const QString &caption, bool modified,
-                  QByteArrayView bytes);
+    Shown prepare(std::uint64_t key, const QString &path, const QString &caption, bool modified, QByteArrayView bytes);
     // Removes the temporary copy of document `key`, if any.
     void release(std::uint64_t key);
 

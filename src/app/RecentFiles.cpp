@@ -49,7 +49,9 @@ QString recentFileCaption(int index, const QString &path)
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QString folder = QDir::toNativeSeparators(info.path());
     folder.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const QString number = index < 9 ? QStringLiteral("&%1 ").arg(index + 1) : index == 9 ? QStringLiteral("1&0 ") : QString();
+    const QString number = index < 9    ? QStringLiteral("&%1 ").arg(index + 1)
+                           : index == 9 ? QStringLiteral("1&0 ")
+                                        : QString();
     return number + name + QStringLiteral("  (") + folder + QLatin1Char(')');
 }
 

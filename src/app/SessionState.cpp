@@ -1,8 +1,8 @@
 #include "SessionState.h"
 
 #include "AtomicFileWriter.h"
-#include "files/Errors.h"
 #include "XdgPaths.h"
+#include "files/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,13 +77,16 @@ Session readSession(const QString &file, QString *problem)
     // A session file is small; anything large is not one of ours.
     if (in.size() > 16 * 1024 * 1024) {
         if (problem)
-            *problem = QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.").arg(file);
+            *problem =
+                QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.")
+                    .arg(file);
         return {};
     }
     if (std::optional<Session> session = decodeSession(in.readAll()))
         return *session;
     if (problem)
-        *problem = QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.").arg(file);
+        *problem = QCoreApplication::translate("Messages", "The saved session %1 is damaged; no document was reopened.")
+                       .arg(file);
     return {};
 }
 
@@ -91,7 +94,8 @@ void writeSession(const QString &file, const Session &session)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder))
-        throw files::CommandError(files::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
+        throw files::CommandError(
+            files::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
     docs::writeFileAtomically(file, encodeSession(session));
 }
 

@@ -11,9 +11,9 @@
 namespace qf::app {
 
 struct SessionDocument {
-    QString path;        // absolute
-    qint64 caret = 0;    // byte position of the caret
-    int firstLine = 0;   // the first line shown
+    QString path;       // absolute
+    qint64 caret = 0;   // byte position of the caret
+    int firstLine = 0;  // the first line shown
 
     friend bool operator==(const SessionDocument &, const SessionDocument &) = default;
 };

@@ -1,13 +1,13 @@
 #include "TForm1.h"
 
 #include "DocumentEditor.h"
-#include "FileDrop.h"
 #include "EditCommands.h"
+#include "ExternalChanges.h"
 #include "FileCommands.h"
+#include "FileDrop.h"
 #include "Highlighters.h"
 #include "NewDocumentCommands.h"
 #include "RecoverySession.h"
-#include "ExternalChanges.h"
 #include "Workspace.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -35,16 +35,16 @@
 #include <Qsci/qscilexerhtml.h>
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QScrollArea>
-#include <QSlider>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -81,15 +81,16 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     const QList<QKeySequence> shortcuts = menuShortcuts();
     // Every document editor completes words: CSS documents from SynCompletion2, all others from SynCompletion1.
     auto *providers = new completion::CompletionProviders(this);
-    connect(m_workspace, &docs::Workspace::editorCreated, this, [this, shortcuts, providers](editor::DocumentEditor *editor) {
-        editor::removeClashingKeyBindings(*editor, shortcuts);
-        providers->attach(*editor, editor->lexer() && editor->lexer() == m_highlighters->css());
-        // Files dropped on a document open as files dropped anywhere on the window.
-        connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
-    });
+    connect(m_workspace, &docs::Workspace::editorCreated, this,
+            [this, shortcuts, providers](editor::DocumentEditor *editor) {
+                editor::removeClashingKeyBindings(*editor, shortcuts);
+                providers->attach(*editor, editor->lexer() && editor->lexer() == m_highlighters->css());
+                // Files dropped on a document open as files dropped anywhere on the window.
+                connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
+            });
     registerCommands();
-    m_htmlEditing = new HtmlEditing(*m_commands, *m_workspace, m_dataDir, [this](const QString &text) { showNotice(text); },
-                                    this);
+    m_htmlEditing = new HtmlEditing(
+        *m_commands, *m_workspace, m_dataDir, [this](const QString &text) { showNotice(text); }, this);
     m_htmlEditing->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_htmlEditing,
             [this](editor::DocumentEditor *editor) { m_htmlEditing->attach(*editor); });
@@ -137,7 +138,8 @@ bool TForm1::runCommand(shell::CommandId command, QObject *sender)
 
 void TForm1::registerCommands()
 {
-    docs::registerNewDocumentCommands(*m_commands, {*m_workspace, *m_dialogs, m_dataDir, [] { return QDateTime::currentDateTime(); }});
+    docs::registerNewDocumentCommands(
+        *m_commands, {*m_workspace, *m_dialogs, m_dataDir, [] { return QDateTime::currentDateTime(); }});
     m_commands->add(command::QuitterClick, [this](QObject *) { close(); });
     m_commands->add(command::AideClick,
                     [this](QObject *) { openHelpPage(m_dataDir.filePath(QString::fromLatin1(kHelpPagePath))); });
@@ -247,7 +249,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::buildLayout()
 {
-    m_parts = buildMainWindow(*this, [this](shell::CommandId command, QObject *sender) { runCommand(command, sender); });
+    m_parts =
+        buildMainWindow(*this, [this](shell::CommandId command, QObject *sender) { runCommand(command, sender); });
     m_pageControl2 = m_parts.PageControl2;
     // The hidden editors hold the shared HTML and CSS highlighters, as the filter check boxes expect of them;
     // being hidden, they never draw.
@@ -255,9 +258,8 @@ void TForm1::buildLayout()
     m_parts.SynEdit2->setLexer(m_highlighters->css());
     completion::createFilterCheckBoxes(*m_parts.central, m_parts.SynEdit1, m_parts.SynEdit2);
     // The palette's buttons come from the palette table; their clicks go through the same registry.
-    snippets::buildPaletteButtons(m_parts.Table, [this](const snippets::PaletteEntry &entry) {
-        runCommand(shell::CommandId(entry.handler));
-    });
+    snippets::buildPaletteButtons(
+        m_parts.Table, [this](const snippets::PaletteEntry &entry) { runCommand(shell::CommandId(entry.handler)); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)

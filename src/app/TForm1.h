@@ -21,14 +21,14 @@ class QTabWidget;
 namespace qf::shell {
 class CommandRegistry;
 class Dialogs;
-}
+}  // namespace qf::shell
 namespace qf::docs {
 class EditCommands;
 class ExternalChanges;
 class FileCommands;
 class RecoverySession;
 class Workspace;
-}
+}  // namespace qf::docs
 namespace qf::editor {
 class Highlighters;
 }
@@ -47,10 +47,10 @@ class DesktopState;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
-    QDir dataDir;            // the program's data folder: templates, help page, About text
-    QString debugLogTarget;  // the diagnostic log file; empty: standard output
-    shell::Dialogs *dialogs = nullptr;  // null: the real Qt dialogs; tests pass a scripted fake
-    QString recoveryFolder;  // the store of recovery copies; empty: no copies are kept
+    QDir dataDir;                        // the program's data folder: templates, help page, About text
+    QString debugLogTarget;              // the diagnostic log file; empty: standard output
+    shell::Dialogs *dialogs = nullptr;   // null: the real Qt dialogs; tests pass a scripted fake
+    QString recoveryFolder;              // the store of recovery copies; empty: no copies are kept
     std::function<void()> abortProgram;  // what Abort in the error box ends with; null: the program ends
 };
 

@@ -19,9 +19,13 @@ namespace qf::app {
 
 namespace {
 
-QString translated(const char *text) { return QCoreApplication::translate(kTranslationContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kTranslationContext, text);
+}
 
-QFrame *panel(const char *name, QWidget *parent) {
+QFrame *panel(const char *name, QWidget *parent)
+{
     auto *frame = new QFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameShape(QFrame::NoFrame);
@@ -31,7 +35,8 @@ QFrame *panel(const char *name, QWidget *parent) {
 }  // namespace
 
 TFormPropos::TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
     setObjectName(QStringLiteral("FormPropos"));
     setModal(true);
     setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kApplicationTitle));
@@ -83,7 +88,8 @@ TFormPropos::TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString
     FormCreate(dialogs, aboutPath);
 }
 
-void TFormPropos::FormCreate(shell::Dialogs &dialogs, const QString &aboutPath) {
+void TFormPropos::FormCreate(shell::Dialogs &dialogs, const QString &aboutPath)
+{
     // The scroll bar and read-only state come first, so the box is usable even when the text is missing.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setReadOnly(true);
@@ -95,9 +101,13 @@ void TFormPropos::FormCreate(shell::Dialogs &dialogs, const QString &aboutPath) 
     Memo1->setPlainText(about.text);
 }
 
-void TFormPropos::ButtonOKproposClick() { accept(); }
+void TFormPropos::ButtonOKproposClick()
+{
+    accept();
+}
 
-void showAboutBox(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath) {
+void showAboutBox(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath)
+{
     TFormPropos box(dialogs, parent, aboutPath);
     box.exec();
 }

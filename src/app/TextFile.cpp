@@ -8,7 +8,8 @@
 
 namespace qf::app {
 
-QString decodeText(const QByteArray &bytes) {
+QString decodeText(const QByteArray &bytes)
+{
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
     // encodingForData looks only at a byte-order mark; without one it answers nothing.
     if (const auto fromMark = QStringConverter::encodingForData(bytes))
@@ -19,7 +20,8 @@ QString decodeText(const QByteArray &bytes) {
     return QString::fromUtf8(files::withLfBreaks(text.toUtf8()));
 }
 
-TextFileResult readTextFile(const QString &path) {
+TextFileResult readTextFile(const QString &path)
+{
     TextFileResult result;
     try {
         result.text = decodeText(files::readWholeFile(path));

@@ -5,7 +5,8 @@
 
 namespace qf::app {
 
-QString chooseLanguage(const QStringList &arguments, const QString &systemLanguage) {
+QString chooseLanguage(const QStringList &arguments, const QString &systemLanguage)
+{
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg.startsWith(QStringLiteral("--lang=")))
@@ -16,7 +17,8 @@ QString chooseLanguage(const QStringList &arguments, const QString &systemLangua
     return systemLanguage;
 }
 
-QStringList languageCandidates(const QString &language) {
+QStringList languageCandidates(const QString &language)
+{
     QString code = language.trimmed();
     for (const QChar cut : {QChar(u'.'), QChar(u'@')}) {
         if (const qsizetype at = code.indexOf(cut); at >= 0)
@@ -31,7 +33,8 @@ QStringList languageCandidates(const QString &language) {
     return candidates;
 }
 
-QString findTranslationFile(const QString &programDir, const QString &programName, const QString &language) {
+QString findTranslationFile(const QString &programDir, const QString &programName, const QString &language)
+{
     const QDir base(programDir);
     for (const QString &code : languageCandidates(language)) {
         for (const QString &dir : {QStringLiteral("languages"), QStringLiteral("locale")}) {
@@ -53,17 +56,23 @@ QString findTranslationFile(const QString &programDir, const QString &programNam
 }
 
 CatalogTranslator::CatalogTranslator(MessageCatalog catalog, QObject *parent)
-    : QTranslator(parent), m_catalog(std::move(catalog)) {}
+    : QTranslator(parent),
+      m_catalog(std::move(catalog))
+{}
 
-QString CatalogTranslator::translate(const char *context, const char *sourceText, const char *, int) const {
+QString CatalogTranslator::translate(const char *context, const char *sourceText, const char *, int) const
+{
     return m_catalog.find(QString::fromUtf8(context), QString::fromUtf8(sourceText));
 }
 
-bool CatalogTranslator::isEmpty() const { return m_catalog.isEmpty(); }
+bool CatalogTranslator::isEmpty() const
+{
+    return m_catalog.isEmpty();
+}
 
-TranslationResult installTranslation(QCoreApplication &app, const QStringList &arguments,
-                                     const QString &programDir, const QString &programName,
-                                     const QString &systemLanguage) {
+TranslationResult installTranslation(QCoreApplication &app, const QStringList &arguments, const QString &programDir,
+                                     const QString &programName, const QString &systemLanguage)
+{
     TranslationResult result;
     result.language = chooseLanguage(arguments, systemLanguage);
     const QString path = findTranslationFile(programDir, programName, result.language);
@@ -81,7 +90,8 @@ TranslationResult installTranslation(QCoreApplication &app, const QStringList &a
     return result;
 }
 
-void reportTranslationProblem(const TranslationResult &result, const DebugLog &log, std::FILE *errors) {
+void reportTranslationProblem(const TranslationResult &result, const DebugLog &log, std::FILE *errors)
+{
     if (result.problem.isEmpty())
         return;
     const QString message = QStringLiteral("Language file ignored: ") + result.problem;

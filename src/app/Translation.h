@@ -46,9 +46,8 @@ struct TranslationResult {
 
 // Chooses the language, finds its file beside the program and installs it into `app`, so that every
 // text translated afterwards comes out in that language. Without a usable file nothing changes.
-TranslationResult installTranslation(QCoreApplication &app, const QStringList &arguments,
-                                     const QString &programDir, const QString &programName,
-                                     const QString &systemLanguage);
+TranslationResult installTranslation(QCoreApplication &app, const QStringList &arguments, const QString &programDir,
+                                     const QString &programName, const QString &systemLanguage);
 
 // Tells why a language file that was found is not used, on `errors` (standard error) and in the debug
 // log, since the program then starts untranslated without any other sign. Does nothing when there is no

@@ -69,7 +69,8 @@ bool UserSettings::sync()
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;
-    m_problem = QCoreApplication::translate("Messages", "The settings could not be saved to %1.").arg(QDir::toNativeSeparators(m_file));
+    m_problem = QCoreApplication::translate("Messages", "The settings could not be saved to %1.")
+                    .arg(QDir::toNativeSeparators(m_file));
     return false;
 }
 

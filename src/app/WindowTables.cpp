@@ -16,16 +16,16 @@ using S = CaptionStyle;
 using N = HintNote;
 
 // A 30 x 30 picture button of the file-command panel.
-constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture,
-                          shell::CommandId command) {
+constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture, shell::CommandId command)
+{
     return {name, left, top, 30, 30, "", S::Normal, hint, N::None, picture, command};
 }
 
 // A button of a command tab sheet: always 30 high, 8 pixels below the sheet's top.
-constexpr ButtonRow tab(const char *name, int left, int width, const char *caption, S style,
-                         const char *hint, N note, int picture, shell::CommandId command) {
-    return {name, left, kTabButtonTop, width, kTabButtonHeight, caption, style, hint, note, picture,
-            command};
+constexpr ButtonRow tab(const char *name, int left, int width, const char *caption, S style, const char *hint, N note,
+                        int picture, shell::CommandId command)
+{
+    return {name, left, kTabButtonTop, width, kTabButtonHeight, caption, style, hint, note, picture, command};
 }
 
 constexpr int none = kNoPicture;
@@ -68,24 +68,23 @@ constexpr ButtonRow kCommon[] = {
 
 constexpr ButtonRow kSpecialized[] = {
     tab("btnImage", 0, 30, "", S::Normal, TR("Insert an image"), N::None, 5, snippets::command::btnImageClick),
-    tab("btnGaucheHtml", 40, 30, "", S::Normal, TR("HTML tag to insert an image on the left"),
-        N::NeedsCssTab, 15, snippets::command::btnGaucheHtmlClick),
-    tab("btnCentreHtml", 72, 30, "", S::Normal, TR("HTML tag to insert an image in the center"),
-        N::NeedsCssTab, 13, snippets::command::btnCentreHtmlClick),
-    tab("btnDroitHtml", 104, 30, "", S::Normal, TR("HTML tag to insert an image on the right"),
-        N::NeedsCssTab, 13, snippets::command::btnDroitHtmlClick),
-    tab("btnVideo", 144, 30, "", S::Normal, TR("Insert a video player"), N::None, 12,
-        snippets::command::btnVideoClick),
+    tab("btnGaucheHtml", 40, 30, "", S::Normal, TR("HTML tag to insert an image on the left"), N::NeedsCssTab, 15,
+        snippets::command::btnGaucheHtmlClick),
+    tab("btnCentreHtml", 72, 30, "", S::Normal, TR("HTML tag to insert an image in the center"), N::NeedsCssTab, 13,
+        snippets::command::btnCentreHtmlClick),
+    tab("btnDroitHtml", 104, 30, "", S::Normal, TR("HTML tag to insert an image on the right"), N::NeedsCssTab, 13,
+        snippets::command::btnDroitHtmlClick),
+    tab("btnVideo", 144, 30, "", S::Normal, TR("Insert a video player"), N::None, 12, snippets::command::btnVideoClick),
     tab("btnLien", 176, 30, "", S::Normal, TR("Hyperlink"), N::None, 6, snippets::command::btnLienClick),
     tab("btnLigne", 208, 30, "", S::Normal, TR("Horizontal line"), N::None, 7, snippets::command::btnLigneClick),
-    tab("btnEnteteHTML", 248, 76, TR("Header"), S::Normal, TR("HTML tag to insert a header"),
-        N::NeedsCssTab, none, snippets::command::btnEnteteHTMLClick),
-    tab("btnFooterHTML", 328, 91, TR("Footer"), S::Normal, TR("HTML tag to insert a footer"),
-        N::NeedsCssTab, none, snippets::command::btnFooterHTMLClick),
-    tab("btnLateralHTML", 432, 91, TR("Side menu"), S::Normal, TR("HTML tag to insert a side menu"),
-        N::NeedsCssTab, none, snippets::command::btnLateralHTMLClick),
-    tab("btnLettrineHTML", 544, 30, "", S::Normal, TR("HTML tag to insert a drop cap"),
-        N::NeedsCssTab, 19, snippets::command::btnLettrineHTMLClick),
+    tab("btnEnteteHTML", 248, 76, TR("Header"), S::Normal, TR("HTML tag to insert a header"), N::NeedsCssTab, none,
+        snippets::command::btnEnteteHTMLClick),
+    tab("btnFooterHTML", 328, 91, TR("Footer"), S::Normal, TR("HTML tag to insert a footer"), N::NeedsCssTab, none,
+        snippets::command::btnFooterHTMLClick),
+    tab("btnLateralHTML", 432, 91, TR("Side menu"), S::Normal, TR("HTML tag to insert a side menu"), N::NeedsCssTab,
+        none, snippets::command::btnLateralHTMLClick),
+    tab("btnLettrineHTML", 544, 30, "", S::Normal, TR("HTML tag to insert a drop cap"), N::NeedsCssTab, 19,
+        snippets::command::btnLettrineHTMLClick),
     tab("btnMenuDeroulant", 584, 30, "", S::Normal, TR("Scrolling menu"), N::None, 16,
         snippets::command::btnMenuDeroulantClick),
     tab("btnPrint", 616, 30, "", S::Normal, TR("Print"), N::None, 17, snippets::command::btnPrintClick),
@@ -99,10 +98,8 @@ constexpr ButtonRow kTablesAndLists[] = {
 };
 
 constexpr ButtonRow kForm[] = {
-    tab("btnCheckbox", 0, 30, "", S::Normal, TR("Insert a checkbox"), N::None, 27,
-        snippets::command::btnCheckboxClick),
-    tab("btnRadio", 32, 30, "", S::Normal, TR("Insert a radio button"), N::None, 28,
-        snippets::command::btnRadioClick),
+    tab("btnCheckbox", 0, 30, "", S::Normal, TR("Insert a checkbox"), N::None, 27, snippets::command::btnCheckboxClick),
+    tab("btnRadio", 32, 30, "", S::Normal, TR("Insert a radio button"), N::None, 28, snippets::command::btnRadioClick),
     tab("btnBox", 64, 30, "", S::Normal, TR("Insert a box"), N::None, 29, snippets::command::btnBoxClick),
     tab("btnMenuDeroul", 96, 30, "", S::Normal, TR("Insert drop-down menu"), N::None, 30,
         snippets::command::btnMenuDeroulClick),
@@ -124,20 +121,20 @@ constexpr ButtonRow kForm[] = {
 constexpr ButtonRow kCss[] = {
     tab("btnCSS", 0, 30, "", S::Normal, TR("Call a CSS stylesheet"), N::None, 11, snippets::command::btnCSSClick),
     tab("btnComCss", 32, 30, "", S::Normal, TR("Comment"), N::None, 4, snippets::command::btnComCssClick),
-    tab("btnEnteteCSS", 72, 75, TR("Header"), S::Normal, TR("CSS tag to insert a header"),
-        N::NeedsHtmlTab, none, snippets::command::btnEnteteCSSClick),
-    tab("btnFooterCSS", 152, 99, TR("Footer"), S::Normal, TR("CSS tag to insert a footer"),
-        N::NeedsHtmlTab, none, snippets::command::btnFooterCSSClick),
-    tab("btnFondCss", 256, 88, TR("Background"), S::Normal, TR("CSS tag to insert a background image"),
-        N::None, none, snippets::command::btnFondCssClick),
-    tab("btnLateralCss", 352, 99, TR("Side menu"), S::Normal, TR("CSS tag to insert a side menu"),
-        N::NeedsHtmlTab, none, snippets::command::btnLateralCssClick),
-    tab("btnTitreCSS", 456, 75, TR("Title"), S::Normal, TR("CSS tag to adjust the title"), N::None,
-        none, snippets::command::btnTitreCSSClick),
-    tab("btnTexteCSS", 536, 75, TR("Text"), S::Normal, TR("CSS tag to adjust the text"), N::None,
-        none, snippets::command::btnTexteCSSClick),
-    tab("btnLettrineCSS", 616, 30, "", S::Normal, TR("CSS tag to insert a drop cap"),
-        N::NeedsHtmlTab, 19, snippets::command::btnLettrineCSSClick),
+    tab("btnEnteteCSS", 72, 75, TR("Header"), S::Normal, TR("CSS tag to insert a header"), N::NeedsHtmlTab, none,
+        snippets::command::btnEnteteCSSClick),
+    tab("btnFooterCSS", 152, 99, TR("Footer"), S::Normal, TR("CSS tag to insert a footer"), N::NeedsHtmlTab, none,
+        snippets::command::btnFooterCSSClick),
+    tab("btnFondCss", 256, 88, TR("Background"), S::Normal, TR("CSS tag to insert a background image"), N::None, none,
+        snippets::command::btnFondCssClick),
+    tab("btnLateralCss", 352, 99, TR("Side menu"), S::Normal, TR("CSS tag to insert a side menu"), N::NeedsHtmlTab,
+        none, snippets::command::btnLateralCssClick),
+    tab("btnTitreCSS", 456, 75, TR("Title"), S::Normal, TR("CSS tag to adjust the title"), N::None, none,
+        snippets::command::btnTitreCSSClick),
+    tab("btnTexteCSS", 536, 75, TR("Text"), S::Normal, TR("CSS tag to adjust the text"), N::None, none,
+        snippets::command::btnTexteCSSClick),
+    tab("btnLettrineCSS", 616, 30, "", S::Normal, TR("CSS tag to insert a drop cap"), N::NeedsHtmlTab, 19,
+        snippets::command::btnLettrineCSSClick),
     tab("GrasCSS", 648, 30, TR("G"), S::Bold, TR("Bold CSS tag"), N::None, none, snippets::command::GrasCSSClick),
     tab("ItalicCSS", 680, 30, TR("I"), S::Italic, TR("CSS Italic Tag"), N::None, none,
         snippets::command::ItalicCSSClick),
@@ -147,12 +144,12 @@ constexpr ButtonRow kCss[] = {
         snippets::command::BarreCSSClick),
     tab("LignDessCSS", 776, 30, TR("S"), S::Normal, TR("Line CSS tag above text"), N::None, none,
         snippets::command::LignDessCSSClick),
-    tab("btnGaucheCss", 816, 30, "", S::Normal, TR("CSS tag to insert an image on the left"),
-        N::NeedsHtmlTab, 15, snippets::command::btnGaucheCssClick),
-    tab("btnCentreCss", 848, 30, "", S::Normal, TR("CSS tag to insert an image in the center"),
-        N::NeedsHtmlTab, 13, snippets::command::btnCentreCssClick),
-    tab("btnDroitCss", 880, 30, "", S::Normal, TR("CSS tag to insert an image on the right"),
-        N::NeedsHtmlTab, 14, snippets::command::btnDroitCssClick),
+    tab("btnGaucheCss", 816, 30, "", S::Normal, TR("CSS tag to insert an image on the left"), N::NeedsHtmlTab, 15,
+        snippets::command::btnGaucheCssClick),
+    tab("btnCentreCss", 848, 30, "", S::Normal, TR("CSS tag to insert an image in the center"), N::NeedsHtmlTab, 13,
+        snippets::command::btnCentreCssClick),
+    tab("btnDroitCss", 880, 30, "", S::Normal, TR("CSS tag to insert an image on the right"), N::NeedsHtmlTab, 14,
+        snippets::command::btnDroitCssClick),
 };
 
 constexpr CommandTab kTabs[] = {
@@ -241,12 +238,12 @@ constexpr MenuItemRow kToolsMenu[] = {
     {"MenuOpenIso1", TR("Open charset=iso-8859-1"), "", charsets::command::MenuOpenIso1Click, false},
     {"MenuOpenIso15", TR("Open charset=iso-8859-15"), "", charsets::command::MenuOpenIso15Click, false},
     separator,
-    {"ConverstionCharsetWin", TR("Windows-1252-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetWinClick,
-     false},
-    {"ConverstionCharsetIso1", TR("Iso-8859-1-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetIso1Click,
-     false},
-    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 charset conversion"), "", charsets::command::ConverstionCharsetIso15Click,
-     false},
+    {"ConverstionCharsetWin", TR("Windows-1252-utf-8 charset conversion"), "",
+     charsets::command::ConverstionCharsetWinClick, false},
+    {"ConverstionCharsetIso1", TR("Iso-8859-1-utf-8 charset conversion"), "",
+     charsets::command::ConverstionCharsetIso1Click, false},
+    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 charset conversion"), "",
+     charsets::command::ConverstionCharsetIso15Click, false},
 };
 
 constexpr MenuItemRow kHelpMenu[] = {
@@ -257,12 +254,8 @@ constexpr MenuItemRow kHelpMenu[] = {
 };
 
 constexpr MenuEntry kMenus[] = {
-    {"Fichier", TR("File"), kFileMenu},
-    {"Edition", TR("Edition"), kEditMenu},
-    {"Affichage", TR("View"), kViewMenu},
-    {"Commun", TR("Common"), kCommonMenu},
-    {"Outils", TR("Tools"), kToolsMenu},
-    {"AideMenu", TR("Help"), kHelpMenu},
+    {"Fichier", TR("File"), kFileMenu},    {"Edition", TR("Edition"), kEditMenu}, {"Affichage", TR("View"), kViewMenu},
+    {"Commun", TR("Common"), kCommonMenu}, {"Outils", TR("Tools"), kToolsMenu},   {"AideMenu", TR("Help"), kHelpMenu},
 };
 
 // Shared outline of the "new document" pictures: a page with a folded corner.
@@ -272,8 +265,7 @@ constexpr PictureRow kPictures[] = {
     {0, "Left alignment", "format-justify-left", "c 333333; f 1 3 14 1; f 1 6 9 1; f 1 9 14 1; f 1 12 9 1"},
     {1, "Center alignment", "format-justify-center", "c 333333; f 1 3 14 1; f 4 6 8 1; f 1 9 14 1; f 4 12 8 1"},
     {2, "Right alignment", "format-justify-right", "c 333333; f 1 3 14 1; f 6 6 9 1; f 1 9 14 1; f 6 12 9 1"},
-    {3, "Justified alignment", "format-justify-fill",
-     "c 333333; f 1 3 14 1; f 1 6 14 1; f 1 9 14 1; f 1 12 14 1"},
+    {3, "Justified alignment", "format-justify-fill", "c 333333; f 1 3 14 1; f 1 6 14 1; f 1 9 14 1; f 1 12 14 1"},
     {4, "Comment", "edit-comment", "c 3c7dc4; p 1 2 15 2 15 11 7 11 4 14 4 11 1 11; c ffffff; f 3 5 10 1; f 3 8 7 1"},
     {5, "Insert an image", "insert-image image-x-generic",
      "c 555555; r 1.5 2.5 13 11; c 6aa84f; p 2 13 6 8 9 11 11 9 14 13; c f1c232; O 10 4 3 3"},
@@ -287,8 +279,7 @@ constexpr PictureRow kPictures[] = {
      "c 333333; t 0 0 6 6 6 1; t 0 5 6 6 6 2; t 0 10 6 6 6 3; f 6 3 9 1; f 6 8 9 1; f 6 13 9 1"},
     {11, "Call a CSS stylesheet", "text-css", "c 264de4; f 1 1 14 14; c ffffff; t 1 1 14 14 6 CSS"},
     {12, "Video player", "video-x-generic media-playback-start", "c 333333; f 1 3 14 10; c ffffff; p 6 5 11 8 6 11"},
-    {13, "Image in the center", "align-horizontal-center",
-     "c 999999; f 1 2 14 1; f 1 14 14 1; c 6aa84f; f 5 5 6 6"},
+    {13, "Image in the center", "align-horizontal-center", "c 999999; f 1 2 14 1; f 1 14 14 1; c 6aa84f; f 5 5 6 6"},
     {14, "Image on the right", "align-horizontal-right",
      "c 999999; f 1 2 14 1; f 1 6 7 1; f 1 10 7 1; f 1 14 14 1; c 6aa84f; f 9 5 6 6"},
     {15, "Image on the left", "align-horizontal-left",
@@ -304,12 +295,9 @@ constexpr PictureRow kPictures[] = {
      "c 333333; t 0 0 9 11 11 A; c 999999; f 9 2 6 1; f 9 5 6 1; f 9 8 6 1; f 1 11 14 1; f 1 14 14 1"},
     {20, "New HTML file", "text-html", "c e34c26;" PAGE "c ffffff; t 2 5 12 9 5 HTML"},
     {21, "New CSS file", "text-css", "c 264de4;" PAGE "c ffffff; t 2 5 12 9 6 CSS"},
-    {22, "Open", "document-open",
-     "c d8a93b; p 1 3 6 3 7 5 15 5 15 14 1 14; c f1c232; p 1 14 3 7 16 7 14 14"},
-    {23, "Save", "document-save",
-     "c 3c7dc4; f 1 1 14 14; c ffffff; f 4 1 8 5; f 3 9 10 6; c 3c7dc4; f 9 2 2 3"},
-    {24, "Close active tab", "tab-close document-close window-close",
-     "c c62828; w 2; l 4 4 12 12; l 12 4 4 12"},
+    {22, "Open", "document-open", "c d8a93b; p 1 3 6 3 7 5 15 5 15 14 1 14; c f1c232; p 1 14 3 7 16 7 14 14"},
+    {23, "Save", "document-save", "c 3c7dc4; f 1 1 14 14; c ffffff; f 4 1 8 5; f 3 9 10 6; c 3c7dc4; f 9 2 2 3"},
+    {24, "Close active tab", "tab-close document-close window-close", "c c62828; w 2; l 4 4 12 12; l 12 4 4 12"},
     {25, "New XHTML file", "application-xhtml+xml", "c 7a3e9d;" PAGE "c ffffff; t 1 5 14 9 4 XHTML"},
     {26, "New XML file", "text-xml application-xml", "c 2e7d32;" PAGE "c ffffff; t 2 5 12 9 5 XML"},
     {27, "Checkbox", "checkbox", "c 333333; r 2.5 2.5 11 11; w 2; l 5 8 7 10.5; l 7 10.5 11.5 5"},
@@ -322,8 +310,7 @@ constexpr PictureRow kPictures[] = {
     {31, "Text box", "text-field insert-text", "c 333333; r 1.5 4.5 13 7; f 4 6 1 4"},
     // A password box drawn as such reads better than the themes' lock dialog shrunk to 16 pixels.
     {32, "Password", "", "c 333333; r 1.5 4.5 13 7; O 3 7 2 2; O 6 7 2 2; O 9 7 2 2"},
-    {33, "Text area", "insert-text-frame",
-     "c 333333; r 1.5 1.5 13 13; c 999999; f 3 4 10 1; f 3 7 10 1; f 3 10 6 1"},
+    {33, "Text area", "insert-text-frame", "c 333333; r 1.5 1.5 13 13; c 999999; f 3 4 10 1; f 3 7 10 1; f 3 10 6 1"},
     {34, "Button", "insert-button", "c dddddd; f 1 4 14 8; c 333333; r 1.5 4.5 13 7; t 1 4 14 8 5 OK"},
     {35, "Reset button", "edit-reset edit-clear", "c 2e7d32; w 2; a 3 3 10 10 90 270; p 7 0 11 3 7 6"},
     {36, "Submit button", "document-send mail-send", "c 2e7d32; p 1 7 10 7 10 3 15 8 10 13 10 9 1 9"},
@@ -347,12 +334,25 @@ constexpr PictureRow kPictures[] = {
 
 }  // namespace
 
-std::span<const ButtonRow> fileCommandButtons() { return kFileButtons; }
-std::span<const CommandTab> commandTabs() { return kTabs; }
-std::span<const MenuEntry> menus() { return kMenus; }
-std::span<const PictureRow> pictures() { return kPictures; }
+std::span<const ButtonRow> fileCommandButtons()
+{
+    return kFileButtons;
+}
+std::span<const CommandTab> commandTabs()
+{
+    return kTabs;
+}
+std::span<const MenuEntry> menus()
+{
+    return kMenus;
+}
+std::span<const PictureRow> pictures()
+{
+    return kPictures;
+}
 
-std::vector<shell::CommandId> tableCommands() {
+std::vector<shell::CommandId> tableCommands()
+{
     std::vector<shell::CommandId> commands;
     for (const ButtonRow &button : kFileButtons)
         commands.push_back(button.command);

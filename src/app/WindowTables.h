@@ -29,21 +29,21 @@ inline constexpr const char *kNeedsHtmlTabLine = "(Requires HTML tags available 
 inline constexpr int kNoPicture = -1;
 
 struct ButtonRow {
-    const char *name;     // object name
-    int left;             // design placement inside its panel or tab sheet
+    const char *name;  // object name
+    int left;          // design placement inside its panel or tab sheet
     int top;
     int width;
     int height;
     const char *caption;  // "" when the button shows only its picture
     CaptionStyle style;
-    const char *hint;     // first line of the hint
+    const char *hint;  // first line of the hint
     HintNote note;
-    int picture;          // index into the picture list, or kNoPicture
+    int picture;  // index into the picture list, or kNoPicture
     shell::CommandId command;
 };
 
 struct CommandTab {
-    const char *name;     // tab sheet object name
+    const char *name;  // tab sheet object name
     const char *caption;
     std::span<const ButtonRow> buttons;
 };
@@ -75,13 +75,13 @@ struct PictureRow {
 
 // Regions with their design sizes (pixels).
 struct RegionSizes {
-    int topBarHeight = 112;        // Panel1
-    int fileCommandsWidth = 182;   // Panel3
-    int commandTabsHeight = 110;   // PageControl1
-    int clockWidth = 34;           // Panel6
-    int paletteWidth = 184;        // Panel2
-    int paletteStripHeight = 10;   // Panel5
-    int bottomStripHeight = 28;    // Panel4
+    int topBarHeight = 112;                           // Panel1
+    int fileCommandsWidth = 182;                      // Panel3
+    int commandTabsHeight = 110;                      // PageControl1
+    int clockWidth = 34;                              // Panel6
+    int paletteWidth = 184;                           // Panel2
+    int paletteStripHeight = 10;                      // Panel5
+    int bottomStripHeight = 28;                       // Panel4
     int clockLeft = 8, clockTop = 8, clockSize = 16;  // imgHeure inside Panel6
     int clockPicture = 38;
 };
@@ -108,12 +108,20 @@ std::vector<shell::CommandId> tableCommands();
 // The hint as shown: the first line, and the fixed second line after a line feed when there is one.
 // `translate` maps each line (a no-op when untranslated).
 template <typename Translate>
-auto fullHint(const ButtonRow &button, Translate translate) {
+auto fullHint(const ButtonRow &button, Translate translate)
+{
     auto text = translate(button.hint);
     switch (button.note) {
-    case HintNote::NeedsCssTab: text += "\n"; text += translate(kNeedsCssTabLine); break;
-    case HintNote::NeedsHtmlTab: text += "\n"; text += translate(kNeedsHtmlTabLine); break;
-    case HintNote::None: break;
+    case HintNote::NeedsCssTab:
+        text += "\n";
+        text += translate(kNeedsCssTabLine);
+        break;
+    case HintNote::NeedsHtmlTab:
+        text += "\n";
+        text += translate(kNeedsHtmlTabLine);
+        break;
+    case HintNote::None:
+        break;
     }
     return text;
 }

@@ -1,21 +1,21 @@
 // Program entry: set up the application, create the main window, run the event loop.
 
-#include "Pictures.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
-#include "InstanceLink.h"
-#include "RecoveryStore.h"
 #include "DebugLog.h"
+#include "InstanceLink.h"
+#include "Pictures.h"
+#include "RecoveryStore.h"
 #include "TForm1.h"
 #include "Translation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
-#include <QTranslator>
-#include <QDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -30,18 +30,17 @@ int main(int argc, char *argv[])
     const QString dataFolder = qf::app::resolveDataFolder(QApplication::applicationDirPath());
     // The translation must be in place before the window's texts are created.
     const qf::app::TranslationResult translation = qf::app::installTranslation(
-        app, QApplication::arguments(), dataFolder, QStringLiteral("quillforge"),
-        QLocale::system().name());
+        app, QApplication::arguments(), dataFolder, QStringLiteral("quillforge"), QLocale::system().name());
     // Named files and a named log are relative to the folder the user started the program in.
     const QString startDir = QDir::currentPath();
-    const QString logTarget = qf::app::DebugLog::chooseTarget(QApplication::arguments(),
-                                                              QProcessEnvironment::systemEnvironment(), startDir);
+    const QString logTarget =
+        qf::app::DebugLog::chooseTarget(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), startDir);
     // Before the window exists, so the log is opened here for this line.
     qf::app::reportTranslationProblem(translation, qf::app::DebugLog(logTarget));
     // The toolkit's own texts (dialog buttons, file dialogs) follow the same language when Qt has them.
     QTranslator toolkit;
-    if (!translation.file.isEmpty()
-        && toolkit.load(QStringLiteral("qtbase_") + translation.language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translation.file.isEmpty() && toolkit.load(QStringLiteral("qtbase_") + translation.language,
+                                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
     qf::app::ensureIconTheme();
     const QStringList documents = qf::docs::documentPathsFromArguments(app.arguments().mid(1), startDir);
@@ -62,11 +61,12 @@ int main(int argc, char *argv[])
     qf::app::TForm1 window(context);
     window.showAsLastTime();
     if (link)
-        QObject::connect(link.get(), &qf::app::InstanceLink::filesReceived, &window, [&window](const QStringList &files) {
-            window.openDocuments(files);
-            window.raise();
-            window.activateWindow();
-        });
+        QObject::connect(link.get(), &qf::app::InstanceLink::filesReceived, &window,
+                         [&window](const QStringList &files) {
+                             window.openDocuments(files);
+                             window.raise();
+                             window.activateWindow();
+                         });
     // Once the window is up, so that a long file loads in a window already on screen.
     QTimer::singleShot(0, &window, [&window, documents] { window.startUp(documents); });
     return app.exec();

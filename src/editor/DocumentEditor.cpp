@@ -1,10 +1,10 @@
 #include "DocumentEditor.h"
 
-#include "files/Errors.h"
-#include "FileDrop.h"
 #include "DocumentFont.h"
 #include "EditGuards.h"
+#include "FileDrop.h"
 #include "ScintillaLoader.h"
+#include "files/Errors.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -161,7 +161,8 @@ void DocumentEditor::setCaretLineColumn(int line, int column)
 {
     const long lines = SendScintilla(SCI_GETLINECOUNT);
     const long l = std::clamp<long>(line - 1, 0, lines - 1);
-    const long pos = SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(l), static_cast<long>(std::max(column - 1, 0)));
+    const long pos =
+        SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(l), static_cast<long>(std::max(column - 1, 0)));
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
     SendScintilla(SCI_CHOOSECARETX);
 }

@@ -9,7 +9,10 @@ namespace qf::editor {
 // Everything done while the guard lives is one undo step.
 class UndoStep {
 public:
-    explicit UndoStep(QsciScintilla &editor) : m_editor(editor) { m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION); }
+    explicit UndoStep(QsciScintilla &editor) : m_editor(editor)
+    {
+        m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    }
     ~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
     UndoStep(const UndoStep &) = delete;
     UndoStep &operator=(const UndoStep &) = delete;
@@ -21,7 +24,10 @@ private:
 // Nothing done while the guard lives enters the undo history.
 class UndoCollectionOff {
 public:
-    explicit UndoCollectionOff(QsciScintilla &editor) : m_editor(editor) { m_editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0L); }
+    explicit UndoCollectionOff(QsciScintilla &editor) : m_editor(editor)
+    {
+        m_editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0L);
+    }
     ~UndoCollectionOff() { m_editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1L); }
     UndoCollectionOff(const UndoCollectionOff &) = delete;
     UndoCollectionOff &operator=(const UndoCollectionOff &) = delete;

@@ -33,8 +33,7 @@ Highlighters::Highlighters(QObject *parent)
       m_css(makeLexer<CssLexer>(this, "SynCssSyn1")),
       m_xml(makeLexer<XmlLexer>(this, "SynXMLSyn1")),
       m_js(makeLexer<JavaScriptLexer>(this, "SynJScriptSyn1"))
-{
-}
+{}
 
 QsciLexer *Highlighters::forKind(files::DocumentKind kind) const
 {

@@ -9,7 +9,8 @@
 
 namespace qf::editor {
 
-bool isStandardEditingCommand(QsciCommand::Command command) {
+bool isStandardEditingCommand(QsciCommand::Command command)
+{
     switch (command) {
     case QsciCommand::Undo:
     case QsciCommand::Redo:
@@ -24,7 +25,8 @@ bool isStandardEditingCommand(QsciCommand::Command command) {
     }
 }
 
-void removeClashingKeyBindings(QsciScintilla &editor, const QList<QKeySequence> &windowShortcuts) {
+void removeClashingKeyBindings(QsciScintilla &editor, const QList<QKeySequence> &windowShortcuts)
+{
     QSet<int> keys;
     for (const QKeySequence &sequence : windowShortcuts) {
         if (!sequence.isEmpty())
@@ -42,7 +44,8 @@ void removeClashingKeyBindings(QsciScintilla &editor, const QList<QKeySequence> 
     }
 }
 
-void removeClashingKeyBindings(QsciScintilla &editor, const QWidget &window) {
+void removeClashingKeyBindings(QsciScintilla &editor, const QWidget &window)
+{
     QList<QKeySequence> shortcuts;
     for (const QAction *action : window.findChildren<QAction *>()) {
         for (const QKeySequence &sequence : action->shortcuts())

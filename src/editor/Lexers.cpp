@@ -9,7 +9,8 @@ namespace {
 
 // QScintilla gives the SGML entity style no description, and an editor only takes the lexer's settings
 // for described styles: without one, entities inside declarations would ignore their colours.
-QString describeSgmlEntity(int style, QString stock) {
+QString describeSgmlEntity(int style, QString stock)
+{
     if (stock.isEmpty() && style == QsciLexerHTML::SGMLEntity)
         return QStringLiteral("SGML entity");
     return stock;
@@ -21,39 +22,62 @@ QString describeSgmlEntity(int style, QString stock) {
 // blocks' JavaScript keywords, CSS's set 4 the CSS 3 properties, JavaScript's sets 1 and 2 the primary and
 // secondary keywords.
 
-HtmlLexer::HtmlLexer(QObject *parent) : QsciLexerHTML(parent) { applyHtmlStyles(*this); }
+HtmlLexer::HtmlLexer(QObject *parent) : QsciLexerHTML(parent)
+{
+    applyHtmlStyles(*this);
+}
 
-const char *HtmlLexer::keywords(int set) const {
+const char *HtmlLexer::keywords(int set) const
+{
     switch (set) {
-    case 1: return keywords::kHtml;
-    case 2: return keywords::kJavaScriptReserved;  // script blocks
-    default: return QsciLexerHTML::keywords(set);
+    case 1:
+        return keywords::kHtml;
+    case 2:
+        return keywords::kJavaScriptReserved;  // script blocks
+    default:
+        return QsciLexerHTML::keywords(set);
     }
 }
 
-QString HtmlLexer::description(int style) const {
+QString HtmlLexer::description(int style) const
+{
     return describeSgmlEntity(style, QsciLexerHTML::description(style));
 }
 
-CssLexer::CssLexer(QObject *parent) : QsciLexerCSS(parent) { applyCssStyles(*this); }
+CssLexer::CssLexer(QObject *parent) : QsciLexerCSS(parent)
+{
+    applyCssStyles(*this);
+}
 
-const char *CssLexer::keywords(int set) const {
+const char *CssLexer::keywords(int set) const
+{
     return set == 4 ? keywords::kCssModernProperties : QsciLexerCSS::keywords(set);
 }
 
-XmlLexer::XmlLexer(QObject *parent) : QsciLexerXML(parent) { applyXmlStyles(*this); }
+XmlLexer::XmlLexer(QObject *parent) : QsciLexerXML(parent)
+{
+    applyXmlStyles(*this);
+}
 
-QString XmlLexer::description(int style) const {
+QString XmlLexer::description(int style) const
+{
     return describeSgmlEntity(style, QsciLexerXML::description(style));
 }
 
-JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent) { applyJavaScriptStyles(*this); }
+JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent)
+{
+    applyJavaScriptStyles(*this);
+}
 
-const char *JavaScriptLexer::keywords(int set) const {
+const char *JavaScriptLexer::keywords(int set) const
+{
     switch (set) {
-    case 1: return keywords::kJavaScriptReserved;
-    case 2: return keywords::kJavaScriptBuiltIns;
-    default: return QsciLexerJavaScript::keywords(set);
+    case 1:
+        return keywords::kJavaScriptReserved;
+    case 2:
+        return keywords::kJavaScriptBuiltIns;
+    default:
+        return QsciLexerJavaScript::keywords(set);
     }
 }
 

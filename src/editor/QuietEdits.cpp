@@ -41,7 +41,8 @@ void QuietEdits::run(const std::function<void()> &edit)
                 q.m_editor.SendScintilla(Sci::SCI_SETCOMMANDEVENTS, static_cast<unsigned long>(commandEvents));
                 q.m_quiet = false;
             }
-        } restore{*this, m_editor.SendScintilla(Sci::SCI_GETMODEVENTMASK), m_editor.SendScintilla(Sci::SCI_GETCOMMANDEVENTS)};
+        } restore{*this, m_editor.SendScintilla(Sci::SCI_GETMODEVENTMASK),
+                  m_editor.SendScintilla(Sci::SCI_GETCOMMANDEVENTS)};
         m_quiet = true;
         m_changed = false;
         m_editor.SendScintilla(Sci::SCI_SETCOMMANDEVENTS, 0UL);

@@ -12,29 +12,17 @@ constexpr Colour normal = kNormal;
 constexpr bool B = true, I = true, _ = false;
 
 constexpr TokenStyle kHtml[] = {
-    {"Escape ampersand", lime, normal, B, _},
-    {"Asp", black, yellow, _, _},
-    {"CDATA", green, normal, _, _},
-    {"DOCTYPE", black, yellow, B, _},
-    {"Comment", red, normal, _, _},
-    {"Identifier", normal, normal, B, _},
-    {"Reserved word", violet, normal, B, _},
-    {"Space", normal, normal, _, _},
-    {"Symbol", normal, normal, B, _},
-    {"Text", normal, normal, _, _},
-    {"Unknown word", red, normal, B, _},
-    {"Value", azure, normal, _, _},
+    {"Escape ampersand", lime, normal, B, _}, {"Asp", black, yellow, _, _},        {"CDATA", green, normal, _, _},
+    {"DOCTYPE", black, yellow, B, _},         {"Comment", red, normal, _, _},      {"Identifier", normal, normal, B, _},
+    {"Reserved word", violet, normal, B, _},  {"Space", normal, normal, _, _},     {"Symbol", normal, normal, B, _},
+    {"Text", normal, normal, _, _},           {"Unknown word", red, normal, B, _}, {"Value", azure, normal, _, _},
 };
 
 constexpr TokenStyle kCss[] = {
-    {"Comment", red, normal, _, I},
-    {"Identifier", black, normal, B, _},
-    {"Key", purple, normal, B, _},
-    {"Number", blue, normal, _, _},
-    {"Space", normal, normal, _, _},
-    {"String", normal, normal, _, _},
-    {"Symbol", normal, normal, _, _},
-    {"Measurement unit", normal, normal, _, _},
+    {"Comment", red, normal, _, I},     {"Identifier", black, normal, B, _},
+    {"Key", purple, normal, B, _},      {"Number", blue, normal, _, _},
+    {"Space", normal, normal, _, _},    {"String", normal, normal, _, _},
+    {"Symbol", normal, normal, _, _},   {"Measurement unit", normal, normal, _, _},
     {"Selector", normal, normal, _, _},
 };
 
@@ -69,12 +57,17 @@ constexpr TokenStyle kJavaScript[] = {
 
 }  // namespace
 
-std::span<const TokenStyle> tokenStyles(Language language) {
+std::span<const TokenStyle> tokenStyles(Language language)
+{
     switch (language) {
-    case Language::Html: return kHtml;
-    case Language::Css: return kCss;
-    case Language::Xml: return kXml;
-    case Language::JavaScript: return kJavaScript;
+    case Language::Html:
+        return kHtml;
+    case Language::Css:
+        return kCss;
+    case Language::Xml:
+        return kXml;
+    case Language::JavaScript:
+        return kJavaScript;
     }
     return {};
 }

@@ -15,7 +15,10 @@ struct Colour {
 };
 
 inline constexpr Colour kNormal{};
-constexpr Colour rgb(unsigned value) { return {Colour::Kind::Fixed, value}; }
+constexpr Colour rgb(unsigned value)
+{
+    return {Colour::Kind::Fixed, value};
+}
 inline constexpr Colour kSystemHighlight{Colour::Kind::SystemHighlight, 0};
 
 struct TokenStyle {

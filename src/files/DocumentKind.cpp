@@ -45,11 +45,8 @@ std::optional<DocumentKind> kindForExtension(QStringView extension)
     };
     // Compared in this order; the first match decides.
     static constexpr Entry table[] = {
-        {u".html", DocumentKind::Html},
-        {u".xhtml", DocumentKind::Xhtml},
-        {u".css", DocumentKind::Css},
-        {u".xml", DocumentKind::Xml},
-        {u".js", DocumentKind::JavaScript},
+        {u".html", DocumentKind::Html}, {u".xhtml", DocumentKind::Xhtml},   {u".css", DocumentKind::Css},
+        {u".xml", DocumentKind::Xml},   {u".js", DocumentKind::JavaScript},
     };
     const QString lower = asciiLower(extension);
     for (const Entry &e : table) {

@@ -18,9 +18,9 @@ LineBreak breakOf(QByteArrayView spelled)
 }  // namespace
 
 EditorTextStream::EditorTextStream(bool dropByteOrderMark, Sink sink)
-    : m_sink(std::move(sink)), m_checkBom(dropByteOrderMark)
-{
-}
+    : m_sink(std::move(sink)),
+      m_checkBom(dropByteOrderMark)
+{}
 
 void EditorTextStream::add(QByteArrayView block)
 {
@@ -123,7 +123,8 @@ void EditorTextStream::count(QByteArrayView text)
         }
     }
     LineBreak order[3] = {LineBreak::Lf, LineBreak::CrLf, LineBreak::Cr};
-    std::sort(std::begin(order), std::end(order), [&first](LineBreak a, LineBreak b) { return first[int(a)] < first[int(b)]; });
+    std::sort(std::begin(order), std::end(order),
+              [&first](LineBreak a, LineBreak b) { return first[int(a)] < first[int(b)]; });
     for (LineBreak kind : order) {
         if (n[int(kind)] == 0)
             continue;

@@ -45,9 +45,9 @@ private:
     Utf8Validator m_validator;
     bool m_checkBom;
     bool m_droppedBom = false;
-    QByteArray m_head;              // the first bytes, until the byte-order mark question is settled
-    QByteArrayView m_held;          // a break ending the text so far, held back until more text follows
-    qsizetype m_counts[3] = {};     // breaks seen, by LineBreak
+    QByteArray m_head;                  // the first bytes, until the byte-order mark question is settled
+    QByteArrayView m_held;              // a break ending the text so far, held back until more text follows
+    qsizetype m_counts[3] = {};         // breaks seen, by LineBreak
     int m_firstSeen[3] = {-1, -1, -1};  // order in which each kind first appeared
     int m_kindsSeen = 0;
     std::optional<LineBreak> m_final;

@@ -16,19 +16,19 @@ QString actionText(FileError::Action action, const QString &path, const QString 
 
 FileError::FileError(Action action, const QString &path, int systemError)
     : CommandError(actionText(action, path, systemErrorText(systemError))),
-      m_nativePath(QFile::encodeName(path).toStdString()), m_systemError(systemError)
-{
-}
+      m_nativePath(QFile::encodeName(path).toStdString()),
+      m_systemError(systemError)
+{}
 
 FileError::FileError(Action action, const QString &path, const QString &reason)
-    : CommandError(actionText(action, path, reason)), m_nativePath(QFile::encodeName(path).toStdString())
-{
-}
+    : CommandError(actionText(action, path, reason)),
+      m_nativePath(QFile::encodeName(path).toStdString())
+{}
 
 FileError::FileError(const std::string &nativePath, const std::string &message)
-    : CommandError(QString::fromStdString(message)), m_nativePath(nativePath)
-{
-}
+    : CommandError(QString::fromStdString(message)),
+      m_nativePath(nativePath)
+{}
 
 QString FileError::pathText() const
 {

@@ -11,8 +11,7 @@ namespace qf::files {
 
 class CommandError : public std::runtime_error {
 public:
-    explicit CommandError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit CommandError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

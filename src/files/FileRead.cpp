@@ -62,10 +62,7 @@ public:
         }
     }
 
-    [[noreturn]] void fail(int err) const
-    {
-        throw FileError(FileError::Action::Open, m_fullPath, err);
-    }
+    [[noreturn]] void fail(int err) const { throw FileError(FileError::Action::Open, m_fullPath, err); }
 
 private:
     QString m_fullPath;

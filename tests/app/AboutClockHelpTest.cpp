@@ -1,10 +1,10 @@
 // The About box (layout, text, read-only, missing file), the clock hint refreshed while the mouse rests
 // on the clock, and the help page handed to the desktop.
 
-#include "IsolatedHome.h"
 #include "AppCommandIds.h"
 #include "ClockHint.h"
 #include "HelpPage.h"
+#include "IsolatedHome.h"
 #include "TForm1.h"
 #include "TFormPropos.h"
 
@@ -42,10 +42,12 @@ class AboutClockHelpTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void aboutBoxShowsTheFileReadOnly() {
+    void aboutBoxShowsTheFileReadOnly()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath("aide/about");
-        QByteArray text = "\xef\xbb\xbfQuillforge \xc3\xa9" "diteur\r\n";
+        QByteArray text = "\xef\xbb\xbfQuillforge \xc3\xa9"
+                          "diteur\r\n";
         for (int i = 0; i < 60; ++i)
             text += "line " + QByteArray::number(i) + "\r\n";
         writeFile(path, text);
@@ -53,7 +55,8 @@ private slots:
         TFormPropos box(dialogs, nullptr, path);
 
         QVERIFY(dialogs.shown.isEmpty());
-        QVERIFY(box.Memo1->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9" "diteur\nline 0\n")));
+        QVERIFY(box.Memo1->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9"
+                                                                      "diteur\nline 0\n")));
         QVERIFY(!box.Memo1->toPlainText().contains(QChar(0xfeff)));
         QVERIFY(box.Memo1->isReadOnly());
         QCOMPARE(box.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -84,7 +87,8 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());  // neither an error nor any other box along the way
     }
 
-    void aboutBoxReadsUtf16WithItsMark() {
+    void aboutBoxReadsUtf16WithItsMark()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath("about");
         const QString text = QString::fromUtf8("\xc3\x89t\xc3\xa9 2024");
@@ -96,7 +100,8 @@ private slots:
         QCOMPARE(box.Memo1->toPlainText(), text);
     }
 
-    void aboutBoxWithoutItsFileReportsAndOpensEmpty() {
+    void aboutBoxWithoutItsFileReportsAndOpensEmpty()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath("aide/about");
         FakeDialogs dialogs;
@@ -114,7 +119,8 @@ private slots:
         QCOMPARE(dialogs.kinds(), QStringList{"error"});
     }
 
-    void aboutCommandShowsTheDataFolderTextAndFreesTheBox() {
+    void aboutCommandShowsTheDataFolderTextAndFreesTheBox()
+    {
         // The About command reads the text from the window's data folder, whatever the working folder.
         QTemporaryDir dir;
         writeFile(dir.filePath("aide/about"), "text");
@@ -133,7 +139,8 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
-    void clockHintAdvancesWhileTheMouseRests() {
+    void clockHintAdvancesWhileTheMouseRests()
+    {
         QTemporaryDir dir;
         const DebugLog log(dir.filePath("debug.log"));
         QWidget window;
@@ -180,7 +187,8 @@ private slots:
         QVERIFY(lines.first().contains(" HintStr= HintData=nil"));
     }
 
-    void helpOpensThePageInTheDataFolder() {
+    void helpOpensThePageInTheDataFolder()
+    {
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
         FakeDialogs dialogs;

@@ -23,36 +23,46 @@ using namespace qf::app;
 
 namespace {
 
-std::string s(const QString &text) { return text.toStdString(); }
+std::string s(const QString &text)
+{
+    return text.toStdString();
+}
 
-void writeFile(const QString &path, const QByteArray &bytes) {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every control and menu text of the tables, as the builder passes them to translation.
-QStringList windowTexts() {
+QStringList windowTexts()
+{
     QStringList texts{QString::fromLatin1(kNeedsCssTabLine), QString::fromLatin1(kNeedsHtmlTabLine)};
     const auto addButton = [&](const ButtonRow &b) {
-        if (*b.caption) texts << QString::fromLatin1(b.caption);
+        if (*b.caption)
+            texts << QString::fromLatin1(b.caption);
         texts << QString::fromLatin1(b.hint);
     };
-    for (const ButtonRow &b : fileCommandButtons()) addButton(b);
+    for (const ButtonRow &b : fileCommandButtons())
+        addButton(b);
     for (const CommandTab &tab : commandTabs()) {
         texts << QString::fromLatin1(tab.caption);
-        for (const ButtonRow &b : tab.buttons) addButton(b);
+        for (const ButtonRow &b : tab.buttons)
+            addButton(b);
     }
     for (const MenuEntry &menu : menus()) {
         texts << QString::fromLatin1(menu.title);
         for (const MenuItemRow &item : menu.items)
-            if (item.name) texts << QString::fromLatin1(item.caption);
+            if (item.name)
+                texts << QString::fromLatin1(item.caption);
     }
     texts.removeDuplicates();
     return texts;
@@ -62,19 +72,22 @@ QStringList windowTexts() {
 
 // ---- clock ----------------------------------------------------------------------------------------------
 
-TEST(ClockText, PadsWithSpacesNeverZeros) {
-    const struct { QTime time; const char *text; } cases[] = {
-        {QTime(9, 5, 3), "Time:  9: 5: 3"},
-        {QTime(14, 30, 7), "Time: 14:30: 7"},
-        {QTime(0, 0, 0), "Time:  0: 0: 0"},
-        {QTime(23, 59, 59), "Time: 23:59:59"},
+TEST(ClockText, PadsWithSpacesNeverZeros)
+{
+    const struct {
+        QTime time;
+        const char *text;
+    } cases[] = {
+        {QTime(9, 5, 3), "Time:  9: 5: 3"},        {QTime(14, 30, 7), "Time: 14:30: 7"},
+        {QTime(0, 0, 0), "Time:  0: 0: 0"},        {QTime(23, 59, 59), "Time: 23:59:59"},
         {QTime(10, 0, 10, 999), "Time: 10: 0:10"},  // milliseconds are dropped, not rounded
     };
     for (const auto &c : cases)
         EXPECT_EQ(s(clockHintText(c.time)), c.text) << s(c.time.toString());
 }
 
-TEST(ClockText, DiagnosticIsOneLineWithEveryField) {
+TEST(ClockText, DiagnosticIsOneLineWithEveryField)
+{
     HintRecord r;
     r.controlName = "imgHeure";
     r.controlClass = "QLabel";
@@ -92,7 +105,7 @@ TEST(ClockText, DiagnosticIsOneLineWithEveryField) {
     EXPECT_TRUE(line.contains(" CursorRect=(Left: 5 Top: 6 Right: 21 Bottom: 22) ")) << s(line);
     EXPECT_TRUE(line.contains(" HintStr=two#10lines#9! HintData=nil")) << s(line);
     const char *order[] = {" HintControl=", " HintWindowClass=", " HintPos=", " HintMaxWidth=", " HintColor=",
-                           " CursorRect=", " HideTimeout=", " HintStr=", " HintData="};
+                           " CursorRect=",  " HideTimeout=",     " HintStr=", " HintData="};
     qsizetype at = 0;
     for (const char *label : order) {
         const qsizetype next = line.indexOf(QLatin1String(label), at);
@@ -103,11 +116,16 @@ TEST(ClockText, DiagnosticIsOneLineWithEveryField) {
 
 // ---- logger ---------------------------------------------------------------------------------------------
 
-TEST(DebugLog, TargetFromOptionThenEnvironment) {
+TEST(DebugLog, TargetFromOptionThenEnvironment)
+{
     QProcessEnvironment withVariable;
     withVariable.insert("quillforge_debuglog", "/tmp/from-env.log");
     const QProcessEnvironment empty;
-    const struct { QStringList args; const QProcessEnvironment *env; const char *target; } cases[] = {
+    const struct {
+        QStringList args;
+        const QProcessEnvironment *env;
+        const char *target;
+    } cases[] = {
         {{"/opt/qf/quillforge", "--debug-log=/tmp/a.log"}, &withVariable, "/tmp/a.log"},
         {{"/opt/qf/quillforge", "--debug-log", "/tmp/b.log"}, &withVariable, "/tmp/b.log"},
         {{"/opt/qf/quillforge", "page.html"}, &withVariable, "/tmp/from-env.log"},
@@ -126,7 +144,8 @@ TEST(DebugLog, TargetFromOptionThenEnvironment) {
     EXPECT_EQ(s(DebugLog::environmentVariable("C:/Apps/quillforge.exe")), "quillforge_debuglog");
 }
 
-TEST(DebugLog, AppendsLinesAndSurvivesAnUnwritableTarget) {
+TEST(DebugLog, AppendsLinesAndSurvivesAnUnwritableTarget)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("debug.log");
     writeFile(path, "earlier\n");
@@ -141,7 +160,8 @@ TEST(DebugLog, AppendsLinesAndSurvivesAnUnwritableTarget) {
 
 // ---- gettext catalogs -----------------------------------------------------------------------------------
 
-TEST(PoCatalog, ReadsEntriesAsGettextDoes) {
+TEST(PoCatalog, ReadsEntriesAsGettextDoes)
+{
     const QByteArray po = R"(# header comment
 msgid ""
 msgstr ""
@@ -186,10 +206,10 @@ msgstr "Après"
     const auto catalog = parsePo(po, &error);
     ASSERT_TRUE(catalog) << s(error.message) << " line " << error.line;
     EXPECT_EQ(s(catalog->find("TForm1", "Title")), "Titre");
-    EXPECT_EQ(s(catalog->find("Other", "Title")), "");           // a context must match...
-    EXPECT_EQ(s(catalog->find("TForm1", "Open")), "Ouvrir");      // ...unless the entry has none
-    EXPECT_EQ(s(catalog->find("TForm1", "Quote \"q\"\tand\\back\nline")),
-              "Guillemet \"q\"\tet\\barre\nligne \xc3\xa9" "A");
+    EXPECT_EQ(s(catalog->find("Other", "Title")), "");        // a context must match...
+    EXPECT_EQ(s(catalog->find("TForm1", "Open")), "Ouvrir");  // ...unless the entry has none
+    EXPECT_EQ(s(catalog->find("TForm1", "Quote \"q\"\tand\\back\nline")), "Guillemet \"q\"\tet\\barre\nligne \xc3\xa9"
+                                                                          "A");
     EXPECT_TRUE(catalog->find("TForm1", "Fuzzy").isNull());
     EXPECT_TRUE(catalog->find("TForm1", "Untranslated").isNull());
     EXPECT_EQ(s(catalog->find({}, "file")), "fichier");
@@ -198,7 +218,8 @@ msgstr "Après"
     EXPECT_EQ(catalog->size(), 5);
 }
 
-TEST(PoCatalog, DecodesTheHeaderCharset) {
+TEST(PoCatalog, DecodesTheHeaderCharset)
+{
     const QByteArray po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
                           "msgid \"Paste\"\nmsgstr \"Coll\xe9\"\n";
     const auto catalog = parsePo(po);
@@ -206,8 +227,13 @@ TEST(PoCatalog, DecodesTheHeaderCharset) {
     EXPECT_EQ(s(catalog->find({}, "Paste")), "Coll\xc3\xa9");
 }
 
-TEST(PoCatalog, RejectsMalformedFilesNamingTheLine) {
-    const struct { const char *name; QByteArray po; int line; } cases[] = {
+TEST(PoCatalog, RejectsMalformedFilesNamingTheLine)
+{
+    const struct {
+        const char *name;
+        QByteArray po;
+        int line;
+    } cases[] = {
         {"unknown keyword", "msgid \"a\"\nmsgtxt \"b\"\n", 2},
         {"missing closing quote", "msgid \"a\nmsgstr \"b\"\n", 1},
         {"no quotes", "msgid a\nmsgstr \"b\"\n", 1},
@@ -231,7 +257,8 @@ TEST(PoCatalog, RejectsMalformedFilesNamingTheLine) {
 namespace {
 
 // A .mo file as msgfmt writes it, in either byte order.
-QByteArray moFile(const QList<QPair<QByteArray, QByteArray>> &entries, bool bigEndian) {
+QByteArray moFile(const QList<QPair<QByteArray, QByteArray>> &entries, bool bigEndian)
+{
     QByteArray out;
     const auto put = [&](quint32 v) {
         const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
@@ -243,7 +270,13 @@ QByteArray moFile(const QList<QPair<QByteArray, QByteArray>> &entries, bool bigE
     const quint32 n = quint32(entries.size());
     const quint32 originals = 28, translations = originals + 8 * n;
     quint32 data = translations + 8 * n;
-    put(0x950412de); put(0); put(n); put(originals); put(translations); put(0); put(0);
+    put(0x950412de);
+    put(0);
+    put(n);
+    put(originals);
+    put(translations);
+    put(0);
+    put(0);
     QByteArray strings;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto &e : entries) {
@@ -258,7 +291,8 @@ QByteArray moFile(const QList<QPair<QByteArray, QByteArray>> &entries, bool bigE
 
 }  // namespace
 
-TEST(MoCatalog, ReadsBothByteOrdersWithContextsAndPlurals) {
+TEST(MoCatalog, ReadsBothByteOrdersWithContextsAndPlurals)
+{
     const QList<QPair<QByteArray, QByteArray>> entries{
         {"", "Content-Type: text/plain; charset=UTF-8\n"},
         {"TForm1\x04Title", "Titre"},
@@ -276,7 +310,8 @@ TEST(MoCatalog, ReadsBothByteOrdersWithContextsAndPlurals) {
     }
 }
 
-TEST(MoCatalog, RejectsDamagedFiles) {
+TEST(MoCatalog, RejectsDamagedFiles)
+{
     const QByteArray good = moFile({{"Save", "Enregistrer"}}, false);
     QByteArray badMagic = good;
     badMagic[0] = 'x';
@@ -284,7 +319,10 @@ TEST(MoCatalog, RejectsDamagedFiles) {
     tableOutside[12] = char(0xf0);  // originals table offset far beyond the end
     QByteArray stringOutside = good;
     stringOutside[32] = char(0x7f);  // first original's offset beyond the end
-    const struct { const char *name; QByteArray bytes; } cases[] = {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
         {"empty", {}},
         {"truncated header", good.left(20)},
         {"bad magic", badMagic},
@@ -301,8 +339,13 @@ TEST(MoCatalog, RejectsDamagedFiles) {
 
 // ---- language choice ------------------------------------------------------------------------------------
 
-TEST(Language, CommandLineBeforeSystem) {
-    const struct { QStringList args; const char *system; const char *language; } cases[] = {
+TEST(Language, CommandLineBeforeSystem)
+{
+    const struct {
+        QStringList args;
+        const char *system;
+        const char *language;
+    } cases[] = {
         {{"qf", "--lang", "fr"}, "de_DE", "fr"},
         {{"qf", "--lang=pt_BR"}, "de_DE", "pt_BR"},
         {{"qf", "-l", "es"}, "de_DE", "es"},
@@ -320,7 +363,8 @@ TEST(Language, CommandLineBeforeSystem) {
     EXPECT_TRUE(languageCandidates("").isEmpty());
 }
 
-TEST(Language, FindsFilesInEitherDirectoryMostSpecificFirst) {
+TEST(Language, FindsFilesInEitherDirectoryMostSpecificFirst)
+{
     QTemporaryDir dir;
     const auto rel = [&](const QString &path) { return QDir(dir.path()).relativeFilePath(path); };
     EXPECT_EQ(s(findTranslationFile(dir.path(), "quillforge", "fr_FR")), "");
@@ -337,17 +381,23 @@ TEST(Language, FindsFilesInEitherDirectoryMostSpecificFirst) {
 
 // ---- About text -----------------------------------------------------------------------------------------
 
-TEST(TextFile, ByteOrderMarkSelectsTheEncoding) {
+TEST(TextFile, ByteOrderMarkSelectsTheEncoding)
+{
     const QString expected = QString::fromUtf8("Quillforge \xc3\xa9t\xc3\xa9\nsecond line\nthird");
-    const struct { const char *name; QByteArray bytes; } cases[] = {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
         {"plain UTF-8", "Quillforge \xc3\xa9t\xc3\xa9\nsecond line\nthird"},
         {"UTF-8 mark", "\xef\xbb\xbfQuillforge \xc3\xa9t\xc3\xa9\r\nsecond line\r\nthird"},
         {"UTF-16LE mark", QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(
-                                                      QString(expected).replace("\n", "\r\n").utf16()),
-                                                  (expected.size() + 2) * 2)},
-        {"UTF-16BE mark", [&] {
+                                                                  QString(expected).replace("\n", "\r\n").utf16()),
+                                                              (expected.size() + 2) * 2)},
+        {"UTF-16BE mark",
+         [&] {
              QByteArray be("\xfe\xff");
-             for (QChar c : expected) be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+             for (QChar c : expected)
+                 be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
              return be;
          }()},
         {"old Mac line breaks", "Quillforge \xc3\xa9t\xc3\xa9\rsecond line\rthird"},
@@ -356,7 +406,8 @@ TEST(TextFile, ByteOrderMarkSelectsTheEncoding) {
         EXPECT_EQ(s(decodeText(c.bytes)), s(expected)) << c.name;
 }
 
-TEST(TextFile, MissingFileGivesTheOpenErrorMessage) {
+TEST(TextFile, MissingFileGivesTheOpenErrorMessage)
+{
     QTemporaryDir dir;
     const QString missing = dir.filePath("aide/about");
     const TextFileResult result = readTextFile(missing);
@@ -370,7 +421,8 @@ TEST(TextFile, MissingFileGivesTheOpenErrorMessage) {
 
 // ---- the window tables ----------------------------------------------------------------------------------
 
-TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
+TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
+{
     QSet<QString> names;
     const auto check = [&](const char *name, qf::shell::CommandId command) {
         EXPECT_FALSE(names.contains(name)) << "duplicate " << name;
@@ -378,25 +430,29 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem) {
         EXPECT_EQ(std::string(command.name()), std::string(name) + "Click");
     };
     int buttons = 0;
-    for (const ButtonRow &b : fileCommandButtons()) check(b.name, b.command), ++buttons;
+    for (const ButtonRow &b : fileCommandButtons())
+        check(b.name, b.command), ++buttons;
     for (const CommandTab &tab : commandTabs()) {
         EXPECT_FALSE(names.contains(tab.name));
         names.insert(tab.name);
-        for (const ButtonRow &b : tab.buttons) check(b.name, b.command), ++buttons;
+        for (const ButtonRow &b : tab.buttons)
+            check(b.name, b.command), ++buttons;
     }
     int items = 0;
     for (const MenuEntry &menu : menus()) {
         EXPECT_FALSE(names.contains(menu.name)) << menu.name;
         names.insert(menu.name);
         for (const MenuItemRow &item : menu.items)
-            if (item.name) check(item.name, item.command), ++items;
+            if (item.name)
+                check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
     // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
     EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2);
 }
 
-TEST(WindowTables, ShortcutsAreDistinct) {
+TEST(WindowTables, ShortcutsAreDistinct)
+{
     QSet<QString> seen;
     for (const MenuEntry &menu : menus())
         for (const MenuItemRow &item : menu.items)
@@ -407,7 +463,8 @@ TEST(WindowTables, ShortcutsAreDistinct) {
     EXPECT_EQ(seen.size(), 30 + 4 + 5);
 }
 
-TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {
+TEST(WindowTables, EveryPictureIsListedOnceAndDrawable)
+{
     QList<int> indices;
     for (const PictureRow &p : pictures()) {
         indices << p.index;
@@ -418,8 +475,11 @@ TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {
     ASSERT_EQ(indices.size(), 45);
     for (int i = 0; i < 45; ++i)
         EXPECT_EQ(indices[i], i);
-    const auto inRange = [](const ButtonRow &b) { return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 45); };
-    for (const ButtonRow &b : fileCommandButtons()) EXPECT_TRUE(inRange(b)) << b.name;
+    const auto inRange = [](const ButtonRow &b) {
+        return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 45);
+    };
+    for (const ButtonRow &b : fileCommandButtons())
+        EXPECT_TRUE(inRange(b)) << b.name;
     for (const CommandTab &tab : commandTabs())
         for (const ButtonRow &b : tab.buttons) {
             EXPECT_TRUE(inRange(b)) << b.name;
@@ -428,9 +488,10 @@ TEST(WindowTables, EveryPictureIsListedOnceAndDrawable) {
         }
 }
 
-TEST(PictureDrawing, RejectsMalformedScripts) {
-    const char *bad[] = {"x 1 2", "f 1 2 3", "f 1 2 3 4 5", "c 12345", "c zzzzzz", "p 1 1 2 2", "p 1 1 2 2 3",
-                         "t 1 1 14 14 6", "w", "l 1 a 2 3", "rr 1 2 3 4"};
+TEST(PictureDrawing, RejectsMalformedScripts)
+{
+    const char *bad[] = {"x 1 2",       "f 1 2 3",       "f 1 2 3 4 5", "c 12345",   "c zzzzzz",  "p 1 1 2 2",
+                         "p 1 1 2 2 3", "t 1 1 14 14 6", "w",           "l 1 a 2 3", "rr 1 2 3 4"};
     for (const char *script : bad)
         EXPECT_FALSE(parseDrawing(QString::fromLatin1(script))) << script;
     const auto good = parseDrawing(u"c 3c7dc4; w 1.5; t 0 0 16 16 6 A B; p 0 0 4 0 2 3");
@@ -443,7 +504,8 @@ TEST(PictureDrawing, RejectsMalformedScripts) {
 
 // ---- shipped files --------------------------------------------------------------------------------------
 
-TEST(ShippedFiles, FrenchTranslationCoversEveryWindowText) {
+TEST(ShippedFiles, FrenchTranslationCoversEveryWindowText)
+{
     CatalogError error;
     const auto catalog = loadCatalog(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"), &error);
     ASSERT_TRUE(catalog) << s(error.message) << " line " << error.line;
@@ -451,14 +513,16 @@ TEST(ShippedFiles, FrenchTranslationCoversEveryWindowText) {
         EXPECT_FALSE(catalog->find(kTranslationContext, text).isEmpty()) << "untranslated: " << s(text);
 }
 
-TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton) {
+TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton)
+{
     const QString page = QString::fromUtf8(readFile(QStringLiteral(QF_SOURCE_DIR "/aide/index.html")));
     ASSERT_FALSE(page.isEmpty());
     const auto escaped = [](const char *text) { return QString::fromLatin1(text).toHtmlEscaped(); };
     for (const MenuEntry &menu : menus()) {
         EXPECT_TRUE(page.contains(escaped(menu.title))) << menu.title;
         for (const MenuItemRow &item : menu.items) {
-            if (!item.name) continue;
+            if (!item.name)
+                continue;
             EXPECT_TRUE(page.contains(escaped(item.caption))) << item.caption;
             if (*item.shortcut) {
                 EXPECT_TRUE(page.contains(QStringLiteral("<kbd>%1</kbd>").arg(escaped(item.shortcut))))
@@ -469,9 +533,11 @@ TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton) {
     const auto button = [&](const ButtonRow &b) {
         EXPECT_TRUE(page.contains(escaped(b.hint), Qt::CaseInsensitive)) << b.name << ": " << b.hint;
     };
-    for (const ButtonRow &b : fileCommandButtons()) button(b);
+    for (const ButtonRow &b : fileCommandButtons())
+        button(b);
     for (const CommandTab &tab : commandTabs()) {
         EXPECT_TRUE(page.contains(escaped(tab.caption))) << tab.caption;
-        for (const ButtonRow &b : tab.buttons) button(b);
+        for (const ButtonRow &b : tab.buttons)
+            button(b);
     }
 }

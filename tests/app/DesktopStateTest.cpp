@@ -114,14 +114,15 @@ TEST(UserSettings, RoundTripAndDefaults)
     }
     UserSettings again(file);
     EXPECT_EQ(again.value(settings::kZoom).toInt(), 3);
-    EXPECT_EQ(again.value(settings::kFindHistory).toStringList(), (QStringList{QStringLiteral("<div"), QStringLiteral("é")}));
+    EXPECT_EQ(again.value(settings::kFindHistory).toStringList(),
+              (QStringList{QStringLiteral("<div"), QStringLiteral("é")}));
     EXPECT_EQ(again.value(settings::kCustomColours).toStringList(), QStringList{QStringLiteral("#FF0000")});
 }
 
 TEST(UserSettings, ADamagedFileIsKeptAsideAndDefaultsUsed)
 {
     const QByteArray damagedFiles[] = {
-        QByteArray("[view\nzoom=4\n"),                             // a section header cut short
+        QByteArray("[view\nzoom=4\n"),                       // a section header cut short
         QByteArray("[view]\nzoom=4\n\0\0\0\0\0\0\0\0", 20),  // zero-filled after a crash
     };
     for (const QByteArray &damaged : damagedFiles) {
@@ -173,7 +174,8 @@ TEST(DataFolder, BesideTheProgramFirstThenTheInstalledShareFolder)
     const QString installedBin = root.filePath(QStringLiteral("usr/bin"));
     const QString share = root.filePath(QStringLiteral("usr/share/quillforge"));
     const QString bare = root.filePath(QStringLiteral("bare/bin"));
-    for (const QString &folder : {build + QStringLiteral("/ressources"), installedBin, share + QStringLiteral("/ressources"), bare})
+    for (const QString &folder :
+         {build + QStringLiteral("/ressources"), installedBin, share + QStringLiteral("/ressources"), bare})
         ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_EQ(resolveDataFolder(build), build);
     EXPECT_EQ(resolveDataFolder(installedBin), share);

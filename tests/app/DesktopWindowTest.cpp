@@ -37,7 +37,8 @@ class DesktopWindowTest : public QObject, WindowFixture {
         emit menu->aboutToShow();
         QList<QAction *> items;
         for (QAction *action : menu->actions())
-            if (action->objectName().startsWith(QLatin1String("RecentFile")) && action->objectName() != u"RecentFilesClear")
+            if (action->objectName().startsWith(QLatin1String("RecentFile")) &&
+                action->objectName() != u"RecentFilesClear")
                 items << action;
         return items;
     }

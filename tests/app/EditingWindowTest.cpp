@@ -51,18 +51,26 @@ private slots:
     void statusFieldsFollowTheCaretOverTabsAndMultiByteLetters_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("caret");      // byte offset
-        QTest::addColumn<int>("anchor");     // byte offset
+        QTest::addColumn<int>("caret");   // byte offset
+        QTest::addColumn<int>("anchor");  // byte offset
         QTest::addColumn<QString>("caretText");
         QTest::addColumn<QString>("selectionText");
-        QTest::newRow("start") << QByteArray("ab\ncd") << 0 << 0 << "Ln 1, Col 1" << "";
-        QTest::newRow("second line") << QByteArray("ab\ncd") << 4 << 4 << "Ln 2, Col 2" << "";
-        QTest::newRow("after a tab") << QByteArray("\tx") << 1 << 1 << "Ln 1, Col 5" << "";
-        QTest::newRow("tab after a letter") << QByteArray("a\tx") << 2 << 2 << "Ln 1, Col 5" << "";
-        QTest::newRow("after two-byte letters") << QByteArray("\xc3\xa9t\xc3\xa9") << 5 << 5 << "Ln 1, Col 4" << "";
-        QTest::newRow("after a four-byte letter") << QByteArray("\xf0\x9f\x98\x80x") << 5 << 5 << "Ln 1, Col 3" << "";
-        QTest::newRow("selection of letters") << QByteArray("\xc3\xa9t\xc3\xa9!") << 5 << 0 << "Ln 1, Col 4" << "Sel 3";
-        QTest::newRow("selection over a CR LF") << QByteArray("a\r\nb") << 4 << 0 << "Ln 2, Col 2" << "Sel 4";
+        QTest::newRow("start") << QByteArray("ab\ncd") << 0 << 0 << "Ln 1, Col 1"
+                               << "";
+        QTest::newRow("second line") << QByteArray("ab\ncd") << 4 << 4 << "Ln 2, Col 2"
+                                     << "";
+        QTest::newRow("after a tab") << QByteArray("\tx") << 1 << 1 << "Ln 1, Col 5"
+                                     << "";
+        QTest::newRow("tab after a letter") << QByteArray("a\tx") << 2 << 2 << "Ln 1, Col 5"
+                                            << "";
+        QTest::newRow("after two-byte letters") << QByteArray("\xc3\xa9t\xc3\xa9") << 5 << 5 << "Ln 1, Col 4"
+                                                << "";
+        QTest::newRow("after a four-byte letter") << QByteArray("\xf0\x9f\x98\x80x") << 5 << 5 << "Ln 1, Col 3"
+                                                  << "";
+        QTest::newRow("selection of letters") << QByteArray("\xc3\xa9t\xc3\xa9!") << 5 << 0 << "Ln 1, Col 4"
+                                              << "Sel 3";
+        QTest::newRow("selection over a CR LF") << QByteArray("a\r\nb") << 4 << 0 << "Ln 2, Col 2"
+                                                << "Sel 4";
     }
     void statusFieldsFollowTheCaretOverTabsAndMultiByteLetters()
     {
@@ -148,10 +156,10 @@ private slots:
     void theEditorHasTheKeyboardAfterEveryDocumentCommand_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char *command : {"NouveauHTMLClick", "NouveauXHTMLClick", "NouveauCSSClick", "NouceauXMLClick",
-                                    "MenuItem2Click", "btnNouveauHtmlClick", "btnNouveauXHtmlClick",
-                                    "btnNouveauCssClick", "btnNouveauXmlClick", "btnJSClick", "OuvrirHCClick",
-                                    "btnOuvrirClick", "drop", "startup", "FermerClick", "btnFermerClick"})
+        for (const char *command :
+             {"NouveauHTMLClick", "NouveauXHTMLClick", "NouveauCSSClick", "NouceauXMLClick", "MenuItem2Click",
+              "btnNouveauHtmlClick", "btnNouveauXHtmlClick", "btnNouveauCssClick", "btnNouveauXmlClick", "btnJSClick",
+              "OuvrirHCClick", "btnOuvrirClick", "drop", "startup", "FermerClick", "btnFermerClick"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
     void theEditorHasTheKeyboardAfterEveryDocumentCommand()
@@ -222,8 +230,8 @@ private slots:
                                file(QStringLiteral("3.html"), "3")});
         QTabWidget *tabs = window->pageControl2();
         QCOMPARE(tabs->currentIndex(), 2);
-        const QList<QPair<Qt::Key, int>> steps = {{Qt::Key_PageDown, 0}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0},
-                                                  {Qt::Key_PageUp, 2}};
+        const QList<QPair<Qt::Key, int>> steps = {
+            {Qt::Key_PageDown, 0}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 2}};
         for (const auto &[key, expected] : steps) {
             QTRY_COMPARE(QApplication::focusWidget(), active());
             QTest::keyClick(active(), key, Qt::ControlModifier);

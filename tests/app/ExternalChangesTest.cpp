@@ -107,7 +107,8 @@ private slots:
         dialogs->saveAnswers.enqueue(path(QStringLiteral("c.html")));
         dialogs->questionAnswers.enqueue(answer);
         run(qf::docs::command::EnregistrerClick.name());
-        QCOMPARE(dialogs->kinds(), (QStringList{QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("question")}));
+        QCOMPARE(dialogs->kinds(),
+                 (QStringList{QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("question")}));
         QCOMPARE(readFile(path(QStringLiteral("c.html"))), onDisk);
         QCOMPARE(document.editor->isDocumentModified(), answer != Button::Yes);
     }

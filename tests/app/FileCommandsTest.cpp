@@ -1,9 +1,9 @@
 // Open, drop, save, save all, close, close all and quitting, in the real window offscreen with scripted
 // dialogs.
 
+#include "FileCommands.h"
 #include "DirectoryMap.h"
 #include "DocumentEditor.h"
-#include "FileCommands.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 #include "Workspace.h"
@@ -11,20 +11,20 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QAbstractButton>
 #include <QDir>
-#include <sys/stat.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
-#include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
+#include <sys/stat.h>
 
 using qf::docs::Workspace;
 using qf::editor::DocumentEditor;
@@ -34,8 +34,8 @@ using qf::test::readFile;
 namespace {
 QString question(const QString &caption)
 {
-    return QStringLiteral("Le texte dans le fichier ") + caption
-        + QStringLiteral(" a changé.\rVoulez-vous enregistrer les changements ?");
+    return QStringLiteral("Le texte dans le fichier ") + caption +
+           QStringLiteral(" a changé.\rVoulez-vous enregistrer les changements ?");
 }
 }  // namespace
 
@@ -87,8 +87,9 @@ private slots:
 
     void everyHandlerIsRegistered()
     {
-        for (const char *handler : {"OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick", "MenuItem1Click",
-                                    "btnSaveAllClick", "FermerClick", "btnFermerClick", "FermerAllClick"})
+        for (const char *handler :
+             {"OuvrirHCClick", "btnOuvrirClick", "EnregistrerClick", "btnSaveClick", "MenuItem1Click",
+              "btnSaveAllClick", "FermerClick", "btnFermerClick", "FermerAllClick"})
             QVERIFY2(hasCommand(handler), handler);
     }
 
@@ -97,25 +98,40 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("lexer");      // object name of the shared highlighter, empty for none
+        QTest::addColumn<QString>("lexer");  // object name of the shared highlighter, empty for none
         QTest::addColumn<bool>("plain");
-        QTest::addColumn<QByteArray>("text");    // the editor's text
+        QTest::addColumn<QByteArray>("text");  // the editor's text
         const QByteArray bom("\xEF\xBB\xBF");
-        QTest::newRow("open html") << false << "page.html" << QByteArray("<p>a</p>\n<p>b</p>\n") << "SynHTMLSyn1" << false << QByteArray("<p>a</p>\n<p>b</p>");
-        QTest::newRow("open Page.HTML") << false << "Page.HTML" << QByteArray("<p>a</p>") << "SynHTMLSyn1" << false << QByteArray("<p>a</p>");
-        QTest::newRow("open xhtml") << false << "page.xhtml" << QByteArray("<p/>") << "SynHTMLSyn1" << false << QByteArray("<p/>");
-        QTest::newRow("open css") << false << "style.css" << QByteArray("a{}\r\n") << "SynCssSyn1" << false << QByteArray("a{}");
-        QTest::newRow("open xml") << false << "data.XML" << QByteArray("<a/>") << "SynXMLSyn1" << false << QByteArray("<a/>");
-        QTest::newRow("open js") << false << "app.js" << QByteArray("var a;") << "SynJScriptSyn1" << false << QByteArray("var a;");
-        QTest::newRow("open page.htm: plain") << false << "page.htm" << QByteArray("<p>") << "" << true << QByteArray("<p>");
-        QTest::newRow("open no extension: plain") << false << "README" << QByteArray("x") << "" << true << QByteArray("x");
-        QTest::newRow("drop page.htm: none") << true << "page.htm" << QByteArray("<p>") << "" << false << QByteArray("<p>");
-        QTest::newRow("drop html") << true << "page.html" << QByteArray("<p>") << "SynHTMLSyn1" << false << QByteArray("<p>");
-        QTest::newRow("drop css") << true << "style.CSS" << QByteArray("a{}") << "SynCssSyn1" << false << QByteArray("a{}");
-        QTest::newRow("open drops the bom") << false << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << QByteArray("<p>");
-        QTest::newRow("drop keeps the bom") << true << "bom.html" << bom + "<p>\r\n" << "SynHTMLSyn1" << false << bom + "<p>";
-        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false << QByteArray("a\rb\rc");
-        QTest::newRow("mixed breaks") << true << "mixed.html" << QByteArray("a\r\nb\nc\rd") << "SynHTMLSyn1" << false << QByteArray("a\r\nb\nc\rd");
+        QTest::newRow("open html") << false << "page.html" << QByteArray("<p>a</p>\n<p>b</p>\n") << "SynHTMLSyn1"
+                                   << false << QByteArray("<p>a</p>\n<p>b</p>");
+        QTest::newRow("open Page.HTML") << false << "Page.HTML" << QByteArray("<p>a</p>") << "SynHTMLSyn1" << false
+                                        << QByteArray("<p>a</p>");
+        QTest::newRow("open xhtml") << false << "page.xhtml" << QByteArray("<p/>") << "SynHTMLSyn1" << false
+                                    << QByteArray("<p/>");
+        QTest::newRow("open css") << false << "style.css" << QByteArray("a{}\r\n") << "SynCssSyn1" << false
+                                  << QByteArray("a{}");
+        QTest::newRow("open xml") << false << "data.XML" << QByteArray("<a/>") << "SynXMLSyn1" << false
+                                  << QByteArray("<a/>");
+        QTest::newRow("open js") << false << "app.js" << QByteArray("var a;") << "SynJScriptSyn1" << false
+                                 << QByteArray("var a;");
+        QTest::newRow("open page.htm: plain")
+            << false << "page.htm" << QByteArray("<p>") << "" << true << QByteArray("<p>");
+        QTest::newRow("open no extension: plain")
+            << false << "README" << QByteArray("x") << "" << true << QByteArray("x");
+        QTest::newRow("drop page.htm: none")
+            << true << "page.htm" << QByteArray("<p>") << "" << false << QByteArray("<p>");
+        QTest::newRow("drop html") << true << "page.html" << QByteArray("<p>") << "SynHTMLSyn1" << false
+                                   << QByteArray("<p>");
+        QTest::newRow("drop css") << true << "style.CSS" << QByteArray("a{}") << "SynCssSyn1" << false
+                                  << QByteArray("a{}");
+        QTest::newRow("open drops the bom") << false << "bom.html" << bom + "<p>\r\n"
+                                            << "SynHTMLSyn1" << false << QByteArray("<p>");
+        QTest::newRow("drop keeps the bom") << true << "bom.html" << bom + "<p>\r\n"
+                                            << "SynHTMLSyn1" << false << bom + "<p>";
+        QTest::newRow("cr-only file") << false << "mac.html" << QByteArray("a\rb\rc\r") << "SynHTMLSyn1" << false
+                                      << QByteArray("a\rb\rc");
+        QTest::newRow("mixed breaks") << true << "mixed.html" << QByteArray("a\r\nb\nc\rd") << "SynHTMLSyn1" << false
+                                      << QByteArray("a\r\nb\nc\rd");
         QTest::newRow("empty file") << false << "empty.css" << QByteArray() << "SynCssSyn1" << false << QByteArray();
     }
     void openAndDrop()
@@ -169,17 +185,26 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("target");  // "DIR": the test folder itself
         QTest::addColumn<QString>("systemText");
-        QTest::newRow("open a folder") << false << "DIR" << "Is a directory";
-        QTest::newRow("drop a folder") << true << "DIR" << "Is a directory";
-        QTest::newRow("open a vanished file") << false << "gone.html" << "No such file or directory";
-        QTest::newRow("drop a vanished file") << true << "gone.html" << "No such file or directory";
+        QTest::newRow("open a folder") << false << "DIR"
+                                       << "Is a directory";
+        QTest::newRow("drop a folder") << true << "DIR"
+                                       << "Is a directory";
+        QTest::newRow("open a vanished file") << false << "gone.html"
+                                              << "No such file or directory";
+        QTest::newRow("drop a vanished file") << true << "gone.html"
+                                              << "No such file or directory";
         // Opens, then fails on the first read: even root cannot read it.
-        QTest::newRow("open a file that fails to read") << false << "/proc/self/mem" << "Input/output error";
+        QTest::newRow("open a file that fails to read") << false << "/proc/self/mem"
+                                                        << "Input/output error";
         // Neither may hang the window: a FIFO waits for a writer, a device never ends.
-        QTest::newRow("open a FIFO") << false << "FIFO" << "Not a regular file";
-        QTest::newRow("drop a FIFO") << true << "FIFO" << "Not a regular file";
-        QTest::newRow("open a device") << false << "/dev/zero" << "Not a regular file";
-        QTest::newRow("drop a device") << true << "/dev/zero" << "Not a regular file";
+        QTest::newRow("open a FIFO") << false << "FIFO"
+                                     << "Not a regular file";
+        QTest::newRow("drop a FIFO") << true << "FIFO"
+                                     << "Not a regular file";
+        QTest::newRow("open a device") << false << "/dev/zero"
+                                       << "Not a regular file";
+        QTest::newRow("drop a device") << true << "/dev/zero"
+                                       << "Not a regular file";
     }
     void unreadableFilesLeaveNothingBehind()
     {
@@ -248,7 +273,8 @@ private slots:
                 QCOMPARE(drop.dropAction(), Qt::CopyAction);
         }
         // On the window itself, too.
-        QDragEnterEvent enterWindow(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
+        QDragEnterEvent enterWindow(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton,
+                                    Qt::ShiftModifier);
         QApplication::sendEvent(window, &enterWindow);
         QCOMPARE(enterWindow.dropAction(), Qt::CopyAction);
         QDropEvent onWindow(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::ShiftModifier);
@@ -291,7 +317,8 @@ private slots:
         // Told once, without a modal box.
         QCOMPARE(dialogs->kinds(), QStringList{"open"});
         const QString notice = window->notice();
-        QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"), qPrintable(notice));
+        QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"),
+                 qPrintable(notice));
 
         dialogs->saveAnswers.enqueue(path("copy.html"));
         QVERIFY(run("EnregistrerClick"));
@@ -316,17 +343,20 @@ private slots:
     {
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QByteArray>("added");  // typed at the end of the first line, Enter included
-        QTest::addColumn<QByteArray>("edited"); // the file saved after that
-        QTest::newRow("crlf") << false << QByteArray("<p>\r\n</p>\r\n") << QByteArray("x\n") << QByteArray("<p>x\r\n\r\n</p>\r\n");
+        QTest::addColumn<QByteArray>("added");   // typed at the end of the first line, Enter included
+        QTest::addColumn<QByteArray>("edited");  // the file saved after that
+        QTest::newRow("crlf") << false << QByteArray("<p>\r\n</p>\r\n") << QByteArray("x\n")
+                              << QByteArray("<p>x\r\n\r\n</p>\r\n");
         QTest::newRow("lf") << false << QByteArray("<p>\n</p>\n") << QByteArray("x\n") << QByteArray("<p>x\n\n</p>\n");
         QTest::newRow("cr") << true << QByteArray("<p>\r</p>\r") << QByteArray("x\n") << QByteArray("<p>x\r\r</p>\r");
-        QTest::newRow("mixed") << false << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("x") << QByteArray("ax\r\nb\nc\rd\r\n");
+        QTest::newRow("mixed") << false << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("x")
+                               << QByteArray("ax\r\nb\nc\rd\r\n");
         QTest::newRow("lone lf") << false << QByteArray("\n") << QByteArray("x") << QByteArray("x\n");
         QTest::newRow("lone crlf") << true << QByteArray("\r\n") << QByteArray("x") << QByteArray("x\r\n");
         QTest::newRow("lone cr") << false << QByteArray("\r") << QByteArray("x") << QByteArray("x\r");
         QTest::newRow("blank lines") << false << QByteArray("\r\n\r\n") << QByteArray("x") << QByteArray("x\r\n\r\n");
-        QTest::newRow("not utf-8, cr kept") << true << QByteArray("caf\xE9\r\xFF\r") << QByteArray("x") << QByteArray("caf\xE9x\r\xFF\r");
+        QTest::newRow("not utf-8, cr kept")
+            << true << QByteArray("caf\xE9\r\xFF\r") << QByteArray("x") << QByteArray("caf\xE9x\r\xFF\r");
     }
     void unEditedFilesSaveBackTheirBytes()
     {
@@ -439,7 +469,8 @@ private slots:
             QVERIFY(e->isDocumentModified());
             QCOMPARE(readFile(path("page.html")), original);
         }
-        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
 
         // Without a document Save shows nothing.
         window->workspace().close(*documentAt(0));
@@ -487,7 +518,7 @@ private slots:
     {
         QTest::addColumn<bool>("modified");
         QTest::addColumn<QList<Button>>("answers");  // to the question
-        QTest::addColumn<QString>("savePath");        // the save dialog's answer; empty: cancelled
+        QTest::addColumn<QString>("savePath");       // the save dialog's answer; empty: cancelled
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
         QTest::newRow("not modified") << false << QList<Button>{} << "" << true << false;
@@ -495,7 +526,8 @@ private slots:
         QTest::newRow("no closes without saving") << true << QList<Button>{Button::No} << "" << true << false;
         QTest::newRow("yes saves and closes") << true << QList<Button>{Button::Yes} << "saved.html" << true << true;
         QTest::newRow("yes, save cancelled: kept") << true << QList<Button>{Button::Yes} << "" << false << false;
-        QTest::newRow("yes, save fails: kept") << true << QList<Button>{Button::Yes} << "missing/x.html" << false << false;
+        QTest::newRow("yes, save fails: kept")
+            << true << QList<Button>{Button::Yes} << "missing/x.html" << false << false;
     }
     void closeAsksOnlyAboutModifiedDocuments()
     {
@@ -510,7 +542,8 @@ private slots:
         dialogs->saveAnswers.enqueue(path("style.css"));
         QVERIFY(run("EnregistrerClick"));
         QVERIFY(QDir(dir->path()).mkdir("sub"));
-        DocumentEditor *e = modified ? openModified("sub/index.html") : (openWithDialog(file("sub/index.html", "<p>")), active());
+        DocumentEditor *e =
+            modified ? openModified("sub/index.html") : (openWithDialog(file("sub/index.html", "<p>")), active());
         dialogs->shown.clear();
         for (Button answer : answers)
             dialogs->questionAnswers.enqueue(answer);
@@ -556,7 +589,9 @@ private slots:
             }
         });
         QCOMPARE(real.question(question("index.html")), Button::No);
-        QCOMPARE(shown, QStringLiteral("Le texte dans le fichier index.html a changé.\nVoulez-vous enregistrer les changements ?"));
+        QCOMPARE(
+            shown,
+            QStringLiteral("Le texte dans le fichier index.html a changé.\nVoulez-vous enregistrer les changements ?"));
     }
 
     void closeWithoutADocumentDoesNothing()
@@ -573,7 +608,8 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("tabsLeft");
         QTest::newRow("no to all") << QList<Button>{Button::No, Button::No} << QStringList{} << 2 << 0;
-        QTest::newRow("cancel at the second keeps all") << QList<Button>{Button::No, Button::Cancel} << QStringList{} << 2 << 3;
+        QTest::newRow("cancel at the second keeps all")
+            << QList<Button>{Button::No, Button::Cancel} << QStringList{} << 2 << 3;
         QTest::newRow("yes then no") << QList<Button>{Button::Yes, Button::No} << QStringList{"a-saved.html"} << 2 << 0;
         QTest::newRow("a cancelled save stops") << QList<Button>{Button::Yes} << QStringList{""} << 1 << 3;
     }

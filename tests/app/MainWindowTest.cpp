@@ -31,10 +31,10 @@ namespace {
 
 struct ExpectedButton {
     const char *name;
-    const char *parent;   // object name of the panel or tab sheet
+    const char *parent;  // object name of the panel or tab sheet
     const char *caption;
-    const char *style;    // "", "bold", "italic", "underline"
-    const char *hint;     // as shown, second line included
+    const char *style;  // "", "bold", "italic", "underline"
+    const char *hint;   // as shown, second line included
     int picture;
 };
 
@@ -120,7 +120,7 @@ const ExpectedButton kButtons[] = {
 
 struct ExpectedMenuItem {
     const char *menu;
-    const char *name;      // "-" for a separator
+    const char *name;  // "-" for a separator
     const char *caption;
     const char *shortcut;  // as users read it in the menu
 };
@@ -195,13 +195,15 @@ const ExpectedMenuItem kMenuItems[] = {
     {"AideMenu", "Apropos", "About", ""},
 };
 
-QKeySequence expectedShortcut(const QString &text) {
+QKeySequence expectedShortcut(const QString &text)
+{
     // The table writes "Delete" and "Ctrl+Shift+Alt+Q"; Qt spells the first "Del" and accepts any order.
     return QKeySequence(text == QLatin1String("Delete") ? QStringLiteral("Del") : text, QKeySequence::PortableText);
 }
 
 // Pixels painted by an icon at 16 x 16: a blank picture paints none.
-int paintedPixels(const QIcon &icon) {
+int paintedPixels(const QIcon &icon)
+{
     const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     int painted = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -227,7 +229,8 @@ class MainWindowTest : public QObject {
     QWidget *sheet(const char *name) { return m_parts.PageControl1->findChild<QWidget *>(name); }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         ensureIconTheme();
         m_window = new QMainWindow;
         m_parts = buildMainWindow(*m_window, [this](qf::shell::CommandId command, QObject *sender) {
@@ -239,13 +242,15 @@ private slots:
 
     void init() { m_calls.clear(); }
 
-    void buttons_data() {
+    void buttons_data()
+    {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(kButtons)); ++i)
             QTest::newRow(kButtons[i].name) << i;
     }
 
-    void buttons() {
+    void buttons()
+    {
         QFETCH(int, row);
         const ExpectedButton &r = kButtons[row];
         auto *button = m_window->findChild<QAbstractButton *>(r.name);
@@ -276,7 +281,8 @@ private slots:
         QCOMPARE(m_calls[0].sender, button);
     }
 
-    void menuItems_data() {
+    void menuItems_data()
+    {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(kMenuItems)); ++i) {
             if (QByteArray(kMenuItems[i].name) != "-")
@@ -284,7 +290,8 @@ private slots:
         }
     }
 
-    void menuItems() {
+    void menuItems()
+    {
         QFETCH(int, row);
         const ExpectedMenuItem &r = kMenuItems[row];
         auto *action = m_window->findChild<QAction *>(r.name);
@@ -310,12 +317,13 @@ private slots:
         QCOMPARE(m_calls[0].sender, action);
     }
 
-    void menusInOrder() {
+    void menusInOrder()
+    {
         QStringList titles;
         for (QAction *top : m_parts.MainMenu1->actions())
             titles << top->menu()->objectName() + u'=' + top->text();
-        QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Affichage=View", "Commun=Common", "Outils=Tools",
-                                      "AideMenu=Help"}));
+        QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Affichage=View", "Commun=Common",
+                                      "Outils=Tools", "AideMenu=Help"}));
         QCOMPARE(m_parts.MainMenu1->objectName(), QStringLiteral("MainMenu1"));
         QCOMPARE(m_window->menuBar(), m_parts.MainMenu1);
         for (QMenu *menu : m_parts.menus) {
@@ -329,7 +337,8 @@ private slots:
         }
     }
 
-    void commandTabsAndStart() {
+    void commandTabsAndStart()
+    {
         QStringList tabs;
         for (int i = 0; i < m_parts.PageControl1->count(); ++i)
             tabs << m_parts.PageControl1->widget(i)->objectName() + u'=' + m_parts.PageControl1->tabText(i);
@@ -352,7 +361,8 @@ private slots:
         delete page;
     }
 
-    void hiddenControls() {
+    void hiddenControls()
+    {
         for (const char *name : {"SynEdit1", "SynEdit2", "ReshowTimeoutTrackBar"}) {
             auto *widget = m_window->findChild<QWidget *>(name);
             QVERIFY2(widget, name);
@@ -371,7 +381,8 @@ private slots:
 
     // At the design size every region has its table extent and every button of every tab lies wholly
     // inside its sheet, without overlapping another: no command is out of reach.
-    void layoutAtDesignSize() {
+    void layoutAtDesignSize()
+    {
         QMainWindow window;
         const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
         window.setWindowState(Qt::WindowNoState);
@@ -422,7 +433,8 @@ private slots:
         QTRY_COMPARE(parts.buttons.value("btnDroitCss")->geometry().topLeft(), QPoint(880, 8));
     }
 
-    void picturesNeverBlank() {
+    void picturesNeverBlank()
+    {
         for (int i = 0; i < 45; ++i) {
             QVERIFY2(paintedPixels(picture(i)) > 8, qPrintable(QString::number(i)));
             QVERIFY2(paintedPixels(drawnPicture(i)) > 8, qPrintable(QString::number(i)));
@@ -444,7 +456,8 @@ private slots:
         QCOMPARE(choosePicture(40).name, QStringLiteral("edit-undo"));
     }
 
-    void hintsShowTagsLiterally() {
+    void hintsShowTagsLiterally()
+    {
         m_window->show();
         QAbstractButton *button = m_parts.buttons.value("btnTexte");
         QTRY_VERIFY(button->isVisible());
@@ -457,7 +470,8 @@ private slots:
 
     // While a document editor has the focus, a menu shortcut that the editor component binds by default
     // reaches the menu once the clash is removed, and the editor's own editing keys stay the editor's.
-    void menuShortcutsReachMenusFromEditor() {
+    void menuShortcutsReachMenusFromEditor()
+    {
         auto *editor = new QsciScintilla;
         qf::editor::removeClashingKeyBindings(*editor, *m_window);
         m_parts.PageControl2->addTab(editor, QStringLiteral("page.html"));
@@ -470,9 +484,13 @@ private slots:
 
         QTest::keyClicks(editor, QStringLiteral("abc"));
         QCOMPARE(editor->text(), QStringLiteral("abc"));
-        const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char *handler; } keys[] = {
-            {Qt::Key_L, Qt::ControlModifier, "AlignGClick"},       // editor default: cut line
-            {Qt::Key_U, Qt::ControlModifier, "SoulignerClick"},    // editor default: lower case
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char *handler;
+        } keys[] = {
+            {Qt::Key_L, Qt::ControlModifier, "AlignGClick"},     // editor default: cut line
+            {Qt::Key_U, Qt::ControlModifier, "SoulignerClick"},  // editor default: lower case
             {Qt::Key_N, Qt::ControlModifier, "NouveauHTMLClick"},
             {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "RefaireClick"},
             {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "QuitterClick"},
@@ -507,7 +525,8 @@ private slots:
         delete editor;
     }
 
-    void menuShortcutListFollowsTheMenus() {
+    void menuShortcutListFollowsTheMenus()
+    {
         const QList<QKeySequence> keys = menuShortcuts();
         QCOMPARE(keys.size(), 39);
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));

@@ -7,13 +7,13 @@
 
 #include "ClockText.h"
 #include "DocumentMessages.h"
-#include "files/Errors.h"
 #include "GoToLine.h"
 #include "MessageCatalog.h"
 #include "StatusFields.h"
 #include "Translation.h"
 #include "charsets/core/Conversion.h"
 #include "charsets/ui/TFormCharset.h"
+#include "files/Errors.h"
 #include "shell/core/ErrorBoxText.h"
 
 #include <QCoreApplication>
@@ -80,14 +80,16 @@ QSet<QString> messagesInSources()
 QSet<QString> converterMessages()
 {
     return {QString::fromUtf8(charsets::kNoDirectoryText.data(), qsizetype(charsets::kNoDirectoryText.size())),
-            QString::fromUtf8(charsets::kConversionCompleteText.data(), qsizetype(charsets::kConversionCompleteText.size())),
+            QString::fromUtf8(charsets::kConversionCompleteText.data(),
+                              qsizetype(charsets::kConversionCompleteText.size())),
             QString::fromUtf8(charsets::kConversionCancelledText)};
 }
 
 app::MessageCatalog catalogue(const char *language)
 {
     app::CatalogError error;
-    auto catalog = app::loadCatalog(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.%1.po").arg(QLatin1String(language)), &error);
+    auto catalog = app::loadCatalog(
+        QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.%1.po").arg(QLatin1String(language)), &error);
     EXPECT_TRUE(catalog) << error.line << ": " << error.message.toStdString();
     return catalog ? *catalog : app::MessageCatalog{};
 }
@@ -105,8 +107,9 @@ TEST(MessageCatalogues, CoverEveryMessageInBothLanguages)
 {
     const QSet<QString> messages = messagesInSources() + converterMessages();
     // The scan itself works: it sees messages of each kind, joined literals included.
-    for (const char *known : {"Aucun onglet actif.", "Impossible de trouver ", "Time: ", "Conversion complete.", "Ln %1, Col %2",
-                              "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program."})
+    for (const char *known :
+         {"Aucun onglet actif.", "Impossible de trouver ", "Time: ", "Conversion complete.", "Ln %1, Col %2",
+          "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program."})
         EXPECT_TRUE(messages.contains(QString::fromUtf8(known))) << known;
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                             [](const QString &m) { return m.contains(u"Le menu Tools ouvre"); }));
@@ -176,14 +179,17 @@ protected:
 
 TEST_F(LanguageFiles, EnglishOnTheCommandLineOrFromTheSystem)
 {
-    for (const auto &[arguments, system] : {std::pair{QStringList{QStringLiteral("--lang"), QStringLiteral("en")}, QStringLiteral("fr_FR")},
-                                            std::pair{QStringList{}, QStringLiteral("en_GB")}}) {
+    for (const auto &[arguments, system] :
+         {std::pair{QStringList{QStringLiteral("--lang"), QStringLiteral("en")}, QStringLiteral("fr_FR")},
+          std::pair{QStringList{}, QStringLiteral("en_GB")}}) {
         install(arguments, system, m_dir.path());
         const Shown s = shown();
         EXPECT_EQ(s.noTab, QStringLiteral("No active tab."));
         EXPECT_EQ(s.notFound, QStringLiteral("Cannot find zèbre"));
-        EXPECT_EQ(s.closeQuestion, QStringLiteral("The text in the file page.html has changed.\rDo you want to save the changes?"));
-        EXPECT_TRUE(s.notice.startsWith(QStringLiteral("old.html contains bytes that are not UTF-8"))) << s.notice.toStdString();
+        EXPECT_EQ(s.closeQuestion,
+                  QStringLiteral("The text in the file page.html has changed.\rDo you want to save the changes?"));
+        EXPECT_TRUE(s.notice.startsWith(QStringLiteral("old.html contains bytes that are not UTF-8")))
+            << s.notice.toStdString();
         EXPECT_EQ(s.clock, QStringLiteral("Time:  9: 5: 3"));
         EXPECT_EQ(s.openError, QStringLiteral("Unable to open file \"/w/a.html\": No such file or directory"));
         EXPECT_EQ(s.noReference, QStringLiteral("No reference file."));
@@ -198,7 +204,9 @@ TEST_F(LanguageFiles, FrenchEverywhere)
     const Shown s = shown();
     EXPECT_EQ(s.noTab, QStringLiteral("Aucun onglet actif."));
     EXPECT_EQ(s.notFound, QStringLiteral("Impossible de trouver zèbre"));
-    EXPECT_EQ(s.closeQuestion, QStringLiteral("Le texte dans le fichier page.html a changé.\rVoulez-vous enregistrer les changements ?"));
+    EXPECT_EQ(
+        s.closeQuestion,
+        QStringLiteral("Le texte dans le fichier page.html a changé.\rVoulez-vous enregistrer les changements ?"));
     EXPECT_TRUE(s.notice.contains(QStringLiteral("Le menu Outils"))) << s.notice.toStdString();
     EXPECT_EQ(s.clock, QStringLiteral("Heure :  9: 5: 3"));
     EXPECT_EQ(s.openError, QStringLiteral("Impossible d'ouvrir le fichier « /w/a.html » : No such file or directory"));
@@ -214,7 +222,9 @@ TEST_F(LanguageFiles, WithoutALanguageFileTheTextsStayAsWritten)
     const Shown s = shown();
     EXPECT_EQ(s.noTab, QStringLiteral("Aucun onglet actif."));
     EXPECT_EQ(s.notFound, QStringLiteral("Impossible de trouver zèbre"));
-    EXPECT_EQ(s.closeQuestion, QStringLiteral("Le texte dans le fichier page.html a changé.\rVoulez-vous enregistrer les changements ?"));
+    EXPECT_EQ(
+        s.closeQuestion,
+        QStringLiteral("Le texte dans le fichier page.html a changé.\rVoulez-vous enregistrer les changements ?"));
     EXPECT_TRUE(s.notice.contains(QStringLiteral("Le menu Tools"))) << s.notice.toStdString();
     EXPECT_EQ(s.clock, QStringLiteral("Time:  9: 5: 3"));
     EXPECT_EQ(s.openError, QStringLiteral("Unable to open file \"/w/a.html\": No such file or directory"));

@@ -51,19 +51,39 @@ private slots:
         QTest::addColumn<QString>("handler");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("lexer");
-        QTest::addColumn<int>("dateLine");     // 1-based line of the creation-date line
+        QTest::addColumn<int>("dateLine");  // 1-based line of the creation-date line
         QTest::addColumn<QString>("datePrefix");
-        QTest::addColumn<int>("caretLine");    // 0: the caret stays at line 1
-        QTest::newRow("menu html") << "NouveauHTMLClick" << "SansNom.html" << "SynHTMLSyn1" << 2 << "<!-- Creation date : " << 0;
-        QTest::newRow("menu xhtml") << "NouveauXHTMLClick" << "SansNom.xhtml" << "SynHTMLSyn1" << 3 << "  <!-- Creation date : " << 0;
-        QTest::newRow("menu css") << "NouveauCSSClick" << "SansNom.css" << "SynCssSyn1" << 3 << "/*Creation date : " << 0;
-        QTest::newRow("menu xml") << "NouceauXMLClick" << "SansNom.xml" << "SynXMLSyn1" << 3 << "<!-- Creation date : " << 0;
-        QTest::newRow("menu js") << "MenuItem2Click" << "SansNom.js" << "SynJScriptSyn1" << 2 << "<!-- Creation date : " << 0;
-        QTest::newRow("button html") << "btnNouveauHtmlClick" << "SansNom.html" << "SynHTMLSyn1" << 2 << "<!-- Creation date : " << 15;
-        QTest::newRow("button xhtml") << "btnNouveauXHtmlClick" << "SansNom.xhtml" << "SynHTMLSyn1" << 3 << "  <!-- Creation date : " << 16;
-        QTest::newRow("button css") << "btnNouveauCssClick" << "SansNom.css" << "SynCssSyn1" << 2 << "/*Creation date : " << 4;
-        QTest::newRow("button xml") << "btnNouveauXmlClick" << "SansNom.xml" << "SynXMLSyn1" << 2 << "<!-- Creation date : " << 4;
-        QTest::newRow("button js") << "btnJSClick" << "SansNom.js" << "SynJScriptSyn1" << 2 << "<!-- Creation date : " << 4;
+        QTest::addColumn<int>("caretLine");  // 0: the caret stays at line 1
+        QTest::newRow("menu html") << "NouveauHTMLClick"
+                                   << "SansNom.html"
+                                   << "SynHTMLSyn1" << 2 << "<!-- Creation date : " << 0;
+        QTest::newRow("menu xhtml") << "NouveauXHTMLClick"
+                                    << "SansNom.xhtml"
+                                    << "SynHTMLSyn1" << 3 << "  <!-- Creation date : " << 0;
+        QTest::newRow("menu css") << "NouveauCSSClick"
+                                  << "SansNom.css"
+                                  << "SynCssSyn1" << 3 << "/*Creation date : " << 0;
+        QTest::newRow("menu xml") << "NouceauXMLClick"
+                                  << "SansNom.xml"
+                                  << "SynXMLSyn1" << 3 << "<!-- Creation date : " << 0;
+        QTest::newRow("menu js") << "MenuItem2Click"
+                                 << "SansNom.js"
+                                 << "SynJScriptSyn1" << 2 << "<!-- Creation date : " << 0;
+        QTest::newRow("button html") << "btnNouveauHtmlClick"
+                                     << "SansNom.html"
+                                     << "SynHTMLSyn1" << 2 << "<!-- Creation date : " << 15;
+        QTest::newRow("button xhtml") << "btnNouveauXHtmlClick"
+                                      << "SansNom.xhtml"
+                                      << "SynHTMLSyn1" << 3 << "  <!-- Creation date : " << 16;
+        QTest::newRow("button css") << "btnNouveauCssClick"
+                                    << "SansNom.css"
+                                    << "SynCssSyn1" << 2 << "/*Creation date : " << 4;
+        QTest::newRow("button xml") << "btnNouveauXmlClick"
+                                    << "SansNom.xml"
+                                    << "SynXMLSyn1" << 2 << "<!-- Creation date : " << 4;
+        QTest::newRow("button js") << "btnJSClick"
+                                   << "SansNom.js"
+                                   << "SynJScriptSyn1" << 2 << "<!-- Creation date : " << 4;
     }
     void newDocument()
     {
@@ -174,14 +194,24 @@ private slots:
     {
         QTest::addColumn<QString>("handler");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content");   // empty with isNull: no file at all; "DIR": a folder
+        QTest::addColumn<QByteArray>("content");  // empty with isNull: no file at all; "DIR": a folder
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing") << "NouveauHTMLClick" << "SansNom.html" << QByteArray() << "message" << "Pas de fichier de référence.";
-        QTest::newRow("folder") << "btnJSClick" << "SansNom.js" << QByteArray("DIR") << "message" << "Pas de fichier de référence.";
-        QTest::newRow("empty html") << "btnNouveauHtmlClick" << "SansNom.html" << QByteArray("") << "error" << "Invalid stringlist index 1";
-        QTest::newRow("one-line xhtml") << "NouveauXHTMLClick" << "SansNom.xhtml" << QByteArray("<html>\n") << "error" << "Invalid stringlist index 2";
-        QTest::newRow("one-line css menu") << "NouveauCSSClick" << "SansNom.css" << QByteArray("a{}") << "error" << "Invalid stringlist index 2";
+        QTest::newRow("missing") << "NouveauHTMLClick"
+                                 << "SansNom.html" << QByteArray() << "message"
+                                 << "Pas de fichier de référence.";
+        QTest::newRow("folder") << "btnJSClick"
+                                << "SansNom.js" << QByteArray("DIR") << "message"
+                                << "Pas de fichier de référence.";
+        QTest::newRow("empty html") << "btnNouveauHtmlClick"
+                                    << "SansNom.html" << QByteArray("") << "error"
+                                    << "Invalid stringlist index 1";
+        QTest::newRow("one-line xhtml") << "NouveauXHTMLClick"
+                                        << "SansNom.xhtml" << QByteArray("<html>\n") << "error"
+                                        << "Invalid stringlist index 2";
+        QTest::newRow("one-line css menu") << "NouveauCSSClick"
+                                           << "SansNom.css" << QByteArray("a{}") << "error"
+                                           << "Invalid stringlist index 2";
     }
     void badTemplates()
     {

@@ -2,8 +2,8 @@
 // browser's desktop entry becomes a command.
 
 #include "BrowserLaunch.h"
-#include "files/Errors.h"
 #include "PreviewFiles.h"
+#include "files/Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +122,8 @@ TEST(BrowserLaunch, ExecLinesBecomeCommandsWithTheLinkInPlace)
 
 TEST(BrowserLaunch, ReadsTheMainGroupsExecLine)
 {
-    EXPECT_EQ(desktopEntryExec("[Desktop Entry]\nName=B\nExec[fr]=x\nExec = browser %u\n[Desktop Action new]\nExec=browser --new\n"),
+    EXPECT_EQ(desktopEntryExec(
+                  "[Desktop Entry]\nName=B\nExec[fr]=x\nExec = browser %u\n[Desktop Action new]\nExec=browser --new\n"),
               QStringLiteral("browser %u"));
     EXPECT_EQ(desktopEntryExec("[Desktop Action new]\nExec=browser --new\n"), QString());
 }
@@ -137,7 +138,8 @@ TEST(BrowserLaunch, FindsDesktopEntriesInTheDataFolders)
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME"), dataDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_DATA_DIRS", system.path().toUtf8());
-    EXPECT_EQ(findDesktopEntry(QStringLiteral("mine.desktop")), home.filePath(QStringLiteral("applications/mine.desktop")));
+    EXPECT_EQ(findDesktopEntry(QStringLiteral("mine.desktop")),
+              home.filePath(QStringLiteral("applications/mine.desktop")));
     EXPECT_EQ(findDesktopEntry(QStringLiteral("vendor-browser.desktop")),
               system.filePath(QStringLiteral("applications/vendor/browser.desktop")));
     EXPECT_EQ(findDesktopEntry(QStringLiteral("absent.desktop")), QString());

@@ -1,8 +1,8 @@
 // The window's texts follow the language chosen on the command line or by the system when a translation
 // file lies beside the program, and stay in English when there is none or it is unusable.
 
-#include "MainWindowBuilder.h"
 #include "Translation.h"
+#include "MainWindowBuilder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,7 +25,8 @@ struct Shown {
     QString h1Caption, fileMenu, newHtml, commonTab, imageLeftHint, imageAccessibleName;
 };
 
-Shown buildAndRead() {
+Shown buildAndRead()
+{
     QMainWindow window;
     const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
     return {parts.buttons.value("btnH1")->text(),
@@ -36,14 +37,16 @@ Shown buildAndRead() {
             parts.buttons.value("btnImage")->accessibleName()};
 }
 
-void removeTranslators() {
+void removeTranslators()
+{
     for (auto *translator : qApp->findChildren<CatalogTranslator *>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
 }
 
-void copyFrench(const QString &programDir) {
+void copyFrench(const QString &programDir)
+{
     QDir(programDir).mkpath(QStringLiteral("languages"));
     QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
                         programDir + QStringLiteral("/languages/quillforge.fr.po")));
@@ -54,7 +57,8 @@ struct Reported {
 };
 
 // What reportTranslationProblem writes, caught in a scratch file and a debug log under `dir`.
-Reported report(const TranslationResult &result, const QTemporaryDir &dir) {
+Reported report(const TranslationResult &result, const QTemporaryDir &dir)
+{
     const QString logPath = dir.filePath(QStringLiteral("debug.log"));
     std::FILE *errors = std::tmpfile();
     if (!errors)
@@ -72,7 +76,8 @@ Reported report(const TranslationResult &result, const QTemporaryDir &dir) {
     return reported;
 }
 
-void expectEnglish(const Shown &shown) {
+void expectEnglish(const Shown &shown)
+{
     QCOMPARE(shown.h1Caption, QStringLiteral("Title"));
     QCOMPARE(shown.fileMenu, QStringLiteral("File"));
     QCOMPARE(shown.newHtml, QStringLiteral("New HTML"));
@@ -90,7 +95,8 @@ class TranslationTest : public QObject {
 private slots:
     void cleanup() { removeTranslators(); }
 
-    void frenchFromCommandLineOrSystem_data() {
+    void frenchFromCommandLineOrSystem_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("system");
         QTest::newRow("--lang fr") << QStringList{"quillforge", "--lang", "fr"} << "de_DE";
@@ -99,7 +105,8 @@ private slots:
         QTest::newRow("system fr_CA") << QStringList{"quillforge"} << "fr_CA";
     }
 
-    void frenchFromCommandLineOrSystem() {
+    void frenchFromCommandLineOrSystem()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(QString, system);
         QTemporaryDir programDir;
@@ -122,7 +129,8 @@ private slots:
         QCOMPARE(shown.imageAccessibleName, QString::fromUtf8("Insérer une image"));
     }
 
-    void untouchedWithoutAFile_data() {
+    void untouchedWithoutAFile_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("withFrench");
         QTest::newRow("fr asked, no file") << QStringList{"quillforge", "--lang", "fr"} << false;
@@ -130,7 +138,8 @@ private slots:
         QTest::newRow("C locale") << QStringList{"quillforge"} << true;
     }
 
-    void untouchedWithoutAFile() {
+    void untouchedWithoutAFile()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(bool, withFrench);
         QTemporaryDir programDir;
@@ -142,7 +151,8 @@ private slots:
         expectEnglish(buildAndRead());
     }
 
-    void unusableFileIsReportedAndIgnored() {
+    void unusableFileIsReportedAndIgnored()
+    {
         QTemporaryDir programDir;
         QDir(programDir.path()).mkpath(QStringLiteral("languages"));
         QFile file(programDir.filePath("languages/quillforge.fr.po"));

@@ -104,7 +104,8 @@ private slots:
                 const QKeySequence key(QString::fromLatin1(item.shortcut));
                 if (editorsOwn.contains(key))
                     continue;
-                const QString handler = QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size()));
+                const QString handler =
+                    QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size()));
                 expected << handler;
                 window->commands().replace(item.command, [&ran, handler](QObject *) { ran << handler; });
                 QTest::keySequence(editor, key);

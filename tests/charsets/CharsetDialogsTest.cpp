@@ -98,7 +98,8 @@ private slots:
         workspace = std::make_unique<qf::docs::Workspace>(tabs.get(), *highlighters, QStringLiteral("Quillforge"));
         dialogs = std::make_unique<FakeDialogs>();
         aborts = 0;
-        registry = std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [this] { ++aborts; }));
+        registry =
+            std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [this] { ++aborts; }));
         registerCharsetCommands(*registry, *workspace, *dialogs, window.get(), [this](TFormCharset &form) {
             if (drive)
                 drive(form);
@@ -125,11 +126,14 @@ private slots:
         const QStringList dirFirst{"edtDirectory", "btnConvert", "btnClose"};
         const QStringList convertFirst{"btnConvert", "edtDirectory", "btnClose"};
         QTest::newRow("windows-1252") << QByteArray("ConverstionCharsetWinClick")
-                                      << "Windows-1252-utf-8 charset conversion" << "FormCharsetWin" << dirFirst;
+                                      << "Windows-1252-utf-8 charset conversion"
+                                      << "FormCharsetWin" << dirFirst;
         QTest::newRow("iso-8859-1") << QByteArray("ConverstionCharsetIso1Click")
-                                    << "Iso-8859-1-utf-8 charset conversion" << "FormCharsetIso1" << convertFirst;
+                                    << "Iso-8859-1-utf-8 charset conversion"
+                                    << "FormCharsetIso1" << convertFirst;
         QTest::newRow("iso-8859-15") << QByteArray("ConverstionCharsetIso15Click")
-                                     << "Iso-8859-15-utf-8 charset conversion" << "FormCharsetIso15" << convertFirst;
+                                     << "Iso-8859-15-utf-8 charset conversion"
+                                     << "FormCharsetIso15" << convertFirst;
     }
     void eachDialogHasItsCaptionLayoutAndTabOrder()
     {
@@ -423,8 +427,10 @@ private slots:
         for (qsizetype i = converted; i < names.size(); ++i)
             QCOMPARE(readFile(path(names[i])), kLegacy);
         QCOMPARE(label, QStringLiteral("Converting file %1 of 6: %2").arg(converted + 1).arg(names[converted]));
-        const QString counts = converted == 1 ? QStringLiteral("1 file converted") : QStringLiteral("%1 files converted").arg(converted);
-        QCOMPARE(messages(), QStringList{"message:Conversion cancelled.\n" + counts + ", 0 left alone (already UTF-8)."});
+        const QString counts =
+            converted == 1 ? QStringLiteral("1 file converted") : QStringLiteral("%1 files converted").arg(converted);
+        QCOMPARE(messages(),
+                 QStringList{"message:Conversion cancelled.\n" + counts + ", 0 left alone (already UTF-8)."});
     }
 
     void convertFileConvertsOnePage()

@@ -119,8 +119,11 @@ TEST(Cli, FailuresAreListedAndSetTheExitStatus)
 
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Converted: 2 files\nLeft alone: 0 files\nFailed: 2 files\n"
-                     "  Unable to open directory \"" + (dir / "gone") + "\": No such file or directory\n"
-                     "  Unable to open file \"" + (dir / "b.html") + "\": Is a directory\n");
+                     "  Unable to open directory \"" +
+                         (dir / "gone") +
+                         "\": No such file or directory\n"
+                         "  Unable to open file \"" +
+                         (dir / "b.html") + "\": Is a directory\n");
     EXPECT_EQ(ReadFile(dir / "c.html"), kConvertedPage) << "the command line carries on after a failure";
 }
 
@@ -142,8 +145,8 @@ TEST(Cli, DryRunAndRecursive)
 
     r = Convert({"--from", "iso-8859-15", "--recursive", "--verbose", dir.path()});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "sub/deep.html") + "\nLeft alone: 1 file (1 already UTF-8)\n  "
-                         + (dir / "top.html") + ": already UTF-8\nFailed: 0 files\n");
+    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "sub/deep.html") + "\nLeft alone: 1 file (1 already UTF-8)\n  " +
+                         (dir / "top.html") + ": already UTF-8\nFailed: 0 files\n");
     EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kConvertedPage);
 }
 
@@ -164,13 +167,21 @@ TEST(Cli, MixedPagesLinksAndLyingDeclarationsAreListedEscaped)
         SCOPED_TRACE(dryRun);
         const Outcome r = Convert({"--from", "iso-8859-15", dryRun, dir.path()});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, std::string(dryRun == std::string("--dry-run") ? "Would convert" : "Converted")
-                             + ": 0 files\n"
-                               "Left alone: 3 files (1 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 link leaves the folder)\n"
-                               "  " + (dir / "lies.html") + ": already UTF-8 (declares iso-8859-15, is UTF-8)\n"
-                               "  " + (dir / "out.html") + ": link leaves the folder\n"
-                               "  " + shown + ": mixed UTF-8 and legacy bytes (first invalid byte at offset 9)\n"
-                               "Failed: 0 files\n");
+        EXPECT_EQ(
+            r.out,
+            std::string(dryRun == std::string("--dry-run") ? "Would convert" : "Converted") +
+                ": 0 files\n"
+                "Left alone: 3 files (1 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 link leaves the folder)\n"
+                "  " +
+                (dir / "lies.html") +
+                ": already UTF-8 (declares iso-8859-15, is UTF-8)\n"
+                "  " +
+                (dir / "out.html") +
+                ": link leaves the folder\n"
+                "  " +
+                shown +
+                ": mixed UTF-8 and legacy bytes (first invalid byte at offset 9)\n"
+                "Failed: 0 files\n");
         EXPECT_EQ(ReadFile(dir / forged), mixed);
         EXPECT_EQ(ReadFile(outside / "system.html"), kLegacyPage);
     }
@@ -182,8 +193,8 @@ TEST(Cli, UnchangedPagesAreCountedApart)
     WriteFile(dir / "plain.html", "<p>plain</p>");
     WriteFile(dir / "a.html", kLegacyPage);
     const Outcome r = Convert({"--from", "iso-8859-15", "--verbose", dir.path()});
-    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") + "\nUnchanged: 1 file\n  " + (dir / "plain.html")
-                         + "\nLeft alone: 0 files\nFailed: 0 files\n");
+    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") + "\nUnchanged: 1 file\n  " + (dir / "plain.html") +
+                         "\nLeft alone: 0 files\nFailed: 0 files\n");
 }
 
 // Every file below `root` with its bytes (symbolic links as "-> target").
@@ -213,12 +224,16 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         {"utf8.html", "<p>caf\xC3\xA9", "<p>caf\xC3\xA9"},
         {"bom.html", "\xEF\xBB\xBF<p>caf\xC3\xA9", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
         {"lies.html", "<meta charset='windows-1252'><p>\xC3\xA9", "<meta charset='windows-1252'><p>\xC3\xA9"},
-        {"w1252.html", "<meta charset=\"windows-1252\"><p>\x93" "caf\xE9\x94",
-         "<meta charset=\"utf-8\"><p>\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D"},
+        {"w1252.html",
+         "<meta charset=\"windows-1252\"><p>\x93"
+         "caf\xE9\x94",
+         "<meta charset=\"utf-8\"><p>\xE2\x80\x9C"
+         "caf\xC3\xA9\xE2\x80\x9D"},
         {"declares-utf8.html", "<meta charset=utf-8><p>\x93x\x94", "<meta charset=utf-8><p>\xE2\x80\x9Cx\xE2\x80\x9D"},
         {"latin9.xhtml", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><p>5 \xA4</p>",
          "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>5 \xE2\x82\xAC</p>"},
-        {"style.css", "@charset \"iso-8859-1\";\np:after{content:\"\xE9\"}", "@charset \"utf-8\";\np:after{content:\"\xC3\xA9\"}"},
+        {"style.css", "@charset \"iso-8859-1\";\np:after{content:\"\xE9\"}",
+         "@charset \"utf-8\";\np:after{content:\"\xC3\xA9\"}"},
         {"old.htm", "<meta http-equiv=Content-Type content='text/html; charset=iso-8859-1'>\xE9",
          "<meta http-equiv=Content-Type content='text/html; charset=utf-8'>\xC3\xA9"},
         {"mixed.html", "<p>\xC3\xA9 \xE9", "<p>\xC3\xA9 \xE9"},
@@ -234,13 +249,16 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
     for (const auto &p : pages)
         EXPECT_EQ(ReadFile(dir / p.name), p.before) << "--check writes nothing: " << p.name;
     EXPECT_NE(check.out.find(dir / "w1252.html" + ": legacy, declares windows-1252: convert from windows-1252\n"),
-              std::string::npos) << check.out;
+              std::string::npos)
+        << check.out;
     EXPECT_NE(check.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: none (already UTF-8: declares "
-                                                  "windows-1252, is UTF-8)\n"),
-              std::string::npos) << check.out;
+                                                 "windows-1252, is UTF-8)\n"),
+              std::string::npos)
+        << check.out;
     EXPECT_NE(check.out.find(dir / "unclear.html" + ": legacy, declares windows-1252: leave alone (charset unclear: "
-                                                     "declares windows-1252, bytes read as iso-8859-15)\n"),
-              std::string::npos) << check.out;
+                                                    "declares windows-1252, bytes read as iso-8859-15)\n"),
+              std::string::npos)
+        << check.out;
     EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nLeft alone: 5 files"), std::string::npos)
         << check.out;
 
@@ -251,7 +269,8 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         EXPECT_EQ(ReadFile(dir / p.name), p.after) << p.name;
     EXPECT_NE(r.out.find("Converted: 6 files\nUnchanged: 1 file\nLeft alone: 5 files (3 already UTF-8, 1 mixed UTF-8 "
                          "and legacy bytes, 1 charset unclear)\n"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
 }
 
 TEST(Cli, ReportListsEveryPageAsCsvOrJson)
@@ -262,20 +281,21 @@ TEST(Cli, ReportListsEveryPageAsCsvOrJson)
 
     Outcome r = Convert({"--from", "auto", "--dry-run", "--report", out / "r.csv", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html")
-                                           + ",legacy,iso-8859-1,convert from iso-8859-1,would convert,\n\""
-                                           + (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8\n");
+    EXPECT_EQ(ReadFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html") +
+                                           ",legacy,iso-8859-1,convert from iso-8859-1,would convert,\n\"" +
+                                           (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8\n");
 
     r = Convert({"--from", "iso-8859-1", "--report", out / "r.json", "--report-format", "json", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(out / "r.json"),
-              "{\n  \"pages\": [\n    {\"path\": \"" + (dir / "a.html")
-                  + "\", \"kind\": \"legacy\", \"declares\": \"iso-8859-1\", \"action\": \"convert from iso-8859-1\", "
-                    "\"outcome\": \"converted\", \"note\": \"\"},\n    {\"path\": \""
-                  + (dir / "b,\\\"c\\\".html")
-                  + "\", \"kind\": \"UTF-8\", \"declares\": \"\", \"action\": \"none\", \"outcome\": \"left alone\", "
-                    "\"note\": \"already UTF-8\"}\n  ],\n  \"counts\": {\"converted\": 1, \"unchanged\": 0, \"left_alone\": 1, "
-                    "\"failed\": 0, \"dry_run\": false}\n}\n");
+    EXPECT_EQ(
+        ReadFile(out / "r.json"),
+        "{\n  \"pages\": [\n    {\"path\": \"" + (dir / "a.html") +
+            "\", \"kind\": \"legacy\", \"declares\": \"iso-8859-1\", \"action\": \"convert from iso-8859-1\", "
+            "\"outcome\": \"converted\", \"note\": \"\"},\n    {\"path\": \"" +
+            (dir / "b,\\\"c\\\".html") +
+            "\", \"kind\": \"UTF-8\", \"declares\": \"\", \"action\": \"none\", \"outcome\": \"left alone\", "
+            "\"note\": \"already UTF-8\"}\n  ],\n  \"counts\": {\"converted\": 1, \"unchanged\": 0, \"left_alone\": 1, "
+            "\"failed\": 0, \"dry_run\": false}\n}\n");
 }
 
 // --backup keeps every original under a mirror of the tree; --restore puts the tree back byte for byte.
@@ -329,8 +349,8 @@ TEST(Cli, RestoreRefusesPagesChangedSince)
 
     const Outcome r = Convert({"--restore", keep / "quillforge-convert.manifest"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Restored: 1 file\nRefused: 1 file\n  \"" + (dir / "b.html")
-                         + "\" changed since the conversion: left as it is\nFailed: 0 files\n");
+    EXPECT_EQ(r.out, "Restored: 1 file\nRefused: 1 file\n  \"" + (dir / "b.html") +
+                         "\" changed since the conversion: left as it is\nFailed: 0 files\n");
     EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
     EXPECT_EQ(ReadFile(dir / "b.html"), "edited by hand since");
 }

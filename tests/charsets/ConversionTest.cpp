@@ -22,10 +22,10 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sys/sysmacros.h>
-#include <mutex>
-#include <map>
 
 namespace qf::charsets {
 namespace {
@@ -37,14 +37,12 @@ using test::TempDir;
 using test::WriteFile;
 
 // A windows-1252 page: both declaration forms, "é" and the euro sign.
-const std::string kLegacyPage =
-    "<html><head><meta charset=\"windows-1252\">\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
-    "</head><body>Caf\xE9 \x80 5</body></html>\r\n";
-const std::string kConvertedPage =
-    "<html><head><meta charset=utf-8>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-    "</head><body>Caf\xC3\xA9 \xE2\x82\xAC 5</body></html>\r\n";
+const std::string kLegacyPage = "<html><head><meta charset=\"windows-1252\">\r\n"
+                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+                                "</head><body>Caf\xE9 \x80 5</body></html>\r\n";
+const std::string kConvertedPage = "<html><head><meta charset=utf-8>\r\n"
+                                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                                   "</head><body>Caf\xC3\xA9 \xE2\x82\xAC 5</body></html>\r\n";
 const std::string kUtf8Page = "<meta charset=\"windows-1252\"><p>d\xC3\xA9j\xC3\xA0 UTF-8</p>";
 
 bool HasTemporaryFiles(const std::string &dir)
@@ -210,12 +208,12 @@ TEST(Conversion, PermissionsAreKeptAndTheFileIsReplaced)
     TempDir dir;
     WriteFile(dir / "a.html", kLegacyPage);
     ASSERT_EQ(::chmod((dir / "a.html").c_str(), 0640), 0);
-    struct stat before{};
+    struct stat before {};
     ::stat((dir / "a.html").c_str(), &before);
 
     Converter().convertDirectories(Request(dir.path()));
 
-    struct stat after{};
+    struct stat after {};
     ::stat((dir / "a.html").c_str(), &after);
     EXPECT_EQ(Mode(dir / "a.html"), 0640u);
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -234,7 +232,7 @@ TEST(Conversion, SymbolicLinkInsideTheTreeConvertsItsTargetAndStaysALink)
     const ConversionSummary s =
         Converter().convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat((dir / "link.html").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadFile(target), kConvertedPage);
@@ -252,7 +250,9 @@ TEST(Conversion, SymbolicLinkInsideTheTreeConvertsItsTargetAndStaysALink)
 TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
 {
     TempDir dir, outside;
-    const std::string binary = std::string("\x7F" "ELF\x02\x01\x01\x00\xE9\x80\xFF", 12);
+    const std::string binary = std::string("\x7F"
+                                           "ELF\x02\x01\x01\x00\xE9\x80\xFF",
+                                           12);
     WriteFile(outside / "real.html", kLegacyPage);
     WriteFile(outside / "program", binary);
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
@@ -346,7 +346,7 @@ TEST(Conversion, PagesThatWouldNotChangeAreCountedUnchanged)
     TempDir dir;
     WriteFile(dir / "plain.html", "<p>plain ASCII, no declaration</p>");
     WriteFile(dir / "declared.html", "<meta charset=windows-1252><p>plain</p>");
-    struct stat before{};
+    struct stat before {};
     ::stat((dir / "plain.html").c_str(), &before);
     for (bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "for real");
@@ -356,7 +356,7 @@ TEST(Conversion, PagesThatWouldNotChangeAreCountedUnchanged)
         EXPECT_EQ(s.unchanged, std::vector<std::string>{dir / "plain.html"});
         EXPECT_EQ(s.converted, std::vector<std::string>{dir / "declared.html"});
     }
-    struct stat after{};
+    struct stat after {};
     ::stat((dir / "plain.html").c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(Converter().convertFile(LegacyCharset::Windows1252, dir / "plain.html"), FileOutcome::Unchanged);
@@ -569,7 +569,8 @@ TEST(Conversion, InjectedFailuresKeepTheOldBytes)
             fs.failAt(c.step, "/c.html", c.err);
             Converter converter(fs, {batch, 64u << 20});
 
-            ConversionSummary s = converter.convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+            ConversionSummary s =
+                converter.convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
 
             EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
             for (const char *name : {"a.html", "b.html", "d.html"})
@@ -1037,7 +1038,8 @@ TEST(Conversion, SingleFileForTheDialogs)
         converter.convertFile(LegacyCharset::Windows1252, dir / "missing.html");
         FAIL() << "no error raised";
     } catch (const FileError &e) {
-        EXPECT_STREQ(e.what(), ("Unable to open file \"" + (dir / "missing.html") + "\": No such file or directory").c_str());
+        EXPECT_STREQ(e.what(),
+                     ("Unable to open file \"" + (dir / "missing.html") + "\": No such file or directory").c_str());
         EXPECT_EQ(e.path(), dir / "missing.html");
     }
 }

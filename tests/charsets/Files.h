@@ -68,7 +68,7 @@ inline std::set<std::string> Names(const std::string &dir)
 
 inline mode_t Mode(const std::string &path)
 {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }

@@ -18,9 +18,12 @@ namespace {
 const char *IconvName(LegacyCharset c)
 {
     switch (c) {
-    case LegacyCharset::Windows1252: return "WINDOWS-1252";
-    case LegacyCharset::Iso8859_1: return "ISO-8859-1";
-    case LegacyCharset::Iso8859_15: return "ISO-8859-15";
+    case LegacyCharset::Windows1252:
+        return "WINDOWS-1252";
+    case LegacyCharset::Iso8859_1:
+        return "ISO-8859-1";
+    case LegacyCharset::Iso8859_15:
+        return "ISO-8859-15";
     }
     return "";
 }
@@ -59,14 +62,18 @@ std::string Utf8(char32_t cp)
     return s;
 }
 
-bool UnassignedInWindows1252(unsigned b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool UnassignedInWindows1252(unsigned b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 class DecodeTest : public testing::TestWithParam<LegacyCharset> {};
 
-INSTANTIATE_TEST_SUITE_P(AllCharsets, DecodeTest, testing::ValuesIn(kAllLegacyCharsets),
-                         [](const auto &info) { return std::string(info.param == LegacyCharset::Windows1252 ? "Windows1252"
-                                                                   : info.param == LegacyCharset::Iso8859_1 ? "Iso8859_1"
-                                                                                                            : "Iso8859_15"); });
+INSTANTIATE_TEST_SUITE_P(AllCharsets, DecodeTest, testing::ValuesIn(kAllLegacyCharsets), [](const auto &info) {
+    return std::string(info.param == LegacyCharset::Windows1252 ? "Windows1252"
+                       : info.param == LegacyCharset::Iso8859_1 ? "Iso8859_1"
+                                                                : "Iso8859_15");
+});
 
 TEST_P(DecodeTest, EveryByteAsIconvDecodesIt)
 {
@@ -115,7 +122,10 @@ TEST_P(DecodeTest, ByteOrderMarkIsKeptAsThreeCharacters)
     EXPECT_EQ(DecodeLegacyText(GetParam(), "\xEF\xBB\xBFx"), "\xC3\xAF\xC2\xBB\xC2\xBFx");
 }
 
-TEST_P(DecodeTest, EmptyBufferDecodesToEmptyText) { EXPECT_EQ(DecodeLegacyText(GetParam(), ""), ""); }
+TEST_P(DecodeTest, EmptyBufferDecodesToEmptyText)
+{
+    EXPECT_EQ(DecodeLegacyText(GetParam(), ""), "");
+}
 
 TEST_P(DecodeTest, LineBreaksAreUntouched)
 {
@@ -162,7 +172,8 @@ const std::vector<RewriteCase> &RewriteCases()
         {"single quotes untouched", Windows1252, "<meta charset='windows-1252'>", "<meta charset='windows-1252'>"},
         {"spaces around equals untouched", Windows1252, "charset = windows-1252", "charset = windows-1252"},
         {"space after equals untouched", Windows1252, R"(charset= "windows-1252")", R"(charset= "windows-1252")"},
-        {"utf-8 untouched", Windows1252, R"(<meta charset="utf-8"> charset=utf-8)", R"(<meta charset="utf-8"> charset=utf-8)"},
+        {"utf-8 untouched", Windows1252, R"(<meta charset="utf-8"> charset=utf-8)",
+         R"(<meta charset="utf-8"> charset=utf-8)"},
         {"iso-8859-15 not taken for iso-8859-1", Iso8859_1, "charset=iso-8859-15 charset=\"iso-8859-15\"",
          "charset=iso-8859-15 charset=\"iso-8859-15\""},
         {"iso-8859-1 at end of text", Iso8859_1, "charset=iso-8859-1", "charset=utf-8"},
@@ -177,7 +188,11 @@ const std::vector<RewriteCase> &RewriteCases()
         // Step 1 rewrites the quoted one first; step 2 then sees the unquoted one followed by a letter.
         {"unquoted glued to quoted", Windows1252, "charset=windows-1252charset=\"windows-1252\"",
          "charset=windows-1252charset=utf-8"},
-        {"non-ASCII around", Windows1252, "\xC3\xA9" "charset=windows-1252\xC3\xA9", "\xC3\xA9" "charset=utf-8\xC3\xA9"},
+        {"non-ASCII around", Windows1252,
+         "\xC3\xA9"
+         "charset=windows-1252\xC3\xA9",
+         "\xC3\xA9"
+         "charset=utf-8\xC3\xA9"},
         {"unterminated quote", Windows1252, "charset=\"windows-1252", "charset=\"windows-1252"},
         {"cut short", Windows1252, "charset=windows-125", "charset=windows-125"},
         {"no match", Windows1252, "a=b c=d charset", "a=b c=d charset"},
@@ -234,8 +249,23 @@ TEST(Rewrite, OnePassAgreesWithTwoStepsOnRandomSoup)
 {
     // Texts glued together from declaration fragments, to hit every boundary between forms.
     const std::vector<std::string> pieces = {
-        "charset=", "CHARSET=", "\"", "windows-1252", "WINDOWS-1252", "iso-8859-1", "ISO-8859-15", "5", "x",
-        " ", "=", "charset=\"windows-1252\"", "charset=iso-8859-1", "\xE9", "\x80", "c", "harset",
+        "charset=",
+        "CHARSET=",
+        "\"",
+        "windows-1252",
+        "WINDOWS-1252",
+        "iso-8859-1",
+        "ISO-8859-15",
+        "5",
+        "x",
+        " ",
+        "=",
+        "charset=\"windows-1252\"",
+        "charset=iso-8859-1",
+        "\xE9",
+        "\x80",
+        "c",
+        "harset",
     };
     std::mt19937 rng(7);
     for (int round = 0; round < 20000; ++round) {
@@ -285,7 +315,18 @@ TEST(Utf8, Classification)
         // After the first stray bytes the scan looks only at words holding a continuation byte: a sequence
         // whose lead byte ends one word and whose continuation starts the next is still found.
         {"utf-8 lead at a word's end after many stray bytes",
-         "\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a\xE9" "a" "abcdefg\xC3\xA9" "0123456789", Utf8Kind::Mixed, 0},
+         "\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a\xE9"
+         "a"
+         "abcdefg\xC3\xA9"
+         "0123456789",
+         Utf8Kind::Mixed, 0},
         {"many stray bytes and no utf-8", std::string(100, '\xE9') + "abc\xE9\xBB", Utf8Kind::NotUtf8, 0},
     };
     for (const Case &c : cases) {

@@ -1,8 +1,8 @@
 // What a page is, what it declares and what converting it would do, over a table of pages; and the
 // rewrite of every declaration form to UTF-8.
 
-#include "charsets/core/Declaration.h"
 #include "charsets/core/PageCharset.h"
+#include "charsets/core/Declaration.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ TEST(Declaration, FoundAsABrowserFindsIt)
         {"single quotes and spaces", "<meta  charset = ' latin1 ' >", DeclarationForm::MetaCharset, "latin1"},
         {"http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
          DeclarationForm::MetaContent, "iso-8859-1"},
-        {"http-equiv upper case, content first", "<META CONTENT='text/html;CHARSET=WINDOWS-1252' HTTP-EQUIV=content-type>",
-         DeclarationForm::MetaContent, "windows-1252"},
+        {"http-equiv upper case, content first",
+         "<META CONTENT='text/html;CHARSET=WINDOWS-1252' HTTP-EQUIV=content-type>", DeclarationForm::MetaContent,
+         "windows-1252"},
         {"content without http-equiv", "<meta name=x content=\"text/html; charset=iso-8859-1\">", std::nullopt, ""},
         {"inside a comment", "<!-- <meta charset=iso-8859-15> --><meta charset=utf-8>", DeclarationForm::MetaCharset,
          "utf-8"},
@@ -73,8 +74,10 @@ TEST(PageCharset, ClassificationAndProposedAction)
         {"UTF-8 with BOM", "\xEF\xBB\xBF<p>caf\xC3\xA9", PageKind::Utf8WithBom, PageAction::None, std::nullopt, ""},
         {"UTF-8 declaring windows-1252", "<meta charset=\"windows-1252\"><p>caf\xC3\xA9", PageKind::Utf8,
          PageAction::None, std::nullopt, "declares windows-1252, is UTF-8"},
-        {"windows-1252 declaring UTF-8", "<meta charset=utf-8><p>\x93" "caf\xE9\x94", PageKind::Legacy,
-         PageAction::Convert, LC::Windows1252, "declares utf-8, is windows-1252"},
+        {"windows-1252 declaring UTF-8",
+         "<meta charset=utf-8><p>\x93"
+         "caf\xE9\x94",
+         PageKind::Legacy, PageAction::Convert, LC::Windows1252, "declares utf-8, is windows-1252"},
         {"windows-1252 with curly quotes", "<p>\x93quoted\x94 caf\xE9", PageKind::Legacy, PageAction::Convert,
          LC::Windows1252, ""},
         {"curly quotes declared ISO-8859-1", "<meta charset=iso-8859-1><p>\x93q\x94", PageKind::Legacy,
@@ -82,9 +85,10 @@ TEST(PageCharset, ClassificationAndProposedAction)
         {"ISO-8859-15 euro at 0xA4", "<p>5 \xA4 le caf\xE9", PageKind::Legacy, PageAction::Convert, LC::Iso8859_15, ""},
         {"ISO-8859-15 declared, oe in a word", "<meta charset=iso-8859-15>c\xBDur", PageKind::Legacy,
          PageAction::Convert, LC::Iso8859_15, ""},
-        {"one half beside a number", "<p>1\xBD kg, caf\xE9", PageKind::Legacy, PageAction::Convert, LC::Windows1252, ""},
-        {"euro declared windows-1252", "<meta charset=windows-1252><p>5 \xA4", PageKind::Legacy,
-         PageAction::LeaveAlone, std::nullopt, "declares windows-1252, bytes read as iso-8859-15"},
+        {"one half beside a number", "<p>1\xBD kg, caf\xE9", PageKind::Legacy, PageAction::Convert, LC::Windows1252,
+         ""},
+        {"euro declared windows-1252", "<meta charset=windows-1252><p>5 \xA4", PageKind::Legacy, PageAction::LeaveAlone,
+         std::nullopt, "declares windows-1252, bytes read as iso-8859-15"},
         {"euro and one half beside numbers", "<p>5 \xA4 for 1\xBD kg", PageKind::Legacy, PageAction::LeaveAlone,
          std::nullopt, "bytes read right neither as iso-8859-1 nor as iso-8859-15"},
         {"ISO-8859-1 declared", "<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>\xE9t\xE9",
@@ -141,7 +145,8 @@ TEST(PageCharset, RewriteOfEveryDeclarationForm)
          std::string(2000, ' ') + "<meta charset=utf-8>"},
         {"text outside tags stays", "<p>charset=windows-1252 and encoding=\"iso-8859-1\"</p>",
          "<p>charset=windows-1252 and encoding=\"iso-8859-1\"</p>"},
-        {"other charsets stay", "<meta charset=koi8-r><meta charset=utf-8>", "<meta charset=koi8-r><meta charset=utf-8>"},
+        {"other charsets stay", "<meta charset=koi8-r><meta charset=utf-8>",
+         "<meta charset=koi8-r><meta charset=utf-8>"},
         {"other attributes stay", "<meta name=charset content=\"windows-1252\">",
          "<meta name=charset content=\"windows-1252\">"},
     };

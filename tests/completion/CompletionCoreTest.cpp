@@ -37,10 +37,23 @@ TEST(Vocabulary, HoldsTheFixedEntriesInOfferOrder)
     EXPECT_EQ(vocab[105], "z-index");
     // 1-based positions as users count them.
     const std::map<std::size_t, std::string_view> spotChecks = {
-        {2, "align"},   {3, "align"},   {8, "background-attachment"}, {10, "background"},
-        {22, "display: block"}, {23, "display:inline-block"}, {24, "display"}, {58, "liste"},
-        {62, "margin"}, {63, "margin"}, {67, "nav a"}, {68, "nav ul"}, {69, "nav"}, {70, "nav"},
-        {75, "position:fixed"}, {93, "text-align"}, {101, "value"},
+        {2, "align"},
+        {3, "align"},
+        {8, "background-attachment"},
+        {10, "background"},
+        {22, "display: block"},
+        {23, "display:inline-block"},
+        {24, "display"},
+        {58, "liste"},
+        {62, "margin"},
+        {63, "margin"},
+        {67, "nav a"},
+        {68, "nav ul"},
+        {69, "nav"},
+        {70, "nav"},
+        {75, "position:fixed"},
+        {93, "text-align"},
+        {101, "value"},
     };
     for (const auto &[position, word] : spotChecks)
         EXPECT_EQ(vocab[position - 1], word) << "entry " << position;
@@ -55,7 +68,7 @@ TEST(Vocabulary, DoublesAreNeighboursAndEverythingElseIsDistinct)
             doubled.insert(vocab[i]);
     }
     const std::set<std::string_view> expected = {"align", "color", "footer", "h1", "height", "margin",
-                                                 "nav", "style", "type", "ul", "width"};
+                                                 "nav",   "style", "type",   "ul", "width"};
     EXPECT_EQ(doubled, expected);
     EXPECT_EQ(std::set<std::string_view>(vocab.begin(), vocab.end()).size(), 95u);
 

@@ -167,8 +167,9 @@ void CompletionUiTest::popupShowsSixRowsBelowTheCaret()
                           editor_->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos));
     const QPoint caretGlobal = editor_->viewport()->mapToGlobal(caretTop);
     const int lineHeight = editor_->SendScintilla(Sci::SCI_TEXTHEIGHT, 1UL);
-    QVERIFY2(popup->geometry().top() >= caretGlobal.y() + lineHeight,
-             qPrintable(QStringLiteral("popup at %1, caret line at %2").arg(popup->geometry().top()).arg(caretGlobal.y())));
+    QVERIFY2(
+        popup->geometry().top() >= caretGlobal.y() + lineHeight,
+        qPrintable(QStringLiteral("popup at %1, caret line at %2").arg(popup->geometry().top()).arg(caretGlobal.y())));
     QVERIFY(qAbs(popup->geometry().left() - caretGlobal.x()) < 40);
 }
 
@@ -182,7 +183,8 @@ void CompletionUiTest::lonelyEntryGoesInAtOnce_data()
     QTest::newRow("z") << QByteArray("p { z") << -1L << QByteArray("p { z-index") << 11L;
     QTest::newRow("upper case replaced") << QByteArray("  Z") << -1L << QByteArray("  z-index") << 9L;
     QTest::newRow("background-i") << QByteArray("background-i") << -1L << QByteArray("background-image") << 16L;
-    QTest::newRow("inside a line") << QByteArray("<p>BACKGROUND-I</p>") << 15L << QByteArray("<p>background-image</p>") << 19L;
+    QTest::newRow("inside a line") << QByteArray("<p>BACKGROUND-I</p>") << 15L << QByteArray("<p>background-image</p>")
+                                   << 19L;
     QTest::newRow("after a quote") << QByteArray("<a href=\"javas") << -1L << QByteArray("<a href=\"javascript") << 19L;
 }
 
@@ -276,7 +278,7 @@ void CompletionUiTest::typingAndDeletingFilterTheOpenList()
 
     struct Step {
         const char *name;
-        Qt::Key key;   // Qt::Key_unknown: type `typed`
+        Qt::Key key;  // Qt::Key_unknown: type `typed`
         const char *typed;
         QStringList expected;  // empty: the popup has closed
         QByteArray text;
@@ -365,8 +367,8 @@ void CompletionUiTest::choosingReplacesTheWord_data()
 
     QTest::newRow("second entry") << QByteArray("MA") << -1L << 1 << int(Qt::Key_Return) << QByteArray("margin-right");
     QTest::newRow("tag name with tab") << QByteArray("<di") << -1L << 4 << int(Qt::Key_Tab) << QByteArray("<div");
-    QTest::newRow("text after the caret stays") << QByteArray("ma;") << 2L << 0 << int(Qt::Key_Return)
-                                               << QByteArray("margin-left;");
+    QTest::newRow("text after the caret stays")
+        << QByteArray("ma;") << 2L << 0 << int(Qt::Key_Return) << QByteArray("margin-left;");
     QTest::newRow("entry with a space") << QByteArray("  nav") << -1L << 1 << int(Qt::Key_Return)
                                         << QByteArray("  nav ul");
 }

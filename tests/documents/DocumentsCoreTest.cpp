@@ -1,9 +1,9 @@
 #include "DirectoryMap.h"
+#include "DocumentMessages.h"
+#include "NewDocuments.h"
 #include "files/DocumentKind.h"
 #include "files/Errors.h"
-#include "DocumentMessages.h"
 #include "files/FileRead.h"
-#include "NewDocuments.h"
 #include "files/TextLines.h"
 
 #include <QDir>
@@ -44,7 +44,9 @@ TEST(TextLines, SplitsAtEveryKindOfBreak)
         {"lf cr is two breaks", "a\n\rb", {"a", "", "b"}, "a\n\nb"},
         {"lone break", "\n", {""}, ""},
         {"bom stays", "\xEF\xBB\xBFx\ny", {"\xEF\xBB\xBFx", "y"}, "\xEF\xBB\xBFx\ny"},
-        {"not utf-8 kept", QByteArray("\xE9t\xE9\r\n\xFF\x00z", 8), {"\xE9t\xE9", QByteArray("\xFF\x00z", 3)},
+        {"not utf-8 kept",
+         QByteArray("\xE9t\xE9\r\n\xFF\x00z", 8),
+         {"\xE9t\xE9", QByteArray("\xFF\x00z", 3)},
          QByteArray("\xE9t\xE9\n\xFF\x00z", 7)},
     };
     for (const SplitCase &c : cases) {
@@ -67,10 +69,18 @@ TEST(DocumentKind, ExtensionTable)
         const char16_t *ext;
         std::optional<DocumentKind> kind;
     } cases[] = {
-        {u".html", DocumentKind::Html}, {u".HTML", DocumentKind::Html}, {u".xhtml", DocumentKind::Xhtml},
-        {u".XHTML", DocumentKind::Xhtml}, {u".Css", DocumentKind::Css}, {u".xml", DocumentKind::Xml},
-        {u".js", DocumentKind::JavaScript}, {u".htm", std::nullopt}, {u".txt", std::nullopt},
-        {u"", std::nullopt}, {u"html", std::nullopt}, {u".jsx", std::nullopt},
+        {u".html", DocumentKind::Html},
+        {u".HTML", DocumentKind::Html},
+        {u".xhtml", DocumentKind::Xhtml},
+        {u".XHTML", DocumentKind::Xhtml},
+        {u".Css", DocumentKind::Css},
+        {u".xml", DocumentKind::Xml},
+        {u".js", DocumentKind::JavaScript},
+        {u".htm", std::nullopt},
+        {u".txt", std::nullopt},
+        {u"", std::nullopt},
+        {u"html", std::nullopt},
+        {u".jsx", std::nullopt},
         // Only ASCII letters fold: a dotless capital I is not "i".
         {u".\u0130tml", std::nullopt},
     };
@@ -170,7 +180,8 @@ TEST(FileIo, ReadsWholeFilesAndReportsFailures)
             readWholeFile(c.path);
             ADD_FAILURE() << "no error for " << c.path.toStdString();
         } catch (const CommandError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Unable to open file \"%1\": %2").arg(c.path, QString::fromLatin1(c.systemText)));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Unable to open file \"%1\": %2").arg(c.path, QString::fromLatin1(c.systemText)));
         }
     }
 }

@@ -3,10 +3,10 @@
 #include "AtomicFileWriter.h"
 #include "CommandLine.h"
 #include "DocumentMessages.h"
+#include "TextSearch.h"
 #include "files/EditorTextStream.h"
 #include "files/Errors.h"
 #include "files/FileRead.h"
-#include "TextSearch.h"
 #include "files/Utf8.h"
 
 #include <QDir>
@@ -98,7 +98,12 @@ TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
         {"bom only at the start", "x" + bom, true, "x" + bom, true},
         {"latin-1 and its CR kept", "caf\xE9\r\n\xFF\r", true, "caf\xE9\r\n\xFF", false, {CrLf, true, Cr}},
         {"nul bytes kept", QByteArray("a\0b\r\n\0", 6), true, QByteArray("a\0b\r\n\0", 6), true, {CrLf, false, {}}},
-        {"utf-8 across lines", "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC", true, {Lf, false, {}}},
+        {"utf-8 across lines",
+         "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC",
+         true,
+         "\xC3\xA9t\xC3\xA9\n\xE2\x82\xAC",
+         true,
+         {Lf, false, {}}},
     };
     for (const StreamCase &c : cases) {
         for (qsizetype block : {1, 2, 3, 5, 1 << 20}) {
@@ -122,9 +127,9 @@ TEST(Utf8Validator, RejectsEveryMalformedSequenceEvenWhenSplit)
         {"\xC3\xA9", true},
         {"\xE2\x82\xAC", true},
         {"\xF0\x9F\x98\x80", true},
-        {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
-        {"\xED\x9F\xBF", true},           // U+D7FF, just below the surrogates
-        {"\xC0\x80", false},              // overlong NUL
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+        {"\xED\x9F\xBF", true},      // U+D7FF, just below the surrogates
+        {"\xC0\x80", false},         // overlong NUL
         {"\xC1\xBF", false},
         {"\xE0\x80\x80", false},          // overlong
         {"\xF0\x80\x80\x80", false},      // overlong
@@ -159,7 +164,13 @@ TEST(FileIo, ReadsInBlocksAndReportsUnreadableFiles)
     FileStamp stamp;
     QByteArray joined;
     int blocks = 0;
-    readFileInBlocks(path, [&](const FileStamp &s) { stamp = s; }, [&](QByteArrayView b) { joined.append(b); ++blocks; }, 4096);
+    readFileInBlocks(
+        path, [&](const FileStamp &s) { stamp = s; },
+        [&](QByteArrayView b) {
+            joined.append(b);
+            ++blocks;
+        },
+        4096);
     EXPECT_EQ(stamp.size, content.size());
     EXPECT_EQ(stamp, stampOf(path));
     EXPECT_EQ(joined, content);
@@ -214,11 +225,13 @@ protected:
     // Entries of the test folder, to check that no temporary file is left behind.
     QStringList entries(const QString &folder = {}) const
     {
-        return QDir(folder.isEmpty() ? dir.path() : folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(folder.isEmpty() ? dir.path() : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     // Runs a save and returns the error text it reported, or the empty text when it succeeded.
-    static QString saveError(const QString &path, const QByteArray &bytes, FileSystemCalls calls = FileSystemCalls::system())
+    static QString saveError(const QString &path, const QByteArray &bytes,
+                             FileSystemCalls calls = FileSystemCalls::system())
     {
         try {
             writeFileAtomically(path, bytes, std::move(calls));
@@ -331,15 +344,21 @@ TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
         return calls;
     };
     FileSystemCalls fsyncFails = FileSystemCalls::system();
-    fsyncFails.fsync = [](int) { errno = EIO; return -1; };
+    fsyncFails.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
     FileSystemCalls renameFails = FileSystemCalls::system();
-    renameFails.rename = [](const char *, const char *) { errno = EXDEV; return -1; };
+    renameFails.rename = [](const char *, const char *) {
+        errno = EXDEV;
+        return -1;
+    };
     FileSystemCalls writesNothing = FileSystemCalls::system();
     writesNothing.write = [](int, const void *, size_t) -> ssize_t { return 0; };
 
     struct Case {
         const char *name;
-        QString path;      // the path saved to
+        QString path;  // the path saved to
         FileSystemCalls calls;
         int err;
     };
@@ -478,7 +497,12 @@ TEST(TextSearch, FindsForwardAsTheLowerCasedTextsCompare)
         {"after shrinking characters", "\xC4\xB0\xC4\xB0\xC4\xB0Word", "word", plain, 0, TextRange{6, 10}},
         {"after growing characters", "\xC8\xBA\xC8\xBAx", "X", plain, 0, TextRange{4, 5}},
         {"kelvin sign is a k", "5 \xE2\x84\xAA", "k", plain, 0, TextRange{2, 5}},
-        {"capital sharp s", "\xE1\xBA\x9E" "e", "\u00DF" "E", plain, 0, TextRange{0, 4}},
+        {"capital sharp s",
+         "\xE1\xBA\x9E"
+         "e",
+         "\u00DF"
+         "E",
+         plain, 0, TextRange{0, 4}},
         {"greek capitals", "\xCE\xA3\xCE\x91\xCE\xA3", "\u03C3\u03B1", plain, 0, TextRange{0, 4}},
         {"invalid bytes match nothing", "\xE9t\xE9 \xC3\xA9t\xC3\xA9", "\u00E9t\u00E9", plain, 0, TextRange{4, 9}},
         {"text after invalid bytes", "\xE9t\xE9", "T", plain, 0, TextRange{1, 2}},
@@ -486,7 +510,8 @@ TEST(TextSearch, FindsForwardAsTheLowerCasedTextsCompare)
         {"match case refuses other cases", "<body>", "BODY", matchCase, 0, std::nullopt},
         {"match case finds the same case", "<BODY><body>", "body", matchCase, 0, TextRange{7, 11}},
         {"whole word skips parts of words", "concat cats cat", "cat", wholeWord, 0, TextRange{12, 15}},
-        {"whole word with letters beyond ascii", "\xC3\xA9t\xC3\xA9s \xC3\xA9t\xC3\xA9", "\u00E9t\u00E9", wholeWord, 0, TextRange{7, 12}},
+        {"whole word with letters beyond ascii", "\xC3\xA9t\xC3\xA9s \xC3\xA9t\xC3\xA9", "\u00E9t\u00E9", wholeWord, 0,
+         TextRange{7, 12}},
         {"whole word, punctuation edges", "a-b <b>", "<b>", wholeWord, 0, TextRange{4, 7}},
         {"whole word, nothing", "cats", "cat", wholeWord, 0, std::nullopt},
     };
@@ -501,7 +526,8 @@ TEST(TextSearch, FindsAMatchAtEveryPlaceOfALongText)
     // The scan looks at blocks of bytes: a match must be found at every offset and alignment, and a
     // near-miss must not be taken for one.
     const QByteArray filler(150, '.');
-    for (const QString &needle : {QStringLiteral("Xq"), QStringLiteral("x"), QStringLiteral("\u00E9x"), QStringLiteral("ki")}) {
+    for (const QString &needle :
+         {QStringLiteral("Xq"), QStringLiteral("x"), QStringLiteral("\u00E9x"), QStringLiteral("ki")}) {
         const QByteArray found = needle.toUpper().toUtf8();
         for (qsizetype at = 0; at + found.size() <= filler.size(); ++at) {
             QByteArray text = filler;
@@ -554,8 +580,9 @@ TEST(CommandLine, KeepsDocumentsAndSkipsOptions)
 
 TEST(DocumentMessages, CloseQuestionIsTwoLinesJoinedByACarriageReturn)
 {
-    EXPECT_EQ(closeQuestionText("index.html").toUtf8(),
-              QByteArray("Le texte dans le fichier index.html a chang\xC3\xA9.\rVoulez-vous enregistrer les changements ?"));
+    EXPECT_EQ(
+        closeQuestionText("index.html").toUtf8(),
+        QByteArray("Le texte dans le fichier index.html a chang\xC3\xA9.\rVoulez-vous enregistrer les changements ?"));
     EXPECT_EQ(notFoundText("Body"), QStringLiteral("Impossible de trouver Body"));
 }
 

@@ -1,8 +1,8 @@
 // Recovery copies: the file format, one folder per running editor, orphans of editors that died, and the
 // background writer's ordering.
 
-#include "files/Errors.h"
 #include "RecoveryStore.h"
+#include "files/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -52,7 +52,8 @@ TEST(GoToLine, PastTheEndGoesToTheLastLine)
 
 // A line with a tab, two-byte and four-byte letters and a byte that is not UTF-8:
 // "\ta" "é" "\t" "😀" "\xFF" "b"
-const QByteArray kLine = "\ta\xC3\xA9\t\xF0\x9F\x98\x80\xFF" "b";
+const QByteArray kLine = "\ta\xC3\xA9\t\xF0\x9F\x98\x80\xFF"
+                         "b";
 
 TEST(StatusFields, CaretColumnsOverTabsAndMultiByteLetters)
 {
@@ -61,16 +62,16 @@ TEST(StatusFields, CaretColumnsOverTabsAndMultiByteLetters)
         qsizetype column4;  // tab width 4
         qsizetype column8;
     } rows[] = {
-        {0, 1, 1},    // before the tab
-        {1, 5, 9},    // after the tab
-        {2, 6, 10},   // after "a"
-        {3, 6, 10},   // inside "é": still its column
-        {4, 7, 11},   // after "é"
-        {5, 9, 17},   // after the second tab, which fills up to the stop
-        {9, 10, 18},  // after the four-byte letter: one character
-        {10, 11, 19}, // after the stray byte: one character
-        {11, 12, 20}, // end of line
-        {50, 12, 20}, // past the end
+        {0, 1, 1},     // before the tab
+        {1, 5, 9},     // after the tab
+        {2, 6, 10},    // after "a"
+        {3, 6, 10},    // inside "é": still its column
+        {4, 7, 11},    // after "é"
+        {5, 9, 17},    // after the second tab, which fills up to the stop
+        {9, 10, 18},   // after the four-byte letter: one character
+        {10, 11, 19},  // after the stray byte: one character
+        {11, 12, 20},  // end of line
+        {50, 12, 20},  // past the end
     };
     for (const Row &row : rows) {
         EXPECT_EQ(displayColumn(kLine, row.offset, 4), row.column4) << row.offset;

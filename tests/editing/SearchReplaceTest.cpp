@@ -2,8 +2,8 @@
 // replace-all leaves in a CR LF document with accented letters, finds in both directions with wrap and
 // selection, and text that is not UTF-8 coming out untouched.
 
-#include "files/Errors.h"
 #include "SearchReplace.h"
+#include "files/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "on 31/01/2024.", 1},
         ReplaceCase{"RegexWholeMatchAndBraces", "ab", "b", "[\\0${0}]", kRegex, kAll, "a[bb]", 1},
         ReplaceCase{"RegexEscapesInReplacement", "a,b", ",", "\\t\\n\\\\$$", kRegex, kAll, "a\t\n\\$b", 1},
-        ReplaceCase{"RegexTwoDigitGroup", "abcdefghijk", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "${11}$1${10}", kRegex, kAll, "kaj", 1},
+        ReplaceCase{"RegexTwoDigitGroup", "abcdefghijk", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "${11}$1${10}", kRegex,
+                    kAll, "kaj", 1},
         ReplaceCase{"RegexUnsetGroupIsEmpty", "ac", "a(b)?c", "<\\1>", kRegex, kAll, "<>", 1},
         ReplaceCase{"RegexIgnoringCaseUnicode", "éÉe", "É+", "x", kRegex, kAll, "xe", 1},
         ReplaceCase{"RegexMatchingCase", "aA", "a", "x", opts(true, false, true), kAll, "xA", 1},
@@ -96,9 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"RegexEmptyMatches", "ab", "x*", "-", kRegex, kAll, "-a-b-", 3},
         ReplaceCase{"RegexLineEndsBeforeCrLf", "a\r\nb\r\n", "$", ";", kRegex, kAll, "a;\r\nb;\r\n;", 3},
         ReplaceCase{"RegexInSelectionEndsThere", "aaa aaa", "a+$", "x", kRegex, TextRange{0, 2}, "xa aaa", 1},
-        ReplaceCase{"BytesThatAreNotUtf8Untouched", "caf\xE9 cat \xFF", "cat", "dog", kPlain, kAll,
-                    "caf\xE9 dog \xFF", 1},
-        ReplaceCase{"RegexDotSkipsBytesThatAreNotUtf8", "a\xFF" "b\xC3", ".", "_", kRegex, kAll, "_\xFF_\xC3", 2}),
+        ReplaceCase{"BytesThatAreNotUtf8Untouched", "caf\xE9 cat \xFF", "cat", "dog", kPlain, kAll, "caf\xE9 dog \xFF",
+                    1},
+        ReplaceCase{"RegexDotSkipsBytesThatAreNotUtf8",
+                    "a\xFF"
+                    "b\xC3",
+                    ".", "_", kRegex, kAll, "_\xFF_\xC3", 2}),
     [](const testing::TestParamInfo<ReplaceCase> &info) { return std::string(info.param.name); });
 
 // A document as read from a Windows file keeps its CR LF breaks and its multi-byte letters byte for byte
@@ -125,7 +129,8 @@ TEST(ReplaceAllBytes, CrLfDocumentWithAccentedLetters)
         const Finder finder(u"\\r\\n", kRegex);
         const auto r = replaceAll(finder, Replacement(u"\\n", finder), text);
         EXPECT_EQ(r.count, 4);
-        EXPECT_EQ(applied(text, r), QByteArray("<p>Première ligne</p>\n<p>Deuxième LIGNE — fin</p>\n\n<p>Ça été</p>\n"));
+        EXPECT_EQ(applied(text, r),
+                  QByteArray("<p>Première ligne</p>\n<p>Deuxième LIGNE — fin</p>\n\n<p>Ça été</p>\n"));
     }
 }
 
@@ -145,7 +150,8 @@ TEST(PatternErrors, SayWhyAndWhere)
         const Finder finder(row.pattern, kRegex);
         ASSERT_TRUE(finder.error()) << row.pattern.toStdString();
         EXPECT_EQ(finder.error()->offset, row.offset) << row.pattern.toStdString();
-        EXPECT_TRUE(finder.error()->message.contains(QLatin1String(row.words))) << finder.error()->message.toStdString();
+        EXPECT_TRUE(finder.error()->message.contains(QLatin1String(row.words)))
+            << finder.error()->message.toStdString();
         EXPECT_FALSE(finder.isUsable());
         const auto r = replaceAll(finder, Replacement(u"x", finder), QByteArrayView("ab(("));
         EXPECT_EQ(r.count, 0);
@@ -198,17 +204,18 @@ TEST_P(FindNext, FromTheCaret)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindNext,
-    testing::Values(NextCase{"ForwardFromStart", 0, Direction::Forward, false, kAll, TextRange{0, 3}, false},
-                    NextCase{"ForwardFromMatchEnd", 3, Direction::Forward, false, kAll, TextRange{8, 11}, false},
-                    NextCase{"ForwardWraps", 11, Direction::Forward, true, kAll, TextRange{0, 3}, true},
-                    NextCase{"ForwardWithoutWrapStops", 11, Direction::Forward, false, kAll, std::nullopt, false},
-                    NextCase{"BackwardFromMatchStart", 8, Direction::Backward, false, kAll, TextRange{0, 3}, false},
-                    NextCase{"BackwardIncludesMatchEndingAtCaret", 11, Direction::Backward, false, kAll, TextRange{8, 11}, false},
-                    NextCase{"BackwardWraps", 0, Direction::Backward, true, kAll, TextRange{8, 11}, true},
-                    NextCase{"BackwardWithoutWrapStops", 2, Direction::Backward, false, kAll, std::nullopt, false},
-                    NextCase{"WrapStaysInSelection", 12, Direction::Forward, true, TextRange{4, 15}, TextRange{8, 11}, true},
-                    NextCase{"SelectionWithoutMatch", 4, Direction::Forward, true, TextRange{4, 8}, std::nullopt, false},
-                    NextCase{"OnlyMatchFoundAgainAfterWrap", 3, Direction::Forward, true, TextRange{0, 8}, TextRange{0, 3}, true}),
+    testing::Values(
+        NextCase{"ForwardFromStart", 0, Direction::Forward, false, kAll, TextRange{0, 3}, false},
+        NextCase{"ForwardFromMatchEnd", 3, Direction::Forward, false, kAll, TextRange{8, 11}, false},
+        NextCase{"ForwardWraps", 11, Direction::Forward, true, kAll, TextRange{0, 3}, true},
+        NextCase{"ForwardWithoutWrapStops", 11, Direction::Forward, false, kAll, std::nullopt, false},
+        NextCase{"BackwardFromMatchStart", 8, Direction::Backward, false, kAll, TextRange{0, 3}, false},
+        NextCase{"BackwardIncludesMatchEndingAtCaret", 11, Direction::Backward, false, kAll, TextRange{8, 11}, false},
+        NextCase{"BackwardWraps", 0, Direction::Backward, true, kAll, TextRange{8, 11}, true},
+        NextCase{"BackwardWithoutWrapStops", 2, Direction::Backward, false, kAll, std::nullopt, false},
+        NextCase{"WrapStaysInSelection", 12, Direction::Forward, true, TextRange{4, 15}, TextRange{8, 11}, true},
+        NextCase{"SelectionWithoutMatch", 4, Direction::Forward, true, TextRange{4, 8}, std::nullopt, false},
+        NextCase{"OnlyMatchFoundAgainAfterWrap", 3, Direction::Forward, true, TextRange{0, 8}, TextRange{0, 3}, true}),
     [](const testing::TestParamInfo<NextCase> &info) { return std::string(info.param.name); });
 
 TEST(FindNextRepeated, EmptyMatchesMoveOn)

@@ -1,10 +1,10 @@
 // What the document editors draw: the highlighters' colours at telling spots of small documents, read
 // back through the editor's own style API, and the key bindings left to the editor.
 
+#include "KeyBindings.h"
 #include "Keywords.h"
 #include "LexerStyles.h"
 #include "Lexers.h"
-#include "KeyBindings.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
@@ -21,15 +21,22 @@ namespace {
 
 constexpr int kPlain = -1;  // the editor's own text colour (black) or background (white)
 
-std::unique_ptr<QsciLexer> makeLexer(const QString &language) {
-    if (language == QLatin1String("html")) return std::make_unique<HtmlLexer>();
-    if (language == QLatin1String("css")) return std::make_unique<CssLexer>();
-    if (language == QLatin1String("xml")) return std::make_unique<XmlLexer>();
+std::unique_ptr<QsciLexer> makeLexer(const QString &language)
+{
+    if (language == QLatin1String("html"))
+        return std::make_unique<HtmlLexer>();
+    if (language == QLatin1String("css"))
+        return std::make_unique<CssLexer>();
+    if (language == QLatin1String("xml"))
+        return std::make_unique<XmlLexer>();
     return std::make_unique<JavaScriptLexer>();
 }
 
 // Scintilla reports colours as 0xBBGGRR.
-int toRgb(long bgr) { return int(((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >> 16) & 0xff)); }
+int toRgb(long bgr)
+{
+    return int(((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >> 16) & 0xff));
+}
 
 }  // namespace
 
@@ -37,7 +44,8 @@ class EditorStylesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void colourSpots_data() {
+    void colourSpots_data()
+    {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("spot");
@@ -46,10 +54,11 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
 
-        const QString page = QStringLiteral(
-            "<!DOCTYPE html>\n<nav class=\"menu\"><p>caf&eacute;</p><blink>x</blink></nav>\n"
-            "<!-- note -->\n<script>let a = f(1); // tail\n</script>\n");
-        QTest::newRow("html character reference") << "html" << page << "&eacute;" << 0x00ff00 << kPlain << true << false;
+        const QString page =
+            QStringLiteral("<!DOCTYPE html>\n<nav class=\"menu\"><p>caf&eacute;</p><blink>x</blink></nav>\n"
+                           "<!-- note -->\n<script>let a = f(1); // tail\n</script>\n");
+        QTest::newRow("html character reference")
+            << "html" << page << "&eacute;" << 0x00ff00 << kPlain << true << false;
         QTest::newRow("html comment") << "html" << page << "note" << 0xff0000 << kPlain << false << false;
         QTest::newRow("html5 tag is known") << "html" << page << "nav" << 0x8000ff << kPlain << true << false;
         QTest::newRow("html attribute") << "html" << page << "class" << kPlain << kPlain << true << false;
@@ -63,9 +72,8 @@ private slots:
         QTest::newRow("html script bracket") << "html" << page << "(" << kPlain << kPlain << true << false;
         QTest::newRow("html script unterminated at end")
             << "html" << QStringLiteral("<p>x</p>\n<script>\nif (x) {") << "if" << 0x0000ff << kPlain << true << false;
-        QTest::newRow("html comment holding a script")
-            << "html" << QStringLiteral("<!-- <script>let x</script> -->") << "let" << 0xff0000 << kPlain << false
-            << false;
+        QTest::newRow("html comment holding a script") << "html" << QStringLiteral("<!-- <script>let x</script> -->")
+                                                       << "let" << 0xff0000 << kPlain << false << false;
 
         const QString sheet = QStringLiteral("/* note */\ndiv { display: flex; flex-direction: row; }\n");
         QTest::newRow("css comment") << "css" << sheet << "note" << 0xff0000 << kPlain << false << true;
@@ -94,7 +102,8 @@ private slots:
         QTest::newRow("js number") << "js" << script << "1" << kPlain << kPlain << false << false;
     }
 
-    void colourSpots() {
+    void colourSpots()
+    {
         QFETCH(QString, language);
         QFETCH(QString, text);
         QFETCH(QString, spot);
@@ -122,13 +131,18 @@ private slots:
         QCOMPARE(bool(editor.SendScintilla(QsciScintilla::SCI_STYLEGETITALIC, style)), italic);
     }
 
-    void javaScriptIdentifiersTakeTheSystemHighlightColour() {
+    void javaScriptIdentifiersTakeTheSystemHighlightColour()
+    {
         JavaScriptLexer lexer;
         QCOMPARE(lexer.color(QsciLexerJavaScript::Identifier), QApplication::palette().color(QPalette::Highlight));
     }
 
-    void everyTokenClassHasItsLexerStyles() {
-        const struct { Language language; std::unique_ptr<QsciLexer> lexer; } languages[] = {
+    void everyTokenClassHasItsLexerStyles()
+    {
+        const struct {
+            Language language;
+            std::unique_ptr<QsciLexer> lexer;
+        } languages[] = {
             {Language::Html, std::make_unique<HtmlLexer>()},
             {Language::Css, std::make_unique<CssLexer>()},
             {Language::Xml, std::make_unique<XmlLexer>()},
@@ -153,7 +167,8 @@ private slots:
         }
     }
 
-    void keywordListsAreModern() {
+    void keywordListsAreModern()
+    {
         HtmlLexer html;
         for (const char *tag : {"nav", "section", "video", "main", "template", "placeholder", "data"})
             QVERIFY2(QByteArray(" ").append(html.keywords(1)).append(' ').contains(QByteArray(" ") + tag + ' '), tag);
@@ -166,24 +181,34 @@ private slots:
         QVERIFY(QByteArray(css.keywords(1)).contains("font-family"));  // CSS 1 properties kept
     }
 
-    void clashingBindingsGoStandardEditingKeysStay() {
+    void clashingBindingsGoStandardEditingKeysStay()
+    {
         QsciScintilla editor, other;
         const auto boundTo = [](QsciScintilla &e, const QKeySequence &key) {
             return e.standardCommands()->boundTo(key[0].toCombined());
         };
-        removeClashingKeyBindings(editor, QList<QKeySequence>{
-            QKeySequence("Ctrl+L"), QKeySequence("Ctrl+U"), QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+X"),
-            QKeySequence("Ctrl+C"), QKeySequence("Ctrl+V"), QKeySequence("Ctrl+A"), QKeySequence("Del"),
-            QKeySequence("Ctrl+Shift+Z"), QKeySequence("Shift+Backspace"), QKeySequence("Alt+Backspace")});
+        removeClashingKeyBindings(
+            editor, QList<QKeySequence>{QKeySequence("Ctrl+L"), QKeySequence("Ctrl+U"), QKeySequence("Ctrl+Z"),
+                                        QKeySequence("Ctrl+X"), QKeySequence("Ctrl+C"), QKeySequence("Ctrl+V"),
+                                        QKeySequence("Ctrl+A"), QKeySequence("Del"), QKeySequence("Ctrl+Shift+Z"),
+                                        QKeySequence("Shift+Backspace"), QKeySequence("Alt+Backspace")});
 
         QVERIFY(!boundTo(editor, QKeySequence("Ctrl+L")));
         QVERIFY(!boundTo(editor, QKeySequence("Ctrl+U")));
-        const struct { const char *key; QsciCommand::Command command; } kept[] = {
-            {"Ctrl+Z", QsciCommand::Undo}, {"Alt+Backspace", QsciCommand::Undo}, {"Ctrl+Y", QsciCommand::Redo},
-            {"Ctrl+X", QsciCommand::SelectionCut}, {"Ctrl+C", QsciCommand::SelectionCopy},
-            {"Ctrl+V", QsciCommand::Paste}, {"Ctrl+A", QsciCommand::SelectAll}, {"Del", QsciCommand::Delete},
-            {"Backspace", QsciCommand::DeleteBack},            // its alternate Shift+Backspace is gone
-            {"Ctrl+T", QsciCommand::LineTranspose},            // no menu uses it
+        const struct {
+            const char *key;
+            QsciCommand::Command command;
+        } kept[] = {
+            {"Ctrl+Z", QsciCommand::Undo},
+            {"Alt+Backspace", QsciCommand::Undo},
+            {"Ctrl+Y", QsciCommand::Redo},
+            {"Ctrl+X", QsciCommand::SelectionCut},
+            {"Ctrl+C", QsciCommand::SelectionCopy},
+            {"Ctrl+V", QsciCommand::Paste},
+            {"Ctrl+A", QsciCommand::SelectAll},
+            {"Del", QsciCommand::Delete},
+            {"Backspace", QsciCommand::DeleteBack},  // its alternate Shift+Backspace is gone
+            {"Ctrl+T", QsciCommand::LineTranspose},  // no menu uses it
             {"Ctrl+D", QsciCommand::SelectionDuplicate},
         };
         for (const auto &k : kept) {

@@ -1,6 +1,6 @@
 // Closing tags and tag matching in a real editor, driven by typed keys.
-#include "Lexers.h"
 #include "CaretText.h"
+#include "Lexers.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"

@@ -15,8 +15,8 @@ namespace qf::fuzz {
 
 }  // namespace qf::fuzz
 
-#define QF_FUZZ_CHECK(condition)                                                   \
-    do {                                                                           \
-        if (!(condition))                                                          \
-            ::qf::fuzz::invariantBroken(#condition, __FILE__, __LINE__);           \
+#define QF_FUZZ_CHECK(condition)                                                                                       \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::qf::fuzz::invariantBroken(#condition, __FILE__, __LINE__);                                               \
     } while (false)

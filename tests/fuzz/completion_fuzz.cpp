@@ -20,7 +20,10 @@ bool separates(unsigned char c)
     return c <= ' ' || std::string_view("()[].<>/=\"'{};").find(char(c)) != std::string_view::npos;
 }
 
-unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char lowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool prefixIgnoringAsciiCase(std::string_view entry, std::string_view word)
 {

@@ -64,9 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int b = static_cast<std::int8_t>(data[3]);
     CaretPlacement placement;
     switch (data[1] % 3) {
-    case 0: placement = CaretPlacement::atEnd(); break;
-    case 1: placement = CaretPlacement::backOnLine(a); break;
-    default: placement = CaretPlacement::upAndShift(a, b); break;
+    case 0:
+        placement = CaretPlacement::atEnd();
+        break;
+    case 1:
+        placement = CaretPlacement::backOnLine(a);
+        break;
+    default:
+        placement = CaretPlacement::upAndShift(a, b);
+        break;
     }
     const std::string_view text(reinterpret_cast<const char *>(data + 4), size - 4);
     const Snippet snippet{text, placement, true};
@@ -87,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Neither the plan's caret move nor the landing depends on how the snippet's own text breaks lines.
     const InsertionPlan crLfPlan = planInsertion(crLfSnippet, lineBreak);
-    QF_FUZZ_CHECK(crLfPlan.bytes == plan.bytes && crLfPlan.linesUp == plan.linesUp
-                  && crLfPlan.columnShift == plan.columnShift);
+    QF_FUZZ_CHECK(crLfPlan.bytes == plan.bytes && crLfPlan.linesUp == plan.linesUp &&
+                  crLfPlan.columnShift == plan.columnShift);
     const int startColumn = data[2];
     const Landing landing = landingSpot(snippet, startColumn);
     QF_FUZZ_CHECK(landing == landingSpot(crLfSnippet, startColumn));

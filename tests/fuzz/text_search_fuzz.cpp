@@ -17,7 +17,10 @@ using qf::files::isValidUtf8;
 
 namespace {
 
-unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char lowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -91,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QF_FUZZ_CHECK(forward.has_value() == (first != starts.end()));
         if (forward)
             QF_FUZZ_CHECK(forward->start == *first);
-        const auto last = std::find_if(starts.rbegin(), starts.rend(),
-                                        [&](qsizetype s) { return s + needleUtf8.size() <= from; });
+        const auto last =
+            std::find_if(starts.rbegin(), starts.rend(), [&](qsizetype s) { return s + needleUtf8.size() <= from; });
         QF_FUZZ_CHECK(backward.has_value() == (last != starts.rend()));
         if (backward)
             QF_FUZZ_CHECK(backward->start == *last);

@@ -3,10 +3,10 @@
 // back the bytes it split.
 
 #include "FuzzCheck.h"
+#include "charsets/core/LegacyCharset.h"
 #include "files/EditorTextStream.h"
 #include "files/TextLines.h"
 #include "files/Utf8.h"
-#include "charsets/core/LegacyCharset.h"
 
 #include <QByteArray>
 

@@ -19,21 +19,26 @@ QF_COMMAND_ID(UndoClick)
 QF_COMMAND_ID(MissingClick)
 }  // namespace ids
 
-std::string s(const QString &text) { return text.toStdString(); }
+std::string s(const QString &text)
+{
+    return text.toStdString();
+}
 
 struct Registry : ::testing::Test {
     QStringList reported;
     CommandRegistry registry{[this](const QString &message) { reported << message; }};
 };
 
-TEST(CommandId, IsNamedAsDeclared) {
+TEST(CommandId, IsNamedAsDeclared)
+{
     EXPECT_EQ(ids::SaveClick.name(), "SaveClick");
     EXPECT_EQ(ids::SaveClick, CommandId("SaveClick"));
     EXPECT_FALSE(ids::SaveClick == ids::UndoClick);
     EXPECT_TRUE(CommandId().isNull());
 }
 
-TEST_F(Registry, RunsTheCommandOfAnIdWithItsSender) {
+TEST_F(Registry, RunsTheCommandOfAnIdWithItsSender)
+{
     QObject sender;
     QObject *seen = nullptr;
     int undos = 0;
@@ -49,16 +54,19 @@ TEST_F(Registry, RunsTheCommandOfAnIdWithItsSender) {
     EXPECT_TRUE(reported.isEmpty());
 }
 
-TEST_F(Registry, RefusesAnIdTwiceAndTheNullId) {
+TEST_F(Registry, RefusesAnIdTwiceAndTheNullId)
+{
     registry.add(ids::SaveClick, [](QObject *) {});
     EXPECT_THROW(registry.add(ids::SaveClick, [](QObject *) {}), std::logic_error);
     EXPECT_THROW(registry.add(CommandId(), [](QObject *) {}), std::logic_error);
 }
 
-TEST_F(Registry, ADisabledCommandDoesNothing) {
+TEST_F(Registry, ADisabledCommandDoesNothing)
+{
     bool hasDocument = false;
     int saves = 0;
-    registry.add(ids::SaveClick, [&](QObject *) { ++saves; }, [&] { return hasDocument; });
+    registry.add(
+        ids::SaveClick, [&](QObject *) { ++saves; }, [&] { return hasDocument; });
     registry.add(ids::UndoClick, [](QObject *) {});
     EXPECT_FALSE(registry.isEnabled(ids::SaveClick));
     EXPECT_TRUE(registry.run(ids::SaveClick));
@@ -72,7 +80,8 @@ TEST_F(Registry, ADisabledCommandDoesNothing) {
     EXPECT_FALSE(registry.isEnabled(ids::MissingClick));
 }
 
-TEST_F(Registry, AnErrorEndsTheCommandAndReachesTheReporter) {
+TEST_F(Registry, AnErrorEndsTheCommandAndReachesTheReporter)
+{
     bool after = false;
     registry.add(ids::SaveClick, [&](QObject *) {
         throw std::runtime_error(QStringLiteral("Unable to create file \"/tmp/é\"").toStdString());
@@ -88,7 +97,8 @@ TEST_F(Registry, AnErrorEndsTheCommandAndReachesTheReporter) {
     EXPECT_EQ(reported.size(), 2);
 }
 
-TEST_F(Registry, ReplaceKeepsTheIdAndRefusesUnknownOnes) {
+TEST_F(Registry, ReplaceKeepsTheIdAndRefusesUnknownOnes)
+{
     int first = 0;
     int second = 0;
     registry.add(ids::SaveClick, [&](QObject *) { ++first; });
@@ -99,7 +109,8 @@ TEST_F(Registry, ReplaceKeepsTheIdAndRefusesUnknownOnes) {
     EXPECT_THROW(registry.replace(ids::MissingClick, [](QObject *) {}), std::logic_error);
 }
 
-TEST_F(Registry, RequireAllNamesEveryMissingCommand) {
+TEST_F(Registry, RequireAllNamesEveryMissingCommand)
+{
     registry.add(ids::SaveClick, [](QObject *) {});
     const CommandId wired[] = {ids::SaveClick, CommandId(), ids::SaveClick};
     EXPECT_NO_THROW(registry.requireAll(wired));
@@ -112,8 +123,10 @@ TEST_F(Registry, RequireAllNamesEveryMissingCommand) {
     }
 }
 
-TEST(ErrorBoxText, EndsTheMessageWithAFullStopThenExplainsTheButtons) {
-    const QString tail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+TEST(ErrorBoxText, EndsTheMessageWithAFullStopThenExplainsTheButtons)
+{
+    const QString tail =
+        QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
     EXPECT_EQ(qf::shell::errorBoxText("Invalid stringlist index 2"), "Invalid stringlist index 2." + tail);
     EXPECT_EQ(qf::shell::errorBoxText("Done."), "Done." + tail);
 }

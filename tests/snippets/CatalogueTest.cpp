@@ -1,5 +1,5 @@
-#include "ExpectedLandings.h"
 #include "snippets/core/Catalogue.h"
+#include "ExpectedLandings.h"
 #include "snippets/core/InsertionPlan.h"
 #include "snippets/core/Palette.h"
 
@@ -14,18 +14,23 @@
 namespace qf::snippets {
 
 // Failure messages name the command rather than dumping its bytes.
-void PrintTo(const CatalogueEntry &entry, std::ostream *out) { *out << entry.control; }
+void PrintTo(const CatalogueEntry &entry, std::ostream *out)
+{
+    *out << entry.control;
+}
 
 namespace {
 
-std::vector<CatalogueEntry> allEntries() {
+std::vector<CatalogueEntry> allEntries()
+{
     std::vector<CatalogueEntry> all(htmlCatalogue().begin(), htmlCatalogue().end());
     all.insert(all.end(), cssCatalogue().begin(), cssCatalogue().end());
     return all;
 }
 
 // Splits at CR LF only: a lone CR or LF stays inside its line, where the invariants catch it.
-std::vector<std::string> linesOf(std::string_view text) {
+std::vector<std::string> linesOf(std::string_view text)
+{
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (std::size_t at; (at = text.find("\r\n", from)) != std::string_view::npos; from = at + 2) {
@@ -39,7 +44,8 @@ constexpr std::string_view kRegisteredSign = "\xC2\xAE";
 
 class EveryCatalogueEntry : public testing::TestWithParam<CatalogueEntry> {};
 
-TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
+TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules)
+{
     const CatalogueEntry &entry = GetParam();
     const std::string_view text = entry.snippet.text;
     const std::vector<std::string> lines = linesOf(text);
@@ -54,7 +60,8 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
         EXPECT_FALSE(!line.empty() && line.back() == ' ') << "trailing space in: " << line;
         std::string withoutSign = line;
         if (entry.control == "btnFooterHTML") {
-            if (const auto at = withoutSign.find(kRegisteredSign); at != std::string::npos) withoutSign.erase(at, 2);
+            if (const auto at = withoutSign.find(kRegisteredSign); at != std::string::npos)
+                withoutSign.erase(at, 2);
         }
         for (const char c : withoutSign) {
             EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "non-ASCII byte in: " << line;
@@ -64,7 +71,8 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
 
     const CaretPlacement &placement = entry.snippet.placement;
     switch (placement.kind) {
-    case CaretPlacement::Kind::AtEnd: break;
+    case CaretPlacement::Kind::AtEnd:
+        break;
     case CaretPlacement::Kind::BackOnLine:
         EXPECT_EQ(lineCount, 1);
         EXPECT_GT(placement.columnsBack, 0);
@@ -83,7 +91,8 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules) {
 }
 
 // The landing the GUI-free plan computes is the one the commands describe, wherever the line began.
-TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays) {
+TEST_P(EveryCatalogueEntry, PlanLandsWhereTheCommandSays)
+{
     const CatalogueEntry &entry = GetParam();
     const std::vector<std::string> lines = linesOf(entry.snippet.text);
     const int last = static_cast<int>(lines.size()) - 1;
@@ -110,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(HtmlAndCss, EveryCatalogueEntry, testing::ValuesIn(allE
                              return std::string(info.param.control);
                          });
 
-TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
+TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName)
+{
     struct GroupCount {
         CommandGroup group;
         int count;
@@ -139,11 +149,12 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName) {
     }
 }
 
-TEST(Catalogue, MenuItemsInsertWhatTheirButtonsInsert) {
+TEST(Catalogue, MenuItemsInsertWhatTheirButtonsInsert)
+{
     const std::pair<std::string_view, std::string_view> twins[] = {
-        {"Titreh1", "btnH1"},      {"Textep", "btnTexte"}, {"br", "btnBr"},       {"Gras", "btnGras"},
-        {"Italic", "btnItalic"},   {"Souligner", "btnSurlign"}, {"Strong", "btnStrong"}, {"AlignG", "BitBtn1"},
-        {"AlignC", "BitBtn2"},     {"AlignD", "BitBtn3"},  {"AlignJ", "BitBtn4"},
+        {"Titreh1", "btnH1"},    {"Textep", "btnTexte"},      {"br", "btnBr"},         {"Gras", "btnGras"},
+        {"Italic", "btnItalic"}, {"Souligner", "btnSurlign"}, {"Strong", "btnStrong"}, {"AlignG", "BitBtn1"},
+        {"AlignC", "BitBtn2"},   {"AlignD", "BitBtn3"},       {"AlignJ", "BitBtn4"},
     };
     for (const auto &[item, button] : twins) {
         SCOPED_TRACE(item);
@@ -158,7 +169,8 @@ TEST(Catalogue, MenuItemsInsertWhatTheirButtonsInsert) {
 
 // Block sizes and the lines easiest to get subtly wrong: doubled spaces, uneven indentation, the
 // registered sign, and legacy spellings users' pages rely on.
-TEST(Catalogue, BlocksHaveTheirLines) {
+TEST(Catalogue, BlocksHaveTheirLines)
+{
     struct Block {
         std::string_view control;
         int lines;
@@ -219,7 +231,8 @@ TEST(Catalogue, BlocksHaveTheirLines) {
               "<A href=\"javascript:window.print()\"><IMG height=21 alt=Imprimer src=\"IMAGE\" width=71 border=0></A>");
 }
 
-TEST(Catalogue, FindsCommandsByControlOrHandler) {
+TEST(Catalogue, FindsCommandsByControlOrHandler)
+{
     EXPECT_EQ(snippetForCommand("btnH1"), snippetForCommand("btnH1Click"));
     EXPECT_EQ(snippetForCommand("GrasCSSClick")->text, "font-weight: bold;");
     EXPECT_EQ(snippetForCommand("btneacute1Click")->text, "&eacute;");

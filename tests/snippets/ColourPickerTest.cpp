@@ -1,10 +1,10 @@
 #include "FakeDialogs.h"
 #include "snippets/ui/SnippetCommands.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
 using namespace qf::snippets;
@@ -18,20 +18,21 @@ private:
     QLineEdit *m_elsewhere = nullptr;
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const {
+    QByteArray range(long from, long to) const
+    {
         return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
-    QByteArray document() const {
-        return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    }
-    void reset(const char *text = "") {
+    QByteArray document() const { return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH)); }
+    void reset(const char *text = "")
+    {
         m_editor->setText(text);
         m_editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         m_elsewhere->setFocus();
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         auto *layout = new QVBoxLayout(&m_window);
         m_elsewhere = new QLineEdit(&m_window);
         m_editor = new QsciScintilla(&m_window);
@@ -42,7 +43,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
-    void insertsTheChosenColourRedFirst_data() {
+    void insertsTheChosenColourRedFirst_data()
+    {
         QTest::addColumn<QColor>("chosen");
         QTest::addColumn<QByteArray>("inserted");
         QTest::newRow("every digit pair padded") << QColor(10, 11, 12) << QByteArray("#0A0B0C");
@@ -53,7 +55,8 @@ private slots:
         QTest::newRow("pure blue") << QColor(0, 0, 255) << QByteArray("#0000FF");
     }
 
-    void insertsTheChosenColourRedFirst() {
+    void insertsTheChosenColourRedFirst()
+    {
         QFETCH(QColor, chosen);
         QFETCH(QByteArray, inserted);
         FakeDialogs dialogs;
@@ -70,7 +73,8 @@ private slots:
         QVERIFY(m_editor->hasFocus());
     }
 
-    void opensOnBlackThenOnTheLastConfirmedColour() {
+    void opensOnBlackThenOnTheLastConfirmedColour()
+    {
         FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset();
@@ -96,10 +100,12 @@ private slots:
             QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 255, 0),
             QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 255),
         };
-        for (const auto &request : requests) QCOMPARE(request.customColours, slotsAtoP);
+        for (const auto &request : requests)
+            QCOMPARE(request.customColours, slotsAtoP);
     }
 
-    void cancelInsertsNothingAndLeavesTheFocus() {
+    void cancelInsertsNothingAndLeavesTheFocus()
+    {
         FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         reset("keep");
@@ -111,7 +117,8 @@ private slots:
         QCOMPARE(commands.colourChoice().initial(), ColourValue{0});
     }
 
-    void noDocumentOpensNoDialog() {
+    void noDocumentOpensNoDialog()
+    {
         FakeDialogs dialogs;
         SnippetCommands commands(dialogs);
         dialogs.colourAnswers.enqueue(QColor(Qt::red));

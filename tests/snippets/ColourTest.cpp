@@ -5,14 +5,15 @@
 namespace qf::snippets {
 namespace {
 
-TEST(Colour, WritesRedFirstInUpperCaseHex) {
+TEST(Colour, WritesRedFirstInUpperCaseHex)
+{
     struct Case {
         std::uint8_t red, green, blue;
         std::string_view hex;
     };
     const Case cases[] = {
-        {10, 11, 12, "0A0B0C"}, {255, 128, 0, "FF8000"}, {0, 0, 0, "000000"},
-        {255, 255, 255, "FFFFFF"}, {255, 0, 0, "FF0000"}, {0, 0, 255, "0000FF"},
+        {10, 11, 12, "0A0B0C"},    {255, 128, 0, "FF8000"}, {0, 0, 0, "000000"},
+        {255, 255, 255, "FFFFFF"}, {255, 0, 0, "FF0000"},   {0, 0, 255, "0000FF"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(rgbToHex(c.red, c.green, c.blue), c.hex);
@@ -23,7 +24,8 @@ TEST(Colour, WritesRedFirstInUpperCaseHex) {
     EXPECT_EQ(colourText(0xFF0000FF), "#FF0000");  // the top byte plays no part
 }
 
-TEST(Colour, DialogStartsOnBlackWithSixteenCustomColours) {
+TEST(Colour, DialogStartsOnBlackWithSixteenCustomColours)
+{
     const ColourChoice choice;
     EXPECT_EQ(choice.initial(), 0u);
 
@@ -45,7 +47,8 @@ TEST(Colour, DialogStartsOnBlackWithSixteenCustomColours) {
     }
 }
 
-TEST(Colour, RemembersTheLastConfirmedColour) {
+TEST(Colour, RemembersTheLastConfirmedColour)
+{
     ColourChoice choice;
     choice.confirm(makeColourValue(10, 11, 12));
     EXPECT_EQ(colourText(choice.initial()), "#0A0B0C");

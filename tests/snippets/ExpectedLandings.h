@@ -60,9 +60,11 @@ inline constexpr ExpectedLanding kExpectedLandings[] = {
     {"btnFondCss", 3, 29, "background-image: url(\"", "\");"},
 };
 
-inline std::optional<ExpectedLanding> findExpectedLanding(std::string_view control) {
+inline std::optional<ExpectedLanding> findExpectedLanding(std::string_view control)
+{
     for (const ExpectedLanding &landing : kExpectedLandings) {
-        if (landing.control == control) return landing;
+        if (landing.control == control)
+            return landing;
     }
     return std::nullopt;
 }

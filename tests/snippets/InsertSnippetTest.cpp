@@ -1,21 +1,24 @@
+#include "snippets/ui/InsertSnippet.h"
 #include "ExpectedLandings.h"
 #include "FakeDialogs.h"
 #include "snippets/core/Catalogue.h"
 #include "snippets/core/Palette.h"
-#include "snippets/ui/InsertSnippet.h"
 #include "snippets/ui/SnippetCommands.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
 using namespace qf::snippets;
 
 namespace {
 
-QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 struct Caret {
     long line;
@@ -34,12 +37,14 @@ private:
     FakeDialogs m_dialogs;
     SnippetCommands m_commands{m_dialogs};
 
-    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const {
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
         return m_editor->SendScintilla(message, wParam, lParam);
     }
 
     // A freshly loaded document: no undo history, caret at `caret`, keyboard focus elsewhere.
-    void load(const QByteArray &bytes, long caret, QsciScintilla::EolMode eol) {
+    void load(const QByteArray &bytes, long caret, QsciScintilla::EolMode eol)
+    {
         m_editor->setEolMode(eol);
         send(QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
         m_editor->SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
@@ -51,18 +56,21 @@ private:
     }
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const {
+    QByteArray range(long from, long to) const
+    {
         return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
     QByteArray document() const { return range(0, send(QsciScintilla::SCI_GETLENGTH)); }
     long caretPos() const { return send(QsciScintilla::SCI_GETCURRENTPOS); }
-    Caret caretAt(long pos) const {
+    Caret caretAt(long pos) const
+    {
         return {send(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)),
                 send(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(pos))};
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         auto *layout = new QVBoxLayout(&m_window);
         m_elsewhere = new QLineEdit(&m_window);
         m_editor = new QsciScintilla(&m_window);
@@ -76,7 +84,8 @@ private slots:
 
     // Every HTML and CSS command, into an empty CR LF document and into the middle of an indented LF
     // line: the right bytes land, the caret ends where the command says, the focus goes to the editor.
-    void everyCommandLandsWhereItSays_data() {
+    void everyCommandLandsWhereItSays_data()
+    {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
@@ -91,7 +100,8 @@ private slots:
         }
     }
 
-    void everyCommandLandsWhereItSays() {
+    void everyCommandLandsWhereItSays()
+    {
         QFETCH(QString, control);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
@@ -104,7 +114,8 @@ private slots:
         QVERIFY(m_commands.run(control, m_editor));
 
         QByteArray inserted = bytes(snippet.text);
-        if (!crlf) inserted.replace("\r\n", "\n");
+        if (!crlf)
+            inserted.replace("\r\n", "\n");
         QCOMPARE(document(), before + inserted + after);
 
         const QList<QByteArray> lines = QByteArray(inserted).replace("\r\n", "\n").split('\n');
@@ -123,7 +134,8 @@ private slots:
             precededBy = lines.last().right(8);
             followedBy = after.left(after.indexOf('\n'));
         }
-        if (line == 0) column += start.column;
+        if (line == 0)
+            column += start.column;
         const Caret caret = caretAt(caretPos());
         QCOMPARE(caret.line, start.line + line);
         QCOMPARE(caret.column, column);
@@ -136,7 +148,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), snippet.focusEditor ? static_cast<QWidget *>(m_editor) : m_elsewhere);
     }
 
-    void oneUndoTakesBackTheWholeBlock() {
+    void oneUndoTakesBackTheWholeBlock()
+    {
         load("<body>\n</body>", 7, QsciScintilla::EolUnix);
         QVERIFY(m_commands.run(std::string_view("btnFooterHTMLClick"), m_editor));
         QCOMPARE(send(QsciScintilla::SCI_GETLINECOUNT), 18L);
@@ -146,7 +159,8 @@ private slots:
     }
 
     // Each insertion is its own undo step: neither merged with the one before nor with the typing after.
-    void insertionsAndTypingUndoSeparately() {
+    void insertionsAndTypingUndoSeparately()
+    {
         load("", 0, QsciScintilla::EolUnix);
         QVERIFY(m_commands.run(std::string_view("btnBrClick"), m_editor));
         QVERIFY(m_commands.run(std::string_view("btnBrClick"), m_editor));
@@ -161,7 +175,8 @@ private slots:
     }
 
     // The text goes in at the caret end of the selection; the selected text is neither replaced nor wrapped.
-    void selectionStaysInTheDocument_data() {
+    void selectionStaysInTheDocument_data()
+    {
         QTest::addColumn<long>("anchor");
         QTest::addColumn<long>("caret");
         QTest::addColumn<QByteArray>("expected");
@@ -170,7 +185,8 @@ private slots:
         QTest::newRow("caret before the selection") << 11L << 6L << QByteArray("hello <b></b>world!") << 9L;
     }
 
-    void selectionStaysInTheDocument() {
+    void selectionStaysInTheDocument()
+    {
         QFETCH(long, anchor);
         QFETCH(long, caret);
         QFETCH(QByteArray, expected);
@@ -182,7 +198,8 @@ private slots:
         QCOMPARE(caretPos(), caretAfter);
     }
 
-    void headingTwiceNests() {
+    void headingTwiceNests()
+    {
         load("", 0, QsciScintilla::EolUnix);
         QVERIFY(m_commands.run(std::string_view("btnH1Click"), m_editor));
         QVERIFY(m_commands.run(std::string_view("Titreh1Click"), m_editor));
@@ -190,7 +207,8 @@ private slots:
         QCOMPARE(caretPos(), 8L);
     }
 
-    void focusGoesToTheEditorButForTheBreakMenuItem_data() {
+    void focusGoesToTheEditorButForTheBreakMenuItem_data()
+    {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("editorFocused");
         QTest::newRow("br menu item") << "brClick" << false;
@@ -200,7 +218,8 @@ private slots:
         QTest::newRow("css") << "GrasCSSClick" << true;
     }
 
-    void focusGoesToTheEditorButForTheBreakMenuItem() {
+    void focusGoesToTheEditorButForTheBreakMenuItem()
+    {
         QFETCH(QString, command);
         QFETCH(bool, editorFocused);
         load("x", 1, QsciScintilla::EolUnix);
@@ -209,14 +228,18 @@ private slots:
         QCOMPARE(m_elsewhere->hasFocus(), !editorFocused);
     }
 
-    void noDocumentNothingHappens() {
+    void noDocumentNothingHappens()
+    {
         load("keep", 2, QsciScintilla::EolUnix);
         QStringList names{"btnColor", "btnColorClick"};
         for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
-            for (const CatalogueEntry &entry : table) names << QString::fromUtf8(bytes(entry.command.name()));
+            for (const CatalogueEntry &entry : table)
+                names << QString::fromUtf8(bytes(entry.command.name()));
         }
-        for (const PaletteEntry &entry : palette()) names << QString::fromUtf8(bytes(entry.control));
-        for (const QString &name : names) QVERIFY2(m_commands.run(name, nullptr), qPrintable(name));
+        for (const PaletteEntry &entry : palette())
+            names << QString::fromUtf8(bytes(entry.control));
+        for (const QString &name : names)
+            QVERIFY2(m_commands.run(name, nullptr), qPrintable(name));
         insertSnippet(nullptr, Snippet{"<p></p>", CaretPlacement::backOnLine(4)});
 
         QCOMPARE(document(), QByteArray("keep"));
@@ -225,7 +248,8 @@ private slots:
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 
-    void unknownCommandIsRefused() {
+    void unknownCommandIsRefused()
+    {
         load("keep", 2, QsciScintilla::EolUnix);
         QVERIFY(!SnippetCommands::handles("btnOuvrirClick"));
         QVERIFY(SnippetCommands::handles("btnColor"));

@@ -5,7 +5,8 @@
 namespace qf::snippets {
 namespace {
 
-TEST(InsertionPlan, UsesTheDocumentsLineBreak) {
+TEST(InsertionPlan, UsesTheDocumentsLineBreak)
+{
     struct Case {
         LineBreak lineBreak;
         std::string_view text;
@@ -24,7 +25,8 @@ TEST(InsertionPlan, UsesTheDocumentsLineBreak) {
     }
 }
 
-TEST(InsertionPlan, TurnsThePlacementIntoAMove) {
+TEST(InsertionPlan, TurnsThePlacementIntoAMove)
+{
     struct Case {
         CaretPlacement placement;
         int linesUp;
@@ -43,7 +45,8 @@ TEST(InsertionPlan, TurnsThePlacementIntoAMove) {
     }
 }
 
-TEST(InsertionPlan, LandsRelativeToTheEndOfTheText) {
+TEST(InsertionPlan, LandsRelativeToTheEndOfTheText)
+{
     struct Case {
         Snippet snippet;
         int startColumn;

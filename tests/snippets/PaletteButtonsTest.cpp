@@ -1,13 +1,13 @@
+#include "snippets/ui/PaletteButtons.h"
 #include "FakeDialogs.h"
 #include "snippets/core/Palette.h"
-#include "snippets/ui/PaletteButtons.h"
 #include "snippets/ui/SnippetCommands.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
 using namespace qf::snippets;
@@ -25,20 +25,21 @@ private:
     SnippetCommands m_commands{m_dialogs};
 
     // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const {
+    QByteArray range(long from, long to) const
+    {
         return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
     }
-    QByteArray document() const {
-        return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    }
+    QByteArray document() const { return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH)); }
     QPushButton *button(const char *name) const { return m_table->findChild<QPushButton *>(name); }
-    void clear() {
+    void clear()
+    {
         m_editor->clear();
         m_clicked.clear();
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         auto *layout = new QHBoxLayout(&m_window);
         m_table = new QScrollArea(&m_window);
         m_table->setObjectName("Table");
@@ -56,7 +57,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
-    void buildsEveryButtonInItsGridCell() {
+    void buildsEveryButtonInItsGridCell()
+    {
         QCOMPARE(m_buttons.size(), 117);
         QCOMPARE(m_table->widget()->findChildren<QPushButton *>().size(), 117);
         const auto entries = palette();
@@ -76,18 +78,26 @@ private slots:
         QVERIFY(m_table->widget()->height() >= 744 + 28);
     }
 
-    void captionsKeepTheirAmpersands_data() {
+    void captionsKeepTheirAmpersands_data()
+    {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("accessibleName");
         QTest::newRow("accelerator") << "btnAuml" << QString::fromUtf8("&\xC3\x84") << QString::fromUtf8("\xC3\x84");
-        QTest::newRow("doubled") << "btnamp" << "&&" << "&";
-        QTest::newRow("no caption") << "btnnbsp" << "" << "&nbsp;";
-        QTest::newRow("quote") << "btnquot" << "\"" << "\"";
+        QTest::newRow("doubled") << "btnamp"
+                                 << "&&"
+                                 << "&";
+        QTest::newRow("no caption") << "btnnbsp"
+                                    << ""
+                                    << "&nbsp;";
+        QTest::newRow("quote") << "btnquot"
+                               << "\""
+                               << "\"";
         QTest::newRow("U circumflex") << "btnUcirc" << QString::fromUtf8("\xC3\x9B") << QString::fromUtf8("\xC3\x9B");
     }
 
-    void captionsKeepTheirAmpersands() {
+    void captionsKeepTheirAmpersands()
+    {
         QFETCH(QString, control);
         QFETCH(QString, text);
         QFETCH(QString, accessibleName);
@@ -98,7 +108,8 @@ private slots:
     }
 
     // Clicking each button reaches the callback with that button's own entry, and inserts its reference.
-    void everyClickInsertsItsOwnReference() {
+    void everyClickInsertsItsOwnReference()
+    {
         clear();
         QByteArray expected;
         for (QPushButton *b : m_buttons) {
@@ -112,7 +123,8 @@ private slots:
         QVERIFY(m_editor->hasFocus());
     }
 
-    void insertsTheReferenceAtTheCaret_data() {
+    void insertsTheReferenceAtTheCaret_data()
+    {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("e acute") << "btneacute1" << QByteArray("ab&eacute;cd");
@@ -123,7 +135,8 @@ private slots:
         QTest::newRow("numeric") << "btnmnplus" << QByteArray("ab&#8723;cd");
     }
 
-    void insertsTheReferenceAtTheCaret() {
+    void insertsTheReferenceAtTheCaret()
+    {
         QFETCH(QString, control);
         QFETCH(QByteArray, expected);
         clear();

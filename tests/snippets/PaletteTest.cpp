@@ -9,7 +9,8 @@
 namespace qf::snippets {
 namespace {
 
-std::string utf8(char32_t c) {
+std::string utf8(char32_t c)
+{
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -24,13 +25,16 @@ std::string utf8(char32_t c) {
     return out;
 }
 
-const PaletteEntry &paletteEntryNamed(std::string_view control) {
+const PaletteEntry &paletteEntryNamed(std::string_view control)
+{
     const PaletteEntry *entry = findPaletteEntry(control);
-    if (entry == nullptr) throw std::runtime_error("no palette entry " + std::string(control));
+    if (entry == nullptr)
+        throw std::runtime_error("no palette entry " + std::string(control));
     return *entry;
 }
 
-TEST(Palette, FillsTheGridInOrder) {
+TEST(Palette, FillsTheGridInOrder)
+{
     ASSERT_EQ(palette().size(), 117u);
     int index = 0;
     for (const PaletteEntry &entry : palette()) {
@@ -46,7 +50,8 @@ TEST(Palette, FillsTheGridInOrder) {
 }
 
 // The caption shows the character the entry claims, so a button never shows one sign and inserts another.
-TEST(Palette, CaptionsShowTheirCharacter) {
+TEST(Palette, CaptionsShowTheirCharacter)
+{
     std::set<std::string_view> references;
     int numeric = 0;
     for (const PaletteEntry &entry : palette()) {
@@ -70,11 +75,13 @@ TEST(Palette, CaptionsShowTheirCharacter) {
     EXPECT_EQ(numeric, 5);
 }
 
-TEST(Palette, CaptionsFollowTheAmpersandRules) {
+TEST(Palette, CaptionsFollowTheAmpersandRules)
+{
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"&\xC3\x84", "\xC3\x84"}, {"&&", "&"}, {"", ""}, {"\"", "\""}, {"a&&b&c", "a&bc"}, {"x&", "x"},
     };
-    for (const auto &[caption, shown] : cases) EXPECT_EQ(displayedCaption(caption), shown) << caption;
+    for (const auto &[caption, shown] : cases)
+        EXPECT_EQ(displayedCaption(caption), shown) << caption;
 
     EXPECT_EQ(paletteEntryNamed("btnAuml").caption, "&\xC3\x84");
     EXPECT_EQ(paletteEntryNamed("btnamp").caption, "&&");
@@ -82,7 +89,8 @@ TEST(Palette, CaptionsFollowTheAmpersandRules) {
     EXPECT_EQ(paletteEntryNamed("btnquot").caption, "\"");
 }
 
-TEST(Palette, InsertsTheRightReferences) {
+TEST(Palette, InsertsTheRightReferences)
+{
     struct Case {
         std::string_view control;
         std::string_view caption;

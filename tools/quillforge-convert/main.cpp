@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +77,10 @@ page), 2 for a usage error, 130 when interrupted.
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnInterrupt(int) { g_interrupted = 1; }
+void OnInterrupt(int)
+{
+    g_interrupted = 1;
+}
 
 struct Options {
     std::optional<cs::LegacyCharset> charset;
@@ -146,8 +149,8 @@ std::optional<int> Parse(int argc, char **argv, Options &opt)
             opt.autoDetect = value == "auto";
             opt.charset = opt.autoDetect ? std::nullopt : cs::CharsetFromName(value);
             if (!opt.autoDetect && !opt.charset)
-                return UsageError("unknown charset '" + std::string(value)
-                                  + "': use windows-1252, iso-8859-1, iso-8859-15 or auto");
+                return UsageError("unknown charset '" + std::string(value) +
+                                  "': use windows-1252, iso-8859-1, iso-8859-15 or auto");
         } else if (const auto inc = takes("--include")) {
             if (!*inc || value.empty())
                 return UsageError("--include needs a pattern, such as '*.htm'");
@@ -205,7 +208,8 @@ std::optional<int> Parse(int argc, char **argv, Options &opt)
             if (!ec && (backup == real || cs::IsInside(backup.string(), real.string())))
                 return UsageError("the backup directory must lie outside " + dir);
             if (opt.directories.size() > 1 && !names.insert(real.filename().string()).second)
-                return UsageError("with --backup, the directories need different names (" + real.filename().string() + ")");
+                return UsageError("with --backup, the directories need different names (" + real.filename().string() +
+                                  ")");
         }
     }
     return std::nullopt;
@@ -263,15 +267,18 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw{};
 };
 
-std::string Files(std::size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+std::string Files(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " file" : " files");
+}
 
 // What the reader has to look at even without --verbose: pages the converter would not touch although
 // they are not plain UTF-8, and pages whose declaration is wrong.
 bool NeedsALook(const cs::LeftAloneFile &f)
 {
-    return f.reason == cs::LeftAloneReason::Mixed || f.reason == cs::LeftAloneReason::CharsetUnclear
-        || f.reason == cs::LeftAloneReason::LinkLeavesFolder
-        || f.reason == cs::LeftAloneReason::LinkNotRegularFile || !f.detail.empty();
+    return f.reason == cs::LeftAloneReason::Mixed || f.reason == cs::LeftAloneReason::CharsetUnclear ||
+           f.reason == cs::LeftAloneReason::LinkLeavesFolder || f.reason == cs::LeftAloneReason::LinkNotRegularFile ||
+           !f.detail.empty();
 }
 
 // --check: one line a page, "path: kind, declares LABEL: action (note)".
@@ -390,19 +397,20 @@ int main(int argc, char **argv)
 
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
     cs::Converter converter;
-    const cs::ConversionSummary summary = converter.convertDirectories(request, [&bar](const cs::ConversionProgress &p) {
-        if (g_interrupted)
-            return false;
-        bar.show(p);
-        return true;
-    });
+    const cs::ConversionSummary summary =
+        converter.convertDirectories(request, [&bar](const cs::ConversionProgress &p) {
+            if (g_interrupted)
+                return false;
+            bar.show(p);
+            return true;
+        });
     bar.clear();
     if (opt.check)
         PrintPages(summary);
     PrintSummary(summary, opt.verbose);
     if (!summary.manifest.empty())
-        std::cout << "Originals kept in " << cs::EscapedName(opt.backup) << "; undo with: " << kProgram
-                  << " --restore " << cs::EscapedName(summary.manifest) << "\n";
+        std::cout << "Originals kept in " << cs::EscapedName(opt.backup) << "; undo with: " << kProgram << " --restore "
+                  << cs::EscapedName(summary.manifest) << "\n";
 
     bool reportFailed = false;
     if (!opt.report.empty()) {

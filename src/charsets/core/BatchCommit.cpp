@@ -29,7 +29,8 @@ DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
         limit = std::size_t(rl.rlim_cur);
     const std::size_t room = limit > kSpare ? limit - kSpare : 4;
     const std::size_t queue = std::clamp<std::size_t>(room / 4, 1, kQueue);
-    const std::size_t batch = std::clamp<std::size_t>((room > queue ? room - queue : 4) / 4, 1, std::max<std::size_t>(wantedBatchFiles, 1));
+    const std::size_t batch =
+        std::clamp<std::size_t>((room > queue ? room - queue : 4) / 4, 1, std::max<std::size_t>(wantedBatchFiles, 1));
     return {batch, queue};
 }
 
@@ -37,12 +38,18 @@ DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
 
 BatchCommitter::BatchCommitter(FileSystem &fs, const ConverterLimits &limits, FailurePolicy policy,
                                ConversionSummary &summary)
-    : m_fs(fs), m_batchFiles(BudgetFor(limits.batchFiles).batchFiles), m_batchBytesLimit(limits.batchBytes),
-      m_policy(policy), m_summary(summary), m_closer(fs, BudgetFor(limits.batchFiles).closerQueue)
-{
-}
+    : m_fs(fs),
+      m_batchFiles(BudgetFor(limits.batchFiles).batchFiles),
+      m_batchBytesLimit(limits.batchBytes),
+      m_policy(policy),
+      m_summary(summary),
+      m_closer(fs, BudgetFor(limits.batchFiles).closerQueue)
+{}
 
-BatchCommitter::~BatchCommitter() { abandon(); }  // m_closer, destroyed next, waits for its last descriptors
+BatchCommitter::~BatchCommitter()
+{
+    abandon();
+}  // m_closer, destroyed next, waits for its last descriptors
 
 bool BatchCommitter::add(PendingFile file, std::size_t bytes)
 {

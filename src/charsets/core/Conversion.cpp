@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <set>
@@ -29,12 +29,18 @@ namespace qf::charsets {
 std::string_view ReasonText(LeftAloneReason reason)
 {
     switch (reason) {
-    case LeftAloneReason::AlreadyUtf8: return "already UTF-8";
-    case LeftAloneReason::SameFileAsEarlier: return "same file as an earlier name";
-    case LeftAloneReason::Mixed: return "mixed UTF-8 and legacy bytes";
-    case LeftAloneReason::LinkLeavesFolder: return "link leaves the folder";
-    case LeftAloneReason::LinkNotRegularFile: return "link does not lead to a regular file";
-    case LeftAloneReason::CharsetUnclear: return "charset unclear";
+    case LeftAloneReason::AlreadyUtf8:
+        return "already UTF-8";
+    case LeftAloneReason::SameFileAsEarlier:
+        return "same file as an earlier name";
+    case LeftAloneReason::Mixed:
+        return "mixed UTF-8 and legacy bytes";
+    case LeftAloneReason::LinkLeavesFolder:
+        return "link leaves the folder";
+    case LeftAloneReason::LinkNotRegularFile:
+        return "link does not lead to a regular file";
+    case LeftAloneReason::CharsetUnclear:
+        return "charset unclear";
     }
     return {};
 }
@@ -102,11 +108,15 @@ std::string DeclarationMismatch(std::string_view bytes)
 Utf8Kind KindOf(const PageVerdict &v)
 {
     switch (v.kind) {
-    case PageKind::Ascii: return Utf8Kind::Ascii;
+    case PageKind::Ascii:
+        return Utf8Kind::Ascii;
     case PageKind::Utf8:
-    case PageKind::Utf8WithBom: return Utf8Kind::Utf8;
-    case PageKind::Mixed: return Utf8Kind::Mixed;
-    case PageKind::Legacy: return Utf8Kind::NotUtf8;
+    case PageKind::Utf8WithBom:
+        return Utf8Kind::Utf8;
+    case PageKind::Mixed:
+        return Utf8Kind::Mixed;
+    case PageKind::Legacy:
+        return Utf8Kind::NotUtf8;
     }
     return Utf8Kind::NotUtf8;
 }
@@ -175,11 +185,15 @@ std::string RelativePath(const std::string &path, const std::string &target, con
 class Walk {
 public:
     Walk(FileSystem &fs, const ConverterLimits &limits, const ConversionRequest &request, ConversionSummary &summary)
-        : m_fs(fs), m_charset(request.charset), m_dryRun(request.dryRun), m_auto(request.autoDetect),
-          m_record(request.recordPages), m_policy(request.policy), m_summary(summary),
+        : m_fs(fs),
+          m_charset(request.charset),
+          m_dryRun(request.dryRun),
+          m_auto(request.autoDetect),
+          m_record(request.recordPages),
+          m_policy(request.policy),
+          m_summary(summary),
           m_commit(fs, limits, request.policy, summary)
-    {
-    }
+    {}
 
     // Handles one file found under `root`; false when the walk has to stop.
     bool handle(const std::string &path, const Root &root)
@@ -244,7 +258,10 @@ private:
     }
 
     bool openFailure(const std::string &path, int err) { return fail(path, OpenErrorText(path, SystemErrorText(err))); }
-    bool createFailure(const std::string &path, int err) { return fail(path, CreateErrorText(path, SystemErrorText(err))); }
+    bool createFailure(const std::string &path, int err)
+    {
+        return fail(path, CreateErrorText(path, SystemErrorText(err)));
+    }
 
     bool leaveAlone(const std::string &path, LeftAloneReason reason, std::string detail = {},
                     const PageVerdict *v = nullptr)
@@ -302,9 +319,11 @@ private:
             return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : DeclarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
             return leaveAlone(path, LeftAloneReason::Mixed,
-                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)), v);
+                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)),
+                              v);
         case Utf8Kind::Ascii:
-        case Utf8Kind::NotUtf8: break;
+        case Utf8Kind::NotUtf8:
+            break;
         }
         LegacyCharset from = m_charset;
         std::string note;
@@ -375,8 +394,8 @@ private:
             // in the manifest, even when the run is killed. A line whose page then failed is harmless: the
             // restore finds the original there already.
             const std::string absolute = target.starts_with('/') ? target : AbsolutePath(target);
-            const std::string line = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t'
-                + EscapedName(p.backup) + '\n';
+            const std::string line = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t' +
+                                     EscapedName(p.backup) + '\n';
             if (int err = writeManifest(rootInfo.manifest, line)) {
                 if (p.backupFd >= 0) {
                     m_fs.close(p.backupFd);
@@ -504,7 +523,8 @@ void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &f
         position.emplace(files[i].path, i);
     std::stable_sort(summary.pages.begin(), summary.pages.end(), [&position](const PageRecord &a, const PageRecord &b) {
         const auto pa = position.find(a.path), pb = position.find(b.path);
-        return (pa == position.end() ? position.size() : pa->second) < (pb == position.end() ? position.size() : pb->second);
+        return (pa == position.end() ? position.size() : pa->second) <
+               (pb == position.end() ? position.size() : pb->second);
     });
 }
 
@@ -559,8 +579,8 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
         if (!request.backupDirectory.empty() && !request.dryRun) {
             // One tree mirrors at the top of the backup directory; several each under their own name.
             root.backup = request.directories.size() == 1
-                ? backupDir
-                : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
+                              ? backupDir
+                              : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
         }
         if (!root.backup.empty())
             root.manifest = JoinPath(backupDir, std::string(kManifestName));
@@ -606,7 +626,10 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     return summary.unchanged.empty() ? FileOutcome::LeftAlone : FileOutcome::Unchanged;
 }
 
-RestoreSummary RestoreFromManifest(const std::string &manifestPath) { return RestoreFromManifest(manifestPath, FileSystem::system()); }
+RestoreSummary RestoreFromManifest(const std::string &manifestPath)
+{
+    return RestoreFromManifest(manifestPath, FileSystem::system());
+}
 
 RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs)
 {
@@ -667,17 +690,19 @@ RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &
 
 std::string CountsLine(const ConversionSummary &summary)
 {
-    std::string line = Plural(summary.converted.size(), "file converted", "files converted") + ", "
-        + std::to_string(summary.leftAloneCount(LeftAloneReason::AlreadyUtf8)) + " left alone (already UTF-8)";
+    std::string line = Plural(summary.converted.size(), "file converted", "files converted") + ", " +
+                       std::to_string(summary.leftAloneCount(LeftAloneReason::AlreadyUtf8)) +
+                       " left alone (already UTF-8)";
     if (const std::size_t n = summary.unchanged.size())
         line += ", " + std::to_string(n) + " unchanged";
     if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::Mixed))
         line += ", " + Plural(n, "mixed page left alone", "mixed pages left alone");
-    if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::LinkLeavesFolder)
-            + summary.leftAloneCount(LeftAloneReason::LinkNotRegularFile))
+    if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::LinkLeavesFolder) +
+                              summary.leftAloneCount(LeftAloneReason::LinkNotRegularFile))
         line += ", " + Plural(n, "link left alone", "links left alone");
     if (const std::size_t same = summary.leftAloneCount(LeftAloneReason::SameFileAsEarlier))
-        line += ", " + Plural(same, "skipped as another name of a converted file", "skipped as other names of converted files");
+        line += ", " + Plural(same, "skipped as another name of a converted file",
+                              "skipped as other names of converted files");
     return line + ".";
 }
 

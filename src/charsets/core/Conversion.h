@@ -45,12 +45,12 @@ struct ConversionRequest {
 };
 
 enum class LeftAloneReason {
-    AlreadyUtf8,        // valid UTF-8 with at least one byte above 0x7F
-    SameFileAsEarlier,  // another name (link) of a file this run already handled
-    Mixed,              // valid UTF-8 sequences and bytes that are not UTF-8
-    LinkLeavesFolder,   // a symbolic link whose target lies outside the directory tree being converted
-    LinkNotRegularFile, // a symbolic link to a directory, FIFO, device, ...
-    CharsetUnclear,     // automatic mode: bytes and declaration do not settle the charset
+    AlreadyUtf8,         // valid UTF-8 with at least one byte above 0x7F
+    SameFileAsEarlier,   // another name (link) of a file this run already handled
+    Mixed,               // valid UTF-8 sequences and bytes that are not UTF-8
+    LinkLeavesFolder,    // a symbolic link whose target lies outside the directory tree being converted
+    LinkNotRegularFile,  // a symbolic link to a directory, FIFO, device, ...
+    CharsetUnclear,      // automatic mode: bytes and declaration do not settle the charset
 };
 // "already UTF-8", "same file as an earlier name", "mixed UTF-8 and legacy bytes", "link leaves the
 // folder", "link does not lead to a regular file", "charset unclear".
@@ -80,19 +80,19 @@ struct PageRecord {
 };
 
 struct ConversionSummary {
-    std::size_t found = 0;                 // "*.html" entries listed
-    std::vector<std::string> converted;    // in dry-run mode: the files that would be converted
-    std::vector<std::string> unchanged;    // converting them gives their own bytes back: not written
+    std::size_t found = 0;               // "*.html" entries listed
+    std::vector<std::string> converted;  // in dry-run mode: the files that would be converted
+    std::vector<std::string> unchanged;  // converting them gives their own bytes back: not written
     std::vector<LeftAloneFile> leftAlone;
-    std::vector<FailedFile> failed;        // files that could not be converted; their content is intact
+    std::vector<FailedFile> failed;           // files that could not be converted; their content is intact
     std::vector<FailedFile> directoryErrors;  // directories that could not be listed
-    std::vector<PageRecord> pages;         // when asked for, in walk order
-    std::string manifest;                  // the manifest written, when backing up
+    std::vector<PageRecord> pages;            // when asked for, in walk order
+    std::string manifest;                     // the manifest written, when backing up
     std::size_t emptyDirectoryArguments = 0;
-    std::size_t leftoversRemoved = 0;      // temporary files of an earlier, interrupted run
+    std::size_t leftoversRemoved = 0;  // temporary files of an earlier, interrupted run
     bool dryRun = false;
-    bool cancelled = false;                // the progress callback asked to stop
-    bool stopped = false;                  // a failure ended the walk (StopAtFirstFailure)
+    bool cancelled = false;  // the progress callback asked to stop
+    bool stopped = false;    // a failure ended the walk (StopAtFirstFailure)
 
     std::size_t leftAloneCount(LeftAloneReason reason) const;
     bool anyFailure() const { return !failed.empty() || !directoryErrors.empty(); }
@@ -140,7 +140,7 @@ struct RestoreSummary {
     std::vector<std::string> restored;
     std::vector<FailedFile> refused;  // changed since the conversion, or gone: left as they are
     std::vector<FailedFile> failed;
-    std::string error;                // the manifest itself could not be read
+    std::string error;  // the manifest itself could not be read
 };
 // Puts every page a backing-up run replaced back byte for byte, each atomically; a page changed since
 // that run is refused and left as it is.

@@ -52,8 +52,7 @@ void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bo
 {
     std::vector<DirectoryEntry> entries;
     if (int err = fs.listDirectory(dir, entries)) {
-        summary.directoryErrors.push_back(
-            {dir, "Unable to open directory \"" + dir + "\": " + SystemErrorText(err)});
+        summary.directoryErrors.push_back({dir, "Unable to open directory \"" + dir + "\": " + SystemErrorText(err)});
         return;
     }
     std::sort(entries.begin(), entries.end(),

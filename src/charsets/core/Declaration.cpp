@@ -7,11 +7,20 @@
 namespace qf::charsets {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
 
-bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+bool IsSpace(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
@@ -194,8 +203,8 @@ std::optional<Declaration> MetaPrescan(std::string_view s)
                 continue;
             return Declaration{form, std::move(label)};
         }
-        if (s[pos] == '<' && pos + 1 < s.size()
-            && (IsAsciiLetter(s[pos + 1]) || (s[pos + 1] == '/' && pos + 2 < s.size() && IsAsciiLetter(s[pos + 2])))) {
+        if (s[pos] == '<' && pos + 1 < s.size() &&
+            (IsAsciiLetter(s[pos + 1]) || (s[pos + 1] == '/' && pos + 2 < s.size() && IsAsciiLetter(s[pos + 2])))) {
             while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>')
                 ++pos;
             while (GetAttribute(s, pos)) {
@@ -273,11 +282,15 @@ std::optional<LegacyCharset> LegacyCharsetOfLabel(std::string_view label)
 {
     switch (MeaningOfLabel(label)) {
     case LabelMeaning::Windows1252:
-    case LabelMeaning::Ascii: return LegacyCharset::Windows1252;
-    case LabelMeaning::Iso8859_1: return LegacyCharset::Iso8859_1;
-    case LabelMeaning::Iso8859_15: return LegacyCharset::Iso8859_15;
+    case LabelMeaning::Ascii:
+        return LegacyCharset::Windows1252;
+    case LabelMeaning::Iso8859_1:
+        return LegacyCharset::Iso8859_1;
+    case LabelMeaning::Iso8859_15:
+        return LegacyCharset::Iso8859_15;
     case LabelMeaning::Utf8:
-    case LabelMeaning::Other: return std::nullopt;
+    case LabelMeaning::Other:
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -15,10 +15,13 @@ namespace qf::charsets {
 namespace {
 
 constexpr std::string_view kTempMarker = ".quillforge-tmp-";
-constexpr std::size_t kRandomPart = 6;    // mkostemp's XXXXXX
+constexpr std::size_t kRandomPart = 6;       // mkostemp's XXXXXX
 constexpr std::size_t kMaxNameInTemp = 180;  // keeps the temporary name below NAME_MAX
 
-int Errno() { return errno ? errno : EIO; }
+int Errno()
+{
+    return errno ? errno : EIO;
+}
 
 }  // namespace
 
@@ -87,7 +90,10 @@ int FileSystem::openForReading(const std::string &path, int &fd)
     return fd >= 0 ? 0 : Errno();
 }
 
-int FileSystem::status(int fd, struct stat &st) { return ::fstat(fd, &st) == 0 ? 0 : Errno(); }
+int FileSystem::status(int fd, struct stat &st)
+{
+    return ::fstat(fd, &st) == 0 ? 0 : Errno();
+}
 
 int FileSystem::read(int fd, char *buffer, std::size_t size, std::size_t &got)
 {
@@ -102,8 +108,8 @@ int FileSystem::read(int fd, char *buffer, std::size_t size, std::size_t &got)
     }
 }
 
-int FileSystem::createTemporary(const std::string &dir, const std::string &forName, const struct stat &like,
-                                int &fd, std::string &tempPath)
+int FileSystem::createTemporary(const std::string &dir, const std::string &forName, const struct stat &like, int &fd,
+                                std::string &tempPath)
 {
     std::string path = dir;
     if (path.empty() || path.back() != '/')
@@ -215,9 +221,15 @@ int FileSystem::rename(const std::string &from, const std::string &to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
 }
 
-int FileSystem::remove(const std::string &path) { return ::unlink(path.c_str()) == 0 ? 0 : Errno(); }
+int FileSystem::remove(const std::string &path)
+{
+    return ::unlink(path.c_str()) == 0 ? 0 : Errno();
+}
 
-int FileSystem::close(int fd) { return ::close(fd) == 0 ? 0 : Errno(); }
+int FileSystem::close(int fd)
+{
+    return ::close(fd) == 0 ? 0 : Errno();
+}
 
 int FileSystem::removeLeftover(const std::string &path)
 {

@@ -39,8 +39,8 @@ public:
     // Creates a new, empty, exclusively locked temporary file in `dir` whose name marks it as ours (see
     // IsTemporaryName), with the permissions and, where allowed, the owner of `like`. Fails when the file
     // `forName` in `dir` exists but may not be written.
-    virtual int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like,
-                                int &fd, std::string &tempPath);
+    virtual int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like, int &fd,
+                                std::string &tempPath);
     virtual int write(int fd, const char *data, std::size_t size);
     // Creates the file `path` for a backup copy, with its missing parent directories and the permission
     // bits of `like`; fails with EEXIST rather than replace an earlier backup.

@@ -69,7 +69,10 @@ constexpr std::uint32_t Pack(const unsigned char (&utf8)[3], std::uint32_t lengt
         return (std::uint32_t(utf8[0]) << 24) | (std::uint32_t(utf8[1]) << 16) | (std::uint32_t(utf8[2]) << 8) | length;
 }
 
-inline std::uint32_t EntryLength(std::uint32_t entry) { return kLittleEndian ? entry >> 24 : entry & 0xFF; }
+inline std::uint32_t EntryLength(std::uint32_t entry)
+{
+    return kLittleEndian ? entry >> 24 : entry & 0xFF;
+}
 
 constexpr DecodeTable MakeTable(const HighHalf &high)
 {
@@ -103,9 +106,12 @@ constexpr DecodeTable kLatin9 = MakeTable(Latin9High());
 const DecodeTable &TableFor(LegacyCharset charset)
 {
     switch (charset) {
-    case LegacyCharset::Windows1252: return kWindows1252;
-    case LegacyCharset::Iso8859_1: return kLatin1;
-    case LegacyCharset::Iso8859_15: return kLatin9;
+    case LegacyCharset::Windows1252:
+        return kWindows1252;
+    case LegacyCharset::Iso8859_1:
+        return kLatin1;
+    case LegacyCharset::Iso8859_15:
+        return kLatin9;
     }
     return kWindows1252;
 }
@@ -156,13 +162,22 @@ char *CopyRun(const unsigned char *in, const unsigned char *end, char *out)
 }
 
 // The search texts of the declaration rewrite, without the leading "charset=" they share.
-std::string_view DeclaredName(LegacyCharset charset) { return CharsetName(charset); }
+std::string_view DeclaredName(LegacyCharset charset)
+{
+    return CharsetName(charset);
+}
 
 constexpr std::string_view kPrefix = "charset";  // the '=' is what the scan looks for
 constexpr std::string_view kReplacement = "charset=utf-8";
 
-inline bool IsAsciiLetter(unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
-inline bool IsAsciiAlnum(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+inline bool IsAsciiLetter(unsigned char c)
+{
+    return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+inline bool IsAsciiAlnum(unsigned char c)
+{
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
 
 // Compares ignoring the case of ASCII letters; `lower` is already lower case.
 inline bool EqualsIgnoringCase(const unsigned char *p, std::string_view lower)
@@ -243,9 +258,12 @@ void PreferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t s
 std::string_view CharsetName(LegacyCharset charset)
 {
     switch (charset) {
-    case LegacyCharset::Windows1252: return "windows-1252";
-    case LegacyCharset::Iso8859_1: return "iso-8859-1";
-    case LegacyCharset::Iso8859_15: return "iso-8859-15";
+    case LegacyCharset::Windows1252:
+        return "windows-1252";
+    case LegacyCharset::Iso8859_1:
+        return "iso-8859-1";
+    case LegacyCharset::Iso8859_15:
+        return "iso-8859-15";
     }
     return {};
 }
@@ -254,8 +272,8 @@ std::optional<LegacyCharset> CharsetFromName(std::string_view name)
 {
     for (LegacyCharset c : kAllLegacyCharsets) {
         const std::string_view known = CharsetName(c);
-        if (known.size() == name.size()
-            && EqualsIgnoringCase(reinterpret_cast<const unsigned char *>(name.data()), known))
+        if (known.size() == name.size() &&
+            EqualsIgnoringCase(reinterpret_cast<const unsigned char *>(name.data()), known))
             return c;
     }
     return std::nullopt;
@@ -301,10 +319,9 @@ std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view te
 std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
 {
     const DecodeTable &t = TableFor(charset);
-    char *const stop = RewriteInto(charset, bytes, out,
-                                   [&t](const unsigned char *b, const unsigned char *e, char *o) {
-                                       return DecodeRun(t, b, e, o);
-                                   });
+    char *const stop = RewriteInto(charset, bytes, out, [&t](const unsigned char *b, const unsigned char *e, char *o) {
+        return DecodeRun(t, b, e, o);
+    });
     return std::size_t(stop - out);
 }
 

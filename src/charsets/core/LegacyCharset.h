@@ -37,7 +37,10 @@ std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes);
 
 // The largest output ConvertLegacyText can produce for `size` input bytes, plus the few bytes of slack
 // that the decoding loop stores beyond its end.
-constexpr std::size_t ConvertedCapacity(std::size_t size) { return 3 * size + 16; }
+constexpr std::size_t ConvertedCapacity(std::size_t size)
+{
+    return 3 * size + 16;
+}
 // The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
 // ConvertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
 std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
@@ -46,10 +49,10 @@ std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, 
 
 // How a buffer stands with respect to UTF-8.
 enum class Utf8Kind {
-    Ascii,       // no byte above 0x7F (also the empty buffer)
-    Utf8,        // valid UTF-8 holding at least one byte above 0x7F
-    Mixed,       // valid multi-byte UTF-8 sequences and bytes that are not UTF-8
-    NotUtf8,     // bytes above 0x7F, none of them part of a valid UTF-8 sequence
+    Ascii,    // no byte above 0x7F (also the empty buffer)
+    Utf8,     // valid UTF-8 holding at least one byte above 0x7F
+    Mixed,    // valid multi-byte UTF-8 sequences and bytes that are not UTF-8
+    NotUtf8,  // bytes above 0x7F, none of them part of a valid UTF-8 sequence
 };
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 Utf8Kind ClassifyUtf8(std::string_view bytes);

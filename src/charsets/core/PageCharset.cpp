@@ -7,8 +7,14 @@
 namespace qf::charsets {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
-bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+bool IsSpace(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
@@ -63,10 +69,22 @@ LegacyEvidence WeighLegacyBytes(std::string_view bytes)
         const int next = i + 1 < n ? p[i + 1] : ' ';
         const bool inWord = IsLetterByte(prev) || IsLetterByte(next);
         switch (c) {
-        case 0xA4: ++for15; break;  // ¤ is next to never written; € often is
-        case 0xA6: case 0xA8: case 0xBC: case 0xBD: case 0xBE: ++(inWord ? for15 : for1); break;
-        case 0xB4: case 0xB8: ++for1; break;  // ´ as an apostrophe, ¸: far more common than Ž ž
-        default: break;
+        case 0xA4:
+            ++for15;
+            break;  // ¤ is next to never written; € often is
+        case 0xA6:
+        case 0xA8:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+            ++(inWord ? for15 : for1);
+            break;
+        case 0xB4:
+        case 0xB8:
+            ++for1;
+            break;  // ´ as an apostrophe, ¸: far more common than Ž ž
+        default:
+            break;
         }
     }
     if (for15 && for1)
@@ -81,9 +99,12 @@ LegacyEvidence WeighLegacyBytes(std::string_view bytes)
 unsigned Bit(LegacyCharset c)
 {
     switch (c) {
-    case LegacyCharset::Windows1252: return k1252;
-    case LegacyCharset::Iso8859_1: return kLatin1;
-    case LegacyCharset::Iso8859_15: return kLatin9;
+    case LegacyCharset::Windows1252:
+        return k1252;
+    case LegacyCharset::Iso8859_1:
+        return kLatin1;
+    case LegacyCharset::Iso8859_15:
+        return kLatin9;
     }
     return 0;
 }
@@ -158,7 +179,10 @@ struct Range {
     std::size_t begin, end;
 };
 
-bool NamesLegacy(std::string_view label) { return LegacyCharsetOfLabel(label).has_value(); }
+bool NamesLegacy(std::string_view label)
+{
+    return LegacyCharsetOfLabel(label).has_value();
+}
 
 // Reads one attribute of a tag at `pos` (the HTML way), reporting where its value lies in the text.
 bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Range &value)
@@ -275,8 +299,8 @@ std::vector<Range> LegacyLabels(std::string_view s)
         std::size_t at = pos;
         for (;;) {
             at = s.find('<', at);
-            if (at == std::string_view::npos || (StartsWithNoCase(s, at, "<meta") && at + 5 < s.size()
-                                                 && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
+            if (at == std::string_view::npos ||
+                (StartsWithNoCase(s, at, "<meta") && at + 5 < s.size() && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
                 break;
             ++at;
         }
@@ -299,11 +323,16 @@ std::vector<Range> LegacyLabels(std::string_view s)
 std::string_view PageKindText(PageKind kind)
 {
     switch (kind) {
-    case PageKind::Ascii: return "ASCII";
-    case PageKind::Utf8: return "UTF-8";
-    case PageKind::Utf8WithBom: return "UTF-8 with BOM";
-    case PageKind::Mixed: return "mixed";
-    case PageKind::Legacy: return "legacy";
+    case PageKind::Ascii:
+        return "ASCII";
+    case PageKind::Utf8:
+        return "UTF-8";
+    case PageKind::Utf8WithBom:
+        return "UTF-8 with BOM";
+    case PageKind::Mixed:
+        return "mixed";
+    case PageKind::Legacy:
+        return "legacy";
     }
     return {};
 }
@@ -311,9 +340,12 @@ std::string_view PageKindText(PageKind kind)
 std::string_view PageActionText(PageAction action)
 {
     switch (action) {
-    case PageAction::None: return "none";
-    case PageAction::Convert: return "convert";
-    case PageAction::LeaveAlone: return "leave alone";
+    case PageAction::None:
+        return "none";
+    case PageAction::Convert:
+        return "convert";
+    case PageAction::LeaveAlone:
+        return "leave alone";
     }
     return {};
 }

@@ -25,9 +25,9 @@ enum class PageKind {
 std::string_view PageKindText(PageKind kind);
 
 enum class PageAction {
-    None,       // nothing to change
-    Convert,    // decode from `convertFrom` (identity for ASCII) and declare UTF-8
-    LeaveAlone, // converting could do harm: mixed, ambiguous, or a charset we do not convert
+    None,        // nothing to change
+    Convert,     // decode from `convertFrom` (identity for ASCII) and declare UTF-8
+    LeaveAlone,  // converting could do harm: mixed, ambiguous, or a charset we do not convert
 };
 // "none", "convert", "leave alone".
 std::string_view PageActionText(PageAction action);
@@ -38,7 +38,7 @@ struct PageVerdict {
     std::optional<LegacyCharset> bytesCharset;  // Legacy: the charset the bytes alone point to, if one
     std::optional<Declaration> declaration;
     PageAction action = PageAction::None;
-    std::optional<LegacyCharset> convertFrom;   // Convert
+    std::optional<LegacyCharset> convertFrom;  // Convert
     // Why, when the reader should know: "declares windows-1252, is UTF-8", "declares utf-8, is
     // windows-1252", "bytes fit windows-1252 and ISO-8859-15 alike", "first invalid byte at offset 12".
     std::string note;

@@ -79,17 +79,17 @@ std::string ReportText(const ConversionSummary &s, ReportFormat format)
     const char *sep = "\n";
     for (const PageRecord &p : s.pages) {
         out += sep;
-        out += "    {\"path\": " + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) + ", \"declares\": "
-            + JsonString(p.declares) + ", \"action\": " + JsonString(p.action) + ", \"outcome\": "
-            + JsonString(p.outcome) + ", \"note\": " + JsonString(p.note) + "}";
+        out += "    {\"path\": " + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) +
+               ", \"declares\": " + JsonString(p.declares) + ", \"action\": " + JsonString(p.action) +
+               ", \"outcome\": " + JsonString(p.outcome) + ", \"note\": " + JsonString(p.note) + "}";
         sep = ",\n";
     }
     out += s.pages.empty() ? "],\n" : "\n  ],\n";
-    out += "  \"counts\": {\"converted\": " + std::to_string(s.converted.size())
-        + ", \"unchanged\": " + std::to_string(s.unchanged.size())
-        + ", \"left_alone\": " + std::to_string(s.leftAlone.size())
-        + ", \"failed\": " + std::to_string(s.failed.size() + s.directoryErrors.size())
-        + ", \"dry_run\": " + (s.dryRun ? "true" : "false") + "}\n}\n";
+    out += "  \"counts\": {\"converted\": " + std::to_string(s.converted.size()) +
+           ", \"unchanged\": " + std::to_string(s.unchanged.size()) +
+           ", \"left_alone\": " + std::to_string(s.leftAlone.size()) +
+           ", \"failed\": " + std::to_string(s.failed.size() + s.directoryErrors.size()) +
+           ", \"dry_run\": " + (s.dryRun ? "true" : "false") + "}\n}\n";
     return out;
 }
 

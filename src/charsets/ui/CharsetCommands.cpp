@@ -39,7 +39,8 @@ void registerCharsetCommands(shell::CommandRegistry &registry, docs::Workspace &
 {
     for (const LegacyOpenCommand &c : legacyOpenCommands()) {
         const LegacyCharset charset = c.charset;
-        registry.add(c.command, [&workspace, &dialogs, charset](QObject *) { openLegacyFile(workspace, dialogs, charset); });
+        registry.add(c.command,
+                     [&workspace, &dialogs, charset](QObject *) { openLegacyFile(workspace, dialogs, charset); });
     }
 
     if (!run)

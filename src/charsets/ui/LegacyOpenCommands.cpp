@@ -3,11 +3,11 @@
 #include "charsets/core/CharsetCommandIds.h"
 #include "charsets/core/LegacyFile.h"
 
-#include "files/DocumentKind.h"
-#include "files/Errors.h"
 #include "DocumentEditor.h"
 #include "Highlighters.h"
+#include "files/DocumentKind.h"
 #include "files/EditorTextStream.h"
+#include "files/Errors.h"
 #include "files/FileRead.h"
 
 #include <Qsci/qscilexerhtml.h>

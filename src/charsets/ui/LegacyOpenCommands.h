@@ -19,7 +19,7 @@ namespace qf::charsets {
 
 struct LegacyOpenCommand {
     LegacyCharset charset;
-    const char *menuItem;  // the Tools-menu item's object name
+    const char *menuItem;      // the Tools-menu item's object name
     shell::CommandId command;  // what its click runs
 };
 

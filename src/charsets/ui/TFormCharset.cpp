@@ -50,19 +50,30 @@ constexpr Placement kDirectoryPlace{8, 16, 456, 28};
 constexpr Placement kConvertPlace{8, 48, 75, 25};
 constexpr Placement kClosePlace{389, 48, 75, 25};
 
-void place(QWidget *widget, const Placement &p) { widget->setGeometry(p.left, p.top, p.width, p.height); }
+void place(QWidget *widget, const Placement &p)
+{
+    widget->setGeometry(p.left, p.top, p.width, p.height);
+}
 
-std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
-QString fromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromStd(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
 
 TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs, ErrorReporter reportError,
                            QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_row(row), m_dialogs(dialogs), m_reportError(std::move(reportError))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_row(row),
+      m_dialogs(dialogs),
+      m_reportError(std::move(reportError))
 {
     const auto tr = [&row](const char *text) { return QCoreApplication::translate(row.className, text); };
     setObjectName(QString::fromLatin1(row.objectName));
@@ -124,7 +135,8 @@ void TFormCharset::btnConvertClick()
         m_reportError(fromStd(summary.failed.front().message));
         return;
     }
-    const std::string_view first = summary.cancelled ? std::string_view(kConversionCancelledText) : kConversionCompleteText;
+    const std::string_view first =
+        summary.cancelled ? std::string_view(kConversionCancelledText) : kConversionCompleteText;
     m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(CountsLine(summary)));
 }
 
@@ -154,7 +166,8 @@ ConversionSummary TFormCharset::ConvertSelectedFiles(const QString &directory)
             progress->setMinimumDuration(m_progressDelay);
             progress->setRange(0, int(p.total));
         }
-        const QString name = files::fileNameOf(QFile::decodeName(QByteArray(p.current.data(), qsizetype(p.current.size()))));
+        const QString name =
+            files::fileNameOf(QFile::decodeName(QByteArray(p.current.data(), qsizetype(p.current.size()))));
         progress->setLabelText(QCoreApplication::translate(m_row.className, "Converting file %1 of %2: %3")
                                    .arg(p.done + 1)
                                    .arg(p.total)

@@ -21,11 +21,11 @@ namespace qf::charsets {
 
 struct CharsetDialogRow {
     LegacyCharset charset;
-    const char *className;    // "TFormCharsetWin"
-    const char *objectName;   // "FormCharsetWin"
-    const char *caption;      // the window caption
-    shell::CommandId command; // the Tools-menu command that shows it
-    bool directoryFirst;      // tab order edtDirectory, btnConvert, btnClose; else btnConvert comes first
+    const char *className;     // "TFormCharsetWin"
+    const char *objectName;    // "FormCharsetWin"
+    const char *caption;       // the window caption
+    shell::CommandId command;  // the Tools-menu command that shows it
+    bool directoryFirst;       // tab order edtDirectory, btnConvert, btnClose; else btnConvert comes first
 };
 
 const std::array<CharsetDialogRow, 3> &charsetDialogRows();
@@ -80,8 +80,7 @@ class TFormCharsetFor final : public TFormCharset {
 public:
     TFormCharsetFor(shell::Dialogs &dialogs, ErrorReporter reportError, QWidget *parent = nullptr)
         : TFormCharset(charsetDialogRow(Charset), dialogs, std::move(reportError), parent)
-    {
-    }
+    {}
 };
 
 using TFormCharsetWin = TFormCharsetFor<LegacyCharset::Windows1252>;

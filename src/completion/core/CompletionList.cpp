@@ -6,7 +6,10 @@ namespace qf::completion {
 namespace {
 
 // Only a-z fold: locale-aware folding would make bytes of UTF-8 sequences match letters.
-constexpr unsigned char foldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+constexpr unsigned char foldAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 }  // namespace
 

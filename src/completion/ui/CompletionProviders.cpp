@@ -21,9 +21,15 @@ CompletionProviders::CompletionProviders(QObject *parent) : QObject(parent)
     }
 }
 
-void CompletionProviders::SynCompletion1Execute() { buildList(m_synCompletion1->list()); }
+void CompletionProviders::SynCompletion1Execute()
+{
+    buildList(m_synCompletion1->list());
+}
 
-void CompletionProviders::SynCompletion2Execute() { buildList(m_synCompletion2->list()); }
+void CompletionProviders::SynCompletion2Execute()
+{
+    buildList(m_synCompletion2->list());
+}
 
 void CompletionProviders::attach(QsciScintilla &editor, bool cssDocument)
 {

@@ -67,7 +67,9 @@ QListWidget *completionPopup(const QsciScintilla &editor)
 }
 
 EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
-    : QObject(&editor), editor_(editor), provider_(&provider)
+    : QObject(&editor),
+      editor_(editor),
+      provider_(&provider)
 {
     setObjectName(QLatin1String(kObjectName));
     editor_.installEventFilter(this);
@@ -140,8 +142,8 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
     const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
     const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    const long virtualSpace =
-        editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
+    const long virtualSpace = editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                                    editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
     if (virtualSpace > 0)
         return {caret, {}};  // the caret stands past the end of its line
 
@@ -273,8 +275,8 @@ void EditorCompletion::shapePopup()
     QRect geometry = popup->geometry();
     geometry.setWidth(provider_->popupWidth());
     const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    geometry.translate(editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, wordStart_)
-                           - editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
+    geometry.translate(editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, wordStart_) -
+                           editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
                        0);
     if (const QScreen *screen = editor_.screen()) {
         const QRect available = screen->availableGeometry();

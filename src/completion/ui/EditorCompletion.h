@@ -58,9 +58,9 @@ private:
 
     QsciScintilla &editor_;
     QPointer<Provider> provider_;
-    bool listOpen_ = false;          // the open autocompletion list, if any, was opened by us
-    long wordStart_ = -1;            // where the word of the open list begins
-    long cancelledWordStart_ = -1;   // wordStart_ of our list that Scintilla just closed on a deletion
+    bool listOpen_ = false;         // the open autocompletion list, if any, was opened by us
+    long wordStart_ = -1;           // where the word of the open list begins
+    long cancelledWordStart_ = -1;  // wordStart_ of our list that Scintilla just closed on a deletion
 };
 
 }  // namespace qf::completion

@@ -17,7 +17,9 @@ constexpr int kGripSize = 12;
 }  // namespace
 
 PopupGrip::PopupGrip(QListWidget &popup, QPointer<Provider> provider)
-    : QWidget(&popup), popup_(popup), provider_(std::move(provider))
+    : QWidget(&popup),
+      popup_(popup),
+      provider_(std::move(provider))
 {
     setObjectName(QLatin1String(kPopupGripName));
     setCursor(Qt::SizeFDiagCursor);

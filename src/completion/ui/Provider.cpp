@@ -4,11 +4,20 @@
 
 namespace qf::completion {
 
-QKeySequence Provider::shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Space); }
+QKeySequence Provider::shortcut()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Space);
+}
 
-Provider::Provider(const QString &objectName, QObject *parent) : QObject(parent) { setObjectName(objectName); }
+Provider::Provider(const QString &objectName, QObject *parent) : QObject(parent)
+{
+    setObjectName(objectName);
+}
 
-void Provider::setExecuteHandler(std::function<void()> handler) { m_executeHandler = std::move(handler); }
+void Provider::setExecuteHandler(std::function<void()> handler)
+{
+    m_executeHandler = std::move(handler);
+}
 
 const std::vector<std::string> &Provider::execute(std::string_view word)
 {

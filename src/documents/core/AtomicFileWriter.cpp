@@ -68,7 +68,9 @@ mode_t currentUmask()
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls)
-    : m_displayPath(QFileInfo(path).absoluteFilePath()), m_target(QFile::encodeName(m_displayPath)), m_calls(std::move(calls))
+    : m_displayPath(QFileInfo(path).absoluteFilePath()),
+      m_target(QFile::encodeName(m_displayPath)),
+      m_calls(std::move(calls))
 {
     if (const int err = followLinks(m_target))
         fail(err);

@@ -10,8 +10,10 @@ namespace qf::docs {
 QStringList documentPathsFromArguments(const QStringList &arguments, const QString &startDir)
 {
     // Options that take the next argument as their value, and their "--option=value" forms.
-    static const QStringList withValue = {QStringLiteral("--lang"), QStringLiteral("-l"), QStringLiteral("--debug-log")};
-    static const QStringList joined = {QStringLiteral("--lang="), QStringLiteral("-l="), QStringLiteral("--debug-log=")};
+    static const QStringList withValue = {QStringLiteral("--lang"), QStringLiteral("-l"),
+                                          QStringLiteral("--debug-log")};
+    static const QStringList joined = {QStringLiteral("--lang="), QStringLiteral("-l="),
+                                       QStringLiteral("--debug-log=")};
 
     const QDir base(startDir);
     QStringList paths;

@@ -10,7 +10,10 @@ namespace qf::docs {
 QString closeQuestionText(const QString &caption);
 
 // Shown by a find without an active document.
-inline QString noActiveTabText() { return QCoreApplication::translate("Messages", "Aucun onglet actif."); }
+inline QString noActiveTabText()
+{
+    return QCoreApplication::translate("Messages", "Aucun onglet actif.");
+}
 
 // Shown when a find reaches the end without a match; `typed` is the search text as the user typed it.
 inline QString notFoundText(const QString &typed)

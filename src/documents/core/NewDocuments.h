@@ -19,13 +19,13 @@ enum class NewTrigger { Menu, Button };
 
 struct DocumentTemplate {
     DocumentKind kind;
-    const char *templatePath;   // relative to the program's data folder
-    const char *caption;        // the tab caption: the template's file name
+    const char *templatePath;  // relative to the program's data folder
+    const char *caption;       // the tab caption: the template's file name
     const char *datePrefix;
     const char *dateSuffix;
-    int menuIndex;              // line index (from 0) the creation-date line is inserted before
+    int menuIndex;  // line index (from 0) the creation-date line is inserted before
     int buttonIndex;
-    int buttonCaretDown;        // lines the caret moves down from line 1 after a button
+    int buttonCaretDown;  // lines the caret moves down from line 1 after a button
 };
 
 const std::array<DocumentTemplate, 5> &documentTemplates();

@@ -1,8 +1,8 @@
 #include "RecoveryStore.h"
 
 #include "AtomicFileWriter.h"
-#include "files/Errors.h"
 #include "XdgPaths.h"
+#include "files/Errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -246,9 +246,10 @@ void RecoveryStore::discardOrphans(const OrphanedCopies &orphans)
 }
 
 RecoveryWriter::RecoveryWriter(RecoveryStore &store, Failure onFailure)
-    : m_store(store), m_onFailure(std::move(onFailure)), m_thread([this] { run(); })
-{
-}
+    : m_store(store),
+      m_onFailure(std::move(onFailure)),
+      m_thread([this] { run(); })
+{}
 
 RecoveryWriter::~RecoveryWriter()
 {

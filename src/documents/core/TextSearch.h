@@ -47,8 +47,8 @@ private:
     std::optional<qsizetype> foldedMatchEnd(QByteArrayView text, qsizetype pos) const;
 
     SearchOptions m_options;
-    std::string m_bytes;          // match case: the needle's UTF-8 bytes
-    std::u32string m_units;       // otherwise: the lower-cased needle
+    std::string m_bytes;                       // match case: the needle's UTF-8 bytes
+    std::u32string m_units;                    // otherwise: the lower-cased needle
     std::vector<unsigned char> m_firstBytes;   // bytes a match can start with
     std::vector<unsigned char> m_secondBytes;  // when not empty: bytes the next byte must be (single-byte starts)
 };

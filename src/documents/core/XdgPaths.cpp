@@ -18,8 +18,17 @@ QString orDefault(const char *name, const char *underHome)
 }
 }  // namespace
 
-QString xdgConfigHome() { return orDefault("XDG_CONFIG_HOME", ".config"); }
-QString xdgStateHome() { return orDefault("XDG_STATE_HOME", ".local/state"); }
-QString xdgRuntimeDir() { return absoluteVariable("XDG_RUNTIME_DIR"); }
+QString xdgConfigHome()
+{
+    return orDefault("XDG_CONFIG_HOME", ".config");
+}
+QString xdgStateHome()
+{
+    return orDefault("XDG_STATE_HOME", ".local/state");
+}
+QString xdgRuntimeDir()
+{
+    return absoluteVariable("XDG_RUNTIME_DIR");
+}
 
 }  // namespace qf::docs

@@ -31,10 +31,10 @@ struct Document {
     bool validUtf8 = true;       // every byte of the file was valid UTF-8
     // The legacy charset the file was decoded from ("windows-1252", ...); empty when read as UTF-8.
     QString legacyCharset;
-    files::FileStamp stamp;      // size and change time when last read or written
+    files::FileStamp stamp;  // size and change time when last read or written
 
-    QWidget *sheet = nullptr;                   // the tab page
-    editor::DocumentEditor *editor = nullptr;   // owned by the tab page
+    QWidget *sheet = nullptr;                  // the tab page
+    editor::DocumentEditor *editor = nullptr;  // owned by the tab page
 };
 
 }  // namespace qf::docs

@@ -2,10 +2,10 @@
 
 #include "DocumentEditor.h"
 #include "DocumentMessages.h"
-#include "files/Errors.h"
 #include "TextSearch.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
+#include "files/Errors.h"
 
 namespace qf::docs {
 
@@ -41,7 +41,9 @@ constexpr EditOperation kEditOperations[] = {
 }  // namespace
 
 EditCommands::EditCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs)
-    : m_registry(registry), m_workspace(workspace), m_dialogs(dialogs)
+    : m_registry(registry),
+      m_workspace(workspace),
+      m_dialogs(dialogs)
 {
     for (const EditOperation &operation : kEditOperations) {
         const auto apply = operation.apply;
@@ -86,8 +88,8 @@ void EditCommands::find(const shell::FindRequest &request)
     const QByteArrayView text = editor->textView();
     const TextSearch search(request.text, SearchOptions{request.matchCase, request.wholeWord});
     const std::optional<TextRange> match = request.upwards
-        ? search.findBackward(text, m_searchBefore.value_or(text.size()))
-        : search.findForward(text, m_searchFrom);
+                                               ? search.findBackward(text, m_searchBefore.value_or(text.size()))
+                                               : search.findForward(text, m_searchFrom);
     if (!match) {
         resetSearch();
         m_dialogs.messageBox(notFoundText(request.text), shell::Dialogs::Icon::Question);

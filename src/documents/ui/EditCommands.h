@@ -37,8 +37,8 @@ private:
     shell::Dialogs &m_dialogs;
     // The search position belongs to the document it was found in: another document starts at its top.
     QPointer<editor::DocumentEditor> m_searchEditor;
-    qsizetype m_searchFrom = 0;                  // a find downwards starts here
-    std::optional<qsizetype> m_searchBefore;     // a find upwards ends here (none: the end of the text)
+    qsizetype m_searchFrom = 0;               // a find downwards starts here
+    std::optional<qsizetype> m_searchBefore;  // a find upwards ends here (none: the end of the text)
     std::optional<shell::FindRequest> m_lastRequest;
 };
 

@@ -17,7 +17,11 @@ namespace qf::docs {
 
 ExternalChanges::ExternalChanges(Workspace &workspace, FileCommands &files, shell::CommandRegistry &registry,
                                  shell::Dialogs &dialogs, Notify notify, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_files(files), m_registry(registry), m_dialogs(dialogs),
+    : QObject(parent),
+      m_workspace(workspace),
+      m_files(files),
+      m_registry(registry),
+      m_dialogs(dialogs),
       m_notify(std::move(notify))
 {
     // Several writes in a row arrive as several signals: one check once they have settled.

@@ -16,7 +16,7 @@
 namespace qf::shell {
 class CommandRegistry;
 class Dialogs;
-}
+}  // namespace qf::shell
 namespace qf::editor {
 class DocumentEditor;
 }

@@ -2,15 +2,15 @@
 
 #include "AtomicFileWriter.h"
 #include "DocumentEditor.h"
-#include "files/DocumentKind.h"
 #include "DocumentMessages.h"
+#include "Highlighters.h"
+#include "Workspace.h"
+#include "documents/core/DocumentCommandIds.h"
+#include "files/DocumentKind.h"
 #include "files/EditorTextStream.h"
 #include "files/Errors.h"
 #include "files/FileRead.h"
-#include "Highlighters.h"
 #include "files/TextLines.h"
-#include "Workspace.h"
-#include "documents/core/DocumentCommandIds.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -30,8 +30,12 @@ namespace {
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
 }  // namespace
 
-FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs, Notify notify)
-    : m_registry(registry), m_workspace(workspace), m_dialogs(dialogs), m_notify(std::move(notify))
+FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs,
+                           Notify notify)
+    : m_registry(registry),
+      m_workspace(workspace),
+      m_dialogs(dialogs),
+      m_notify(std::move(notify))
 {
     // Saving over an existing file asks first; the save dialog has no filter.
     m_saveDialog.confirmOverwrite = true;
@@ -41,14 +45,10 @@ FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspac
         void (FileCommands::*command)();
     };
     static constexpr Row rows[] = {
-        {command::OuvrirHCClick, &FileCommands::open},
-        {command::btnOuvrirClick, &FileCommands::open},
-        {command::EnregistrerClick, &FileCommands::save},
-        {command::btnSaveClick, &FileCommands::save},
-        {command::MenuItem1Click, &FileCommands::saveAll},
-        {command::btnSaveAllClick, &FileCommands::saveAll},
-        {command::FermerClick, &FileCommands::close},
-        {command::btnFermerClick, &FileCommands::close},
+        {command::OuvrirHCClick, &FileCommands::open},      {command::btnOuvrirClick, &FileCommands::open},
+        {command::EnregistrerClick, &FileCommands::save},   {command::btnSaveClick, &FileCommands::save},
+        {command::MenuItem1Click, &FileCommands::saveAll},  {command::btnSaveAllClick, &FileCommands::saveAll},
+        {command::FermerClick, &FileCommands::close},       {command::btnFermerClick, &FileCommands::close},
         {command::FermerAllClick, &FileCommands::closeAll},
     };
     for (const Row &row : rows) {
@@ -73,11 +73,13 @@ void FileCommands::loadFile(Document &document, const QString &fullPath, Loading
         // Large blocks straight into the editor's new document: the file is never held whole.
         editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
             EditorTextStream stream(loading == Loading::Utf8, sink);
-            readFileInBlocks(fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; }, [&](QByteArrayView block) {
-                stream.add(block);
-                if (stream.size() > kLargestDocument)
-                    throw FileError(FileError::Action::Open, fullPath, EFBIG);
-            });
+            readFileInBlocks(
+                fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; },
+                [&](QByteArrayView block) {
+                    stream.add(block);
+                    if (stream.size() > kLargestDocument)
+                        throw FileError(FileError::Action::Open, fullPath, EFBIG);
+                });
             stream.finish();
             document.validUtf8 = stream.isValidUtf8();
             document.byteOrderMark = stream.droppedByteOrderMark();
@@ -167,8 +169,7 @@ void writeDocument(Document &document, const QString &path)
     // its bytes back.
     const QByteArrayView text = document.editor->textView();
     writer.write(text);
-    const bool endsWithBreak
-        = !text.isEmpty() || (document.lineBreaks.final && !document.editor->isDocumentModified());
+    const bool endsWithBreak = !text.isEmpty() || (document.lineBreaks.final && !document.editor->isDocumentModified());
     if (endsWithBreak)
         writer.write(lineBreakBytes(lastLineBreak(document)));
     writer.commit();

@@ -1,11 +1,11 @@
 #include "NewDocumentCommands.h"
 
 #include "DocumentEditor.h"
-#include "files/FileRead.h"
 #include "Highlighters.h"
-#include "files/TextLines.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
+#include "files/FileRead.h"
+#include "files/TextLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -30,17 +30,20 @@ QString copyFailedText(const QString &reason)
 
 QString recoveredQuestionText(const QStringList &captions)
 {
-    return QCoreApplication::translate("Messages",
-                                       "Des documents non enregistrés ont été retrouvés après un arrêt imprévu :\n%1\n\n"
-                                       "Oui : les rouvrir tous. Non : les abandonner. Annuler : décider au "
-                                       "prochain démarrage.")
+    return QCoreApplication::translate(
+               "Messages", "Des documents non enregistrés ont été retrouvés après un arrêt imprévu :\n%1\n\n"
+                           "Oui : les rouvrir tous. Non : les abandonner. Annuler : décider au "
+                           "prochain démarrage.")
         .arg(captions.join(QLatin1Char('\n')));
 }
 }  // namespace
 
 RecoverySession::RecoverySession(Workspace &workspace, shell::Dialogs &dialogs, const QString &storeFolder,
                                  Notify notify, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_dialogs(dialogs), m_notify(std::move(notify))
+    : QObject(parent),
+      m_workspace(workspace),
+      m_dialogs(dialogs),
+      m_notify(std::move(notify))
 {
     try {
         m_store = std::make_unique<RecoveryStore>(storeFolder);
@@ -51,10 +54,13 @@ RecoverySession::RecoverySession(Workspace &workspace, shell::Dialogs &dialogs, 
     }
     // Failures come from the writer's thread; the notice is shown on the window's.
     m_writer = std::make_unique<RecoveryWriter>(*m_store, [this](const QString &message) {
-        QMetaObject::invokeMethod(this, [this, message] {
-            if (m_notify)
-                m_notify(copyFailedText(message));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                if (m_notify)
+                    m_notify(copyFailedText(message));
+            },
+            Qt::QueuedConnection);
     });
     connect(&m_workspace, &Workspace::editorCreated, this, &RecoverySession::track);
     for (Document *document : m_workspace.documents())
@@ -217,9 +223,8 @@ void RecoverySession::offerRecovered()
         // (a full disk keeps it for the next start).
         m_writer->flush();
         const std::vector<std::uint64_t> held = m_store->keys();
-        if (std::all_of(restored.begin(), restored.end(), [&held](std::uint64_t key) {
-                return std::find(held.begin(), held.end(), key) != held.end();
-            }))
+        if (std::all_of(restored.begin(), restored.end(),
+                        [&held](std::uint64_t key) { return std::find(held.begin(), held.end(), key) != held.end(); }))
             m_store->discardOrphans(orphan);
     }
 }

@@ -23,7 +23,11 @@ QString tabTitle(const QString &caption)
 }  // namespace
 
 Workspace::Workspace(QTabWidget *pageControl, editor::Highlighters &highlighters, QString title, QObject *parent)
-    : QObject(parent), m_tabs(pageControl), m_highlighters(highlighters), m_title(std::move(title)), m_windowCaption(m_title)
+    : QObject(parent),
+      m_tabs(pageControl),
+      m_highlighters(highlighters),
+      m_title(std::move(title)),
+      m_windowCaption(m_title)
 {
     // The window caption always names the active document, whatever made it active.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { pageControl2Change(); });

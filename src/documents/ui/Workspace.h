@@ -21,7 +21,7 @@ class QsciLexer;
 namespace qf::editor {
 class DocumentEditor;
 class Highlighters;
-}
+}  // namespace qf::editor
 
 namespace qf::docs {
 
@@ -60,12 +60,12 @@ public:
 
     // One document to open in a new tab.
     struct NewTab {
-        QString caption;                                  // the file name shown on the tab
-        std::optional<QString> path;                      // the file it comes from, if it stays tied to it
-        std::optional<files::DocumentKind> kind;          // the kind its colouring follows
-        std::optional<QString> directory;                 // recorded in TabDirectories when set
+        QString caption;                          // the file name shown on the tab
+        std::optional<QString> path;              // the file it comes from, if it stays tied to it
+        std::optional<files::DocumentKind> kind;  // the kind its colouring follows
+        std::optional<QString> directory;         // recorded in TabDirectories when set
         Colouring colouring;
-        std::function<QByteArray()> load;                 // the editor text; may throw CommandError
+        std::function<QByteArray()> load;  // the editor text; may throw CommandError
         // Instead of `load`: fills the new document's editor itself (large files stream into it) and notes
         // how the file was written; may throw.
         std::function<void(Document &)> loadInto;

@@ -141,16 +141,17 @@ std::optional<TextRange> Finder::rawForward(QByteArrayView text, qsizetype from,
     }
     if (!m_regex)
         return std::nullopt;
-    const int rc = pcre2_match(m_regex->code, reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : ""),
-                               PCRE2_SIZE(limit), PCRE2_SIZE(from), notEmptyAtFrom ? PCRE2_NOTEMPTY_ATSTART : 0,
-                               m_regex->data, m_regex->context);
+    const int rc =
+        pcre2_match(m_regex->code, reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : ""), PCRE2_SIZE(limit),
+                    PCRE2_SIZE(from), notEmptyAtFrom ? PCRE2_NOTEMPTY_ATSTART : 0, m_regex->data, m_regex->context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return std::nullopt;
     if (rc < 0) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(rc, buffer, sizeof buffer);
-        throw files::CommandError(QCoreApplication::translate("Messages", "The regular expression could not be matched: %1")
-                                     .arg(QString::fromUtf8(reinterpret_cast<const char *>(buffer))));
+        throw files::CommandError(
+            QCoreApplication::translate("Messages", "The regular expression could not be matched: %1")
+                .arg(QString::fromUtf8(reinterpret_cast<const char *>(buffer))));
     }
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(m_regex->data);
     const TextRange whole{qsizetype(ovector[0]), qsizetype(ovector[1])};
@@ -213,8 +214,8 @@ std::optional<TextRange> Finder::findBackward(QByteArrayView text, qsizetype bef
             if (!found || found->start > before || (!first && found->start >= windowEnd))
                 break;
             const bool emptyAtCaret = found->start == found->end && found->start == before;
-            if (found->start >= scope.start && found->end <= before && !emptyAtCaret
-                && (!m_options.wholeWord || wholeWordOk(text, *found)))
+            if (found->start >= scope.start && found->end <= before && !emptyAtCaret &&
+                (!m_options.wholeWord || wholeWordOk(text, *found)))
                 best = found;
             pos = nextUnit(text, found->start);
         }
@@ -278,8 +279,9 @@ Replacement::Replacement(QStringView typed, const Finder &finder)
     }
     const auto group = [&](int n, qsizetype at) {
         if (n > finder.groupCount() && !m_error)
-            m_error = PatternError{QCoreApplication::translate("Messages", "There is no group %1 in the regular expression").arg(n),
-                                   utf16Offset(typed, at)};
+            m_error = PatternError{
+                QCoreApplication::translate("Messages", "There is no group %1 in the regular expression").arg(n),
+                utf16Offset(typed, at)};
         m_pieces.push_back({n, {}});
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -432,7 +434,8 @@ std::vector<Hit> findAllHits(const Finder &finder, QByteArrayView text, qsizetyp
             break;
         advanceTo(found->start);
         qsizetype lineEnd = lineStart;
-        while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r' && lineEnd - lineStart < 4 * kMaxLineText)
+        while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r' &&
+               lineEnd - lineStart < 4 * kMaxLineText)
             ++lineEnd;
         QString shown = QString::fromUtf8(text.sliced(lineStart, lineEnd - lineStart));
         if (shown.size() > kMaxLineText)

@@ -85,7 +85,8 @@ public:
         return findBackward(text, before, {0, text.size()});
     }
     // Find next / previous from the caret, going round the scope when the options say so.
-    std::optional<FoundMatch> findNext(QByteArrayView text, qsizetype caret, TextRange scope, Direction direction) const;
+    std::optional<FoundMatch> findNext(QByteArrayView text, qsizetype caret, TextRange scope,
+                                       Direction direction) const;
 
     // When `range` is exactly a match (the selection left by a find), its groups; this is what Replace
     // checks before replacing the selection.
@@ -125,7 +126,7 @@ public:
 
 private:
     struct Piece {
-        int group;        // -1: literal bytes
+        int group;  // -1: literal bytes
         QByteArray bytes;
     };
     std::vector<Piece> m_pieces;
@@ -160,9 +161,13 @@ struct ReplaceEdits {
     std::vector<ReplaceEdit> edits;
     QByteArray bytes;
     qsizetype count() const { return qsizetype(edits.size()); }
-    QByteArrayView newBytes(const ReplaceEdit &edit) const { return QByteArrayView(bytes).sliced(edit.offset, edit.length); }
+    QByteArrayView newBytes(const ReplaceEdit &edit) const
+    {
+        return QByteArrayView(bytes).sliced(edit.offset, edit.length);
+    }
 };
-ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope);
+ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text,
+                             TextRange scope);
 inline ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text)
 {
     return replaceAllEdits(finder, replacement, text, {0, text.size()});

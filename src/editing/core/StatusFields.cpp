@@ -28,9 +28,8 @@ void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step
 qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
 {
     qsizetype column = 1;
-    forEachCharacter(line, column, tabWidth, [&](qsizetype start, int length, qsizetype) {
-        return start + length <= offset;
-    });
+    forEachCharacter(line, column, tabWidth,
+                     [&](qsizetype start, int length, qsizetype) { return start + length <= offset; });
     return column;
 }
 
@@ -95,11 +94,16 @@ QString selectionText(qsizetype characters)
 QString lineBreaksText(LineBreaks breaks)
 {
     switch (breaks) {
-    case LineBreaks::None: return {};
-    case LineBreaks::Lf: return QStringLiteral("LF");
-    case LineBreaks::CrLf: return QStringLiteral("CR LF");
-    case LineBreaks::Cr: return QStringLiteral("CR");
-    case LineBreaks::Mixed: return QCoreApplication::translate("Messages", "Mixed line breaks");
+    case LineBreaks::None:
+        return {};
+    case LineBreaks::Lf:
+        return QStringLiteral("LF");
+    case LineBreaks::CrLf:
+        return QStringLiteral("CR LF");
+    case LineBreaks::Cr:
+        return QStringLiteral("CR");
+    case LineBreaks::Mixed:
+        return QCoreApplication::translate("Messages", "Mixed line breaks");
     }
     return {};
 }
@@ -107,9 +111,12 @@ QString lineBreaksText(LineBreaks breaks)
 QString byteStateText(ByteState state, const QString &charset)
 {
     switch (state) {
-    case ByteState::Utf8: return QStringLiteral("UTF-8");
-    case ByteState::KeptAsIs: return QCoreApplication::translate("Messages", "Not UTF-8, kept as is");
-    case ByteState::Legacy: return charset;
+    case ByteState::Utf8:
+        return QStringLiteral("UTF-8");
+    case ByteState::KeptAsIs:
+        return QCoreApplication::translate("Messages", "Not UTF-8, kept as is");
+    case ByteState::Legacy:
+        return charset;
     }
     return {};
 }

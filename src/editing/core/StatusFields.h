@@ -27,10 +27,10 @@ LineBreaks lineBreaksOf(QByteArrayView bytes);
 enum class ByteState { Utf8, KeptAsIs, Legacy };
 
 // The fields' texts, translated through the "Messages" context.
-QString caretText(qsizetype line, qsizetype column);       // "Ln 12, Col 5"
-QString selectionText(qsizetype characters);               // "Sel 3"; empty without a selection
-QString lineBreaksText(LineBreaks breaks);                 // "LF", "CR LF", "CR", "Mixed", empty for None
+QString caretText(qsizetype line, qsizetype column);                  // "Ln 12, Col 5"
+QString selectionText(qsizetype characters);                          // "Sel 3"; empty without a selection
+QString lineBreaksText(LineBreaks breaks);                            // "LF", "CR LF", "CR", "Mixed", empty for None
 QString byteStateText(ByteState state, const QString &charset = {});  // "UTF-8", "Not UTF-8, kept as is", the charset
-QString insertModeText(bool overwrite);                    // "INS" / "OVR"
+QString insertModeText(bool overwrite);                               // "INS" / "OVR"
 
 }  // namespace qf::editing

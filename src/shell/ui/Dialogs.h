@@ -16,11 +16,11 @@ namespace qf::shell {
 struct FileDialogRequest {
     QString title;
     QString filter;
-    int filterIndex = 1;      // 1-based, as in the filter tables
-    QString initialDir;       // empty: the dialog's own choice
-    QString fileName;         // prefilled name, may be empty
-    QString defaultExt;       // ".html", or empty
-    bool mustExist = false;   // open dialogs: the chosen file must exist
+    int filterIndex = 1;           // 1-based, as in the filter tables
+    QString initialDir;            // empty: the dialog's own choice
+    QString fileName;              // prefilled name, may be empty
+    QString defaultExt;            // ".html", or empty
+    bool mustExist = false;        // open dialogs: the chosen file must exist
     bool confirmOverwrite = true;  // save dialogs: ask before overwriting
 };
 

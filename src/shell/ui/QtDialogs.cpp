@@ -39,14 +39,16 @@ void QtDialogs::message(const QString &text)
 
 void QtDialogs::messageBox(const QString &text, Icon icon)
 {
-    static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Question};
+    static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                                  QMessageBox::Question};
     QMessageBox box(icons[int(icon)], m_title, shownText(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 Dialogs::Button QtDialogs::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, m_title, shownText(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Warning, m_title, shownText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -60,7 +62,8 @@ Dialogs::Button QtDialogs::question(const QString &text)
 
 Dialogs::Button QtDialogs::errorBox(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, m_title, shownText(errorBoxText(message)), QMessageBox::Ok | QMessageBox::Abort, m_parent);
+    QMessageBox box(QMessageBox::Critical, m_title, shownText(errorBoxText(message)),
+                    QMessageBox::Ok | QMessageBox::Abort, m_parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Abort ? Button::Abort : Button::Ok;

@@ -29,7 +29,7 @@ private:
     QWidget *m_parent;
     QString m_title;
     bool m_customColoursSet = false;
-    QString m_lastDir;  // where the last confirmed file dialog was
+    QString m_lastDir;                // where the last confirmed file dialog was
     QDialog *m_findDialog = nullptr;  // made on first use, owned by the parent, kept with what it holds
     FindHandler m_onFind;
 };

@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, 20> kCustomColourLines{
     "ColorP=FFFFFF", "ColorQ=C0DCC0", "ColorR=F0CAA6", "ColorS=F0FBFF", "ColorT=A4A0A0",
 };
 
-ColourValue parseCustomColourLine(std::string_view line) {
+ColourValue parseCustomColourLine(std::string_view line)
+{
     const std::string_view digits = line.substr(line.find('=') + 1);
     ColourValue value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
@@ -21,7 +22,8 @@ ColourValue parseCustomColourLine(std::string_view line) {
 
 }  // namespace
 
-std::string rgbToHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+std::string rgbToHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     for (const std::uint8_t byte : {red, green, blue}) {
@@ -31,14 +33,20 @@ std::string rgbToHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return hex;
 }
 
-std::string colourText(ColourValue colour) {
+std::string colourText(ColourValue colour)
+{
     return "#" + rgbToHex(redOf(colour), greenOf(colour), blueOf(colour));
 }
 
-std::span<const std::string_view> customColourLines() { return kCustomColourLines; }
+std::span<const std::string_view> customColourLines()
+{
+    return kCustomColourLines;
+}
 
-ColourChoice::ColourChoice() {
-    for (std::size_t i = 0; i < m_custom.size(); ++i) m_custom[i] = parseCustomColourLine(kCustomColourLines[i]);
+ColourChoice::ColourChoice()
+{
+    for (std::size_t i = 0; i < m_custom.size(); ++i)
+        m_custom[i] = parseCustomColourLine(kCustomColourLines[i]);
 }
 
 }  // namespace qf::snippets

@@ -13,12 +13,22 @@ namespace qf::snippets {
 // Red in bits 0-7, green in 8-15, blue in 16-23; the top byte is ignored.
 using ColourValue = std::uint32_t;
 
-constexpr ColourValue makeColourValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+constexpr ColourValue makeColourValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
     return ColourValue{red} | ColourValue{green} << 8 | ColourValue{blue} << 16;
 }
-constexpr std::uint8_t redOf(ColourValue c) { return c & 0xFF; }
-constexpr std::uint8_t greenOf(ColourValue c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t blueOf(ColourValue c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t redOf(ColourValue c)
+{
+    return c & 0xFF;
+}
+constexpr std::uint8_t greenOf(ColourValue c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t blueOf(ColourValue c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 // Six upper-case hexadecimal digits of R * 65536 + G * 256 + B, without "#": (255, 128, 0) -> "FF8000".
 std::string rgbToHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue);

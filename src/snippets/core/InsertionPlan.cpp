@@ -4,26 +4,33 @@ namespace qf::snippets {
 namespace {
 
 // Counts characters, not bytes: the footer's registered sign takes two bytes and one column.
-int characterCount(std::string_view utf8) {
+int characterCount(std::string_view utf8)
+{
     int count = 0;
     for (const char byte : utf8) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++count;
     }
     return count;
 }
 
 }  // namespace
 
-std::string_view lineBreakBytes(LineBreak lineBreak) {
+std::string_view lineBreakBytes(LineBreak lineBreak)
+{
     switch (lineBreak) {
-    case LineBreak::CrLf: return "\r\n";
-    case LineBreak::Cr: return "\r";
-    case LineBreak::Lf: break;
+    case LineBreak::CrLf:
+        return "\r\n";
+    case LineBreak::Cr:
+        return "\r";
+    case LineBreak::Lf:
+        break;
     }
     return "\n";
 }
 
-InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak) {
+InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak)
+{
     InsertionPlan plan;
     const std::string_view eol = lineBreakBytes(lineBreak);
     const std::string_view text = snippet.text;
@@ -31,7 +38,8 @@ InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak) {
     // Any break counts, not only CR LF: a text built at run time may carry a bare LF or CR.
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             plan.bytes += eol;
         } else if (text[i] == '\n') {
             plan.bytes += eol;
@@ -41,8 +49,11 @@ InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak) {
     }
     const CaretPlacement &placement = snippet.placement;
     switch (placement.kind) {
-    case CaretPlacement::Kind::AtEnd: break;
-    case CaretPlacement::Kind::BackOnLine: plan.columnShift = -placement.columnsBack; break;
+    case CaretPlacement::Kind::AtEnd:
+        break;
+    case CaretPlacement::Kind::BackOnLine:
+        plan.columnShift = -placement.columnsBack;
+        break;
     case CaretPlacement::Kind::UpAndShift:
         plan.linesUp = placement.linesUp;
         plan.columnShift = placement.columnShift;
@@ -51,7 +62,8 @@ InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak) {
     return plan;
 }
 
-Landing landingSpot(const Snippet &snippet, int startColumn) {
+Landing landingSpot(const Snippet &snippet, int startColumn)
+{
     const InsertionPlan plan = planInsertion(snippet, LineBreak::Lf);
     const std::string_view bytes = plan.bytes;
     const std::size_t lastBreak = bytes.rfind('\n');
@@ -59,7 +71,8 @@ Landing landingSpot(const Snippet &snippet, int startColumn) {
     if (lastBreak == std::string_view::npos) {
         end.column = startColumn + characterCount(bytes);
     } else {
-        for (const char c : bytes) end.line += c == '\n';
+        for (const char c : bytes)
+            end.line += c == '\n';
         end.column = characterCount(bytes.substr(lastBreak + 1));
     }
     return Landing{end.line - plan.linesUp, end.column + plan.columnShift};

@@ -128,20 +128,27 @@ constexpr std::array kPalette = std::to_array<PaletteEntry>({
 
 }  // namespace
 
-std::span<const PaletteEntry> palette() { return kPalette; }
+std::span<const PaletteEntry> palette()
+{
+    return kPalette;
+}
 
-const PaletteEntry *findPaletteEntry(std::string_view name) {
+const PaletteEntry *findPaletteEntry(std::string_view name)
+{
     for (const PaletteEntry &entry : kPalette) {
-        if (entry.control == name || entry.handler == name) return &entry;
+        if (entry.control == name || entry.handler == name)
+            return &entry;
     }
     return nullptr;
 }
 
-Snippet paletteSnippet(const PaletteEntry &entry) {
+Snippet paletteSnippet(const PaletteEntry &entry)
+{
     return Snippet{entry.reference, CaretPlacement::atEnd(), true};
 }
 
-std::string displayedCaption(std::string_view caption) {
+std::string displayedCaption(std::string_view caption)
+{
     std::string shown;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] != '&') {

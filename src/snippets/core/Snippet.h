@@ -16,10 +16,9 @@ struct CaretPlacement {
     int columnShift = 0;  // UpAndShift: added to the end column (negative moves left)
 
     static constexpr CaretPlacement atEnd() { return {}; }
-    static constexpr CaretPlacement backOnLine(int columnsBack) {
-        return {Kind::BackOnLine, columnsBack, 0, 0};
-    }
-    static constexpr CaretPlacement upAndShift(int linesUp, int columnShift) {
+    static constexpr CaretPlacement backOnLine(int columnsBack) { return {Kind::BackOnLine, columnsBack, 0, 0}; }
+    static constexpr CaretPlacement upAndShift(int linesUp, int columnShift)
+    {
         return {Kind::UpAndShift, 0, linesUp, columnShift};
     }
 

@@ -13,19 +13,25 @@ namespace {
 
 using editor::UndoStep;
 
-LineBreak lineBreakOf(const QsciScintilla &editor) {
+LineBreak lineBreakOf(const QsciScintilla &editor)
+{
     switch (editor.eolMode()) {
-    case QsciScintilla::EolWindows: return LineBreak::CrLf;
-    case QsciScintilla::EolMac: return LineBreak::Cr;
-    case QsciScintilla::EolUnix: break;
+    case QsciScintilla::EolWindows:
+        return LineBreak::CrLf;
+    case QsciScintilla::EolMac:
+        return LineBreak::Cr;
+    case QsciScintilla::EolUnix:
+        break;
     }
     return LineBreak::Lf;
 }
 
 }  // namespace
 
-void insertSnippet(QsciScintilla *editor, const Snippet &snippet) {
-    if (editor == nullptr || snippet.text.empty()) return;
+void insertSnippet(QsciScintilla *editor, const Snippet &snippet)
+{
+    if (editor == nullptr || snippet.text.empty())
+        return;
     const InsertionPlan plan = planInsertion(snippet, lineBreakOf(*editor));
 
     // The caret, not the anchor: with a selection the text goes in where the caret stands and the
@@ -33,13 +39,13 @@ void insertSnippet(QsciScintilla *editor, const Snippet &snippet) {
     const long start = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
     {
         UndoStep step(*editor);
-        editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(start),
-                              plan.bytes.c_str());
+        editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(start), plan.bytes.c_str());
     }
     const long end = start + static_cast<long>(plan.bytes.size());
     editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(end));
 
-    if (snippet.focusEditor) editor->setFocus(Qt::OtherFocusReason);
+    if (snippet.focusEditor)
+        editor->setFocus(Qt::OtherFocusReason);
 
     // Display columns, so a tab before the insertion point on the same line does not throw the caret off.
     const long endLine = editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));

@@ -9,9 +9,11 @@
 namespace qf::snippets {
 namespace {
 
-QWidget *contentOf(QWidget *table) {
+QWidget *contentOf(QWidget *table)
+{
     auto *scroll = qobject_cast<QScrollArea *>(table);
-    if (scroll == nullptr) return table;
+    if (scroll == nullptr)
+        return table;
     if (scroll->widget() == nullptr) {
         auto *content = new QWidget;
         content->setObjectName(scroll->objectName() + QStringLiteral("Content"));
@@ -20,15 +22,18 @@ QWidget *contentOf(QWidget *table) {
     return scroll->widget();
 }
 
-QString FromUtf8(std::string_view text) {
+QString FromUtf8(std::string_view text)
+{
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
-QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick) {
+QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick)
+{
     QList<QPushButton *> buttons;
-    if (table == nullptr) return buttons;
+    if (table == nullptr)
+        return buttons;
     QWidget *content = contentOf(table);
 
     int right = 0;
@@ -48,7 +53,8 @@ QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick) {
         button->setAccessibleDescription(reference);
         const PaletteEntry *row = &entry;  // the table is static, so the pointer outlives the button
         QObject::connect(button, &QPushButton::clicked, button, [onClick, row] {
-            if (onClick) onClick(*row);
+            if (onClick)
+                onClick(*row);
         });
         button->show();  // the scroll box may already be on screen
         buttons.append(button);

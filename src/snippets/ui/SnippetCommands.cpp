@@ -15,13 +15,18 @@ namespace {
 
 constexpr std::string_view kColourControl = "btnColor";
 
-bool isColourCommand(std::string_view name) {
+bool isColourCommand(std::string_view name)
+{
     return name == kColourControl || name == command::btnColorClick.name();
 }
 
-QColor toQColor(ColourValue value) { return QColor(redOf(value), greenOf(value), blueOf(value)); }
+QColor toQColor(ColourValue value)
+{
+    return QColor(redOf(value), greenOf(value), blueOf(value));
+}
 
-ColourValue fromQColor(const QColor &colour) {
+ColourValue fromQColor(const QColor &colour)
+{
     const QRgb rgb = colour.rgb();
     return makeColourValue(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
                            static_cast<std::uint8_t>(qBlue(rgb)));
@@ -29,44 +34,55 @@ ColourValue fromQColor(const QColor &colour) {
 
 }  // namespace
 
-void SnippetCommands::registerCommands(shell::CommandRegistry &registry,
-                                       std::function<QsciScintilla *()> activeEditor) {
+void SnippetCommands::registerCommands(shell::CommandRegistry &registry, std::function<QsciScintilla *()> activeEditor)
+{
     auto add = [&](shell::CommandId id) {
         registry.add(id, [this, id, activeEditor](QObject *) { run(id.name(), activeEditor()); });
     };
-    for (const CatalogueEntry &entry : htmlCatalogue()) add(entry.command);
-    for (const CatalogueEntry &entry : cssCatalogue()) add(entry.command);
+    for (const CatalogueEntry &entry : htmlCatalogue())
+        add(entry.command);
+    for (const CatalogueEntry &entry : cssCatalogue())
+        add(entry.command);
     // The palette's buttons are built from the palette table, whose handler names are static text.
-    for (const PaletteEntry &entry : palette()) add(shell::CommandId(entry.handler));
+    for (const PaletteEntry &entry : palette())
+        add(shell::CommandId(entry.handler));
     add(command::btnColorClick);
 }
 
-bool SnippetCommands::handles(std::string_view name) {
+bool SnippetCommands::handles(std::string_view name)
+{
     return isColourCommand(name) || snippetForCommand(name).has_value();
 }
 
-bool SnippetCommands::run(std::string_view name, QsciScintilla *editor) {
+bool SnippetCommands::run(std::string_view name, QsciScintilla *editor)
+{
     if (isColourCommand(name)) {
         chooseColour(editor);
         return true;
     }
     const std::optional<Snippet> snippet = snippetForCommand(name);
-    if (!snippet) return false;
+    if (!snippet)
+        return false;
     insertSnippet(editor, *snippet);
     return true;
 }
 
-bool SnippetCommands::run(QStringView name, QsciScintilla *editor) {
+bool SnippetCommands::run(QStringView name, QsciScintilla *editor)
+{
     const QByteArray utf8 = name.toUtf8();
     return run(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), editor);
 }
 
-void SnippetCommands::chooseColour(QsciScintilla *editor) {
-    if (editor == nullptr) return;
+void SnippetCommands::chooseColour(QsciScintilla *editor)
+{
+    if (editor == nullptr)
+        return;
     QList<QColor> custom;
-    for (const ColourValue value : m_colours.customColours()) custom.append(toQColor(value));
+    for (const ColourValue value : m_colours.customColours())
+        custom.append(toQColor(value));
     const std::optional<QColor> chosen = m_dialogs.chooseColor(toQColor(m_colours.initial()), custom);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const ColourValue value = fromQColor(*chosen);
     m_colours.confirm(value);
     const std::string text = colourText(value);
