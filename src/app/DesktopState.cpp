@@ -3,6 +3,7 @@
 #include "DocumentEditor.h"
 #include "Workspace.h"
 #include "files/Errors.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,11 +17,38 @@
 
 namespace qf::app {
 
-DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, QMenu &fileMenu, QAction *recentBefore,
-                           OpenFile open, Notify notify, QString settingsFile, QString sessionFile)
+namespace {
+// Colours are kept as "#rrggbb" texts, which a person reading the settings file understands.
+QStringList colourNames(const QList<QColor> &colours)
+{
+    QStringList names;
+    for (const QColor &colour : colours)
+        names << colour.name(QColor::HexRgb);
+    return names;
+}
+
+// The colours of the list, or none at all when one of them is not a colour: a half-read list would put
+// the user's colours in the wrong slots.
+QList<QColor> coloursNamed(const QStringList &names)
+{
+    QList<QColor> colours;
+    for (const QString &name : names) {
+        const QColor colour = QColor::fromString(name);
+        if (!colour.isValid())
+            return {};
+        colours << colour;
+    }
+    return colours;
+}
+}  // namespace
+
+DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
+                           QAction *recentBefore, OpenFile open, Notify notify, QString settingsFile,
+                           QString sessionFile)
     : QObject(&window),
       m_window(window),
       m_workspace(workspace),
+      m_dialogs(dialogs),
       m_open(std::move(open)),
       m_notify(std::move(notify)),
       m_settings(settingsFile),
@@ -33,6 +61,8 @@ DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, QMen
     // Files come and go while the editor runs: their state is looked at each time the menu opens.
     connect(m_recentMenu, &QMenu::aboutToShow, this, &DesktopState::rebuildRecentMenu);
     rebuildRecentMenu();
+    m_dialogs.restoreMemory({m_settings.value(settings::kLastFolder).toString(),
+                             coloursNamed(m_settings.value(settings::kCustomColours).toStringList())});
     if (!m_settings.problem().isEmpty() && m_notify)
         m_notify(m_settings.problem());
 }
@@ -62,6 +92,7 @@ void DesktopState::clearRecentFiles()
 void DesktopState::storeRecent()
 {
     m_settings.setValue(settings::kRecentFiles, m_recent.paths());
+    emit recentFilesChanged();
 }
 
 void DesktopState::rebuildRecentMenu()
@@ -89,6 +120,24 @@ void DesktopState::rebuildRecentMenu()
 bool DesktopState::restoresSession() const
 {
     return m_settings.value(settings::kRestoreSession, true).toBool();
+}
+
+void DesktopState::setRestoresSession(bool on)
+{
+    m_settings.setValue(settings::kRestoreSession, on);
+    if (m_restoreSessionItem)
+        m_restoreSessionItem->setChecked(on);
+    if (!m_settings.sync() && m_notify)
+        m_notify(m_settings.problem());
+}
+
+void DesktopState::showRestoreSessionIn(QAction *action)
+{
+    m_restoreSessionItem = action;
+    if (action) {
+        action->setCheckable(true);
+        action->setChecked(restoresSession());
+    }
 }
 
 Session DesktopState::currentSession() const
@@ -148,6 +197,11 @@ void DesktopState::saveOnQuit()
     m_settings.setValue(settings::kWindowMaximised, maximised);
     m_settings.setValue(settings::kWindowGeometry, m_window.saveGeometry());
     storeRecent();
+    const shell::DialogMemory dialogs = m_dialogs.memory();
+    if (!dialogs.lastFolder.isEmpty())
+        m_settings.setValue(settings::kLastFolder, dialogs.lastFolder);
+    if (!dialogs.customColours.isEmpty())
+        m_settings.setValue(settings::kCustomColours, colourNames(dialogs.customColours));
     if (!m_settings.sync() && m_notify)
         m_notify(m_settings.problem());
     try {

@@ -19,6 +19,9 @@ class QMenu;
 namespace qf::docs {
 class Workspace;
 }
+namespace qf::shell {
+class Dialogs;
+}
 
 namespace qf::app {
 
@@ -29,9 +32,10 @@ public:
     using Notify = std::function<void(const QString &text)>;
 
     // `recentBefore`: the File-menu item the "Recent files" submenu goes in front of. `open` opens a file
-    // as Open does (errors handled by it); `notify` writes to the bottom strip.
-    DesktopState(QMainWindow &window, docs::Workspace &workspace, QMenu &fileMenu, QAction *recentBefore, OpenFile open,
-                 Notify notify, QString settingsFile = defaultSettingsFile(),
+    // as Open does (errors handled by it); `notify` writes to the bottom strip. `dialogs` get back what
+    // they remembered last time (the file dialogs' folder, the colour dialog's custom colours).
+    DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
+                 QAction *recentBefore, OpenFile open, Notify notify, QString settingsFile = defaultSettingsFile(),
                  QString sessionFile = defaultSessionFile());
 
     UserSettings &settings() { return m_settings; }
@@ -48,10 +52,17 @@ public:
     void restoreSession();
     // Whether a start without files reopens the last session (on unless the user turned it off).
     bool restoresSession() const;
+    // Turns that on or off, written out at once; the menu item `action`, when given, shows it checked.
+    void setRestoresSession(bool on);
+    void showRestoreSessionIn(QAction *action);
     // The documents that have a file, with their carets and the active one.
     Session currentSession() const;
     // On quitting: the window's place, the recent files and the session, all written out.
     void saveOnQuit();
+
+signals:
+    // The recent files changed: one was added, or the list was cleared.
+    void recentFilesChanged();
 
 private:
     void rebuildRecentMenu();
@@ -59,12 +70,14 @@ private:
 
     QMainWindow &m_window;
     docs::Workspace &m_workspace;
+    shell::Dialogs &m_dialogs;
     OpenFile m_open;
     Notify m_notify;
     UserSettings m_settings;
     QString m_sessionFile;
     RecentFiles m_recent;
     QMenu *m_recentMenu = nullptr;
+    QAction *m_restoreSessionItem = nullptr;
 };
 
 }  // namespace qf::app

@@ -1,5 +1,5 @@
 #pragma once
-// The 16 x 16 pictures of the window (the picture list, indices 0 to 44).
+// The 16 x 16 pictures of the window (the picture list, indices 0 to 45).
 
 #include <QIcon>
 #include <QString>

@@ -13,8 +13,15 @@ PreviewFiles::PreviewFiles(const QString &scratchRoot) : m_scratchRoot(scratchRo
 
 PreviewFiles::~PreviewFiles()
 {
+    releaseAll();
+}
+
+void PreviewFiles::releaseAll()
+{
     for (const QString &copy : std::as_const(m_copies))
         QFile::remove(copy);
+    m_copies.clear();
+    m_scratch.reset();  // the private folder goes with what it held
 }
 
 void PreviewFiles::release(std::uint64_t key)

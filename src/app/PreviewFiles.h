@@ -34,6 +34,8 @@ public:
     Shown prepare(std::uint64_t key, const QString &path, const QString &caption, bool modified, QByteArrayView bytes);
     // Removes the temporary copy of document `key`, if any.
     void release(std::uint64_t key);
+    // Removes every temporary copy.
+    void releaseAll();
 
 private:
     QString writeCopy(const QString &folder, const QString &name, QByteArrayView bytes);

@@ -13,6 +13,7 @@
 #include "snippets/ui/SnippetCommands.h"
 
 #include "AppCommandIds.h"
+#include "BrowserPreview.h"
 #include "ClockHint.h"
 #include "DebugLog.h"
 #include "DesktopState.h"
@@ -22,6 +23,8 @@
 #include "HtmlEditing.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
+#include "WebBrowser.h"
+#include "WelcomeView.h"
 #include "charsets/ui/CharsetBar.h"
 #include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
@@ -63,12 +66,17 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
           [this, abort = context.abortProgram] {
               if (m_recovery)
                   m_recovery->flushAll();
+              // No destructor runs after this: the preview copies beside the user's files go now.
+              if (m_preview)
+                  m_preview->releaseAll();
               if (abort)
                   abort();
               else
                   shell::abortProgram();
           }))),
-      m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs))
+      m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs)),
+      m_ownBrowser(context.browser ? nullptr : std::make_unique<DesktopWebBrowser>()),
+      m_browser(context.browser ? context.browser : m_ownBrowser.get())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -109,13 +117,19 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     QMenu *fileMenu = m_parts.menus.value(QStringLiteral("Fichier"));
     const QList<QAction *> fileItems = fileMenu->actions();
     const qsizetype open = fileItems.indexOf(m_parts.actions.value(QStringLiteral("OuvrirHC")));
-    m_desktop = std::make_unique<DesktopState>(
-        *this, *m_workspace, *fileMenu, fileItems.value(open + 1),
-        [this](const QString &path) {
-            m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
-        },
-        [this](const QString &text) { showNotice(text); });
+    const auto openFile = [this](const QString &path) {
+        m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
+    };
+    m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
+                                               openFile, [this](const QString &text) { showNotice(text); });
     connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
+    m_desktop->showRestoreSessionIn(m_parts.actions.value(QStringLiteral("RouvrirSession")));
+    // The empty document area welcomes the user until a document opens, and again once the last one closes.
+    m_welcome = new WelcomeView(
+        *m_pageControl2, [this](shell::CommandId command, QObject *sender) { runCommand(command, sender); },
+        [this] { return m_desktop->recentFiles().entries(); }, openFile);
+    connect(m_workspace, &docs::Workspace::windowCaptionChanged, m_welcome, &WelcomeView::follow);
+    connect(m_desktop.get(), &DesktopState::recentFilesChanged, m_welcome, &WelcomeView::refreshRecent);
 }
 
 TForm1::~TForm1() = default;
@@ -159,6 +173,12 @@ void TForm1::registerCommands()
         *m_commands, *m_workspace, [this](const QString &text) { showNotice(text); },
         [this] { return m_editCommands->lastRequest(); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
+    m_preview = new BrowserPreview(
+        *m_commands, *m_workspace, *m_browser, [this](const QString &text) { showNotice(text); }, {}, this);
+    m_commands->add(command::RouvrirSessionClick, [this](QObject *) {
+        if (m_desktop)
+            m_desktop->setRestoresSession(!m_desktop->restoresSession());
+    });
 }
 
 void TForm1::openDocuments(const QStringList &paths)

@@ -44,6 +44,9 @@ class EditorStatus;
 class DebugLog;
 class HtmlEditing;
 class DesktopState;
+class BrowserPreview;
+class WebBrowser;
+class WelcomeView;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
@@ -52,6 +55,7 @@ struct WindowContext {
     shell::Dialogs *dialogs = nullptr;   // null: the real Qt dialogs; tests pass a scripted fake
     QString recoveryFolder;              // the store of recovery copies; empty: no copies are kept
     std::function<void()> abortProgram;  // what Abort in the error box ends with; null: the program ends
+    WebBrowser *browser = nullptr;       // shows previews; null: the desktop's web browser
 };
 
 class TForm1 : public QMainWindow {
@@ -97,6 +101,8 @@ public:
     EditorStatus &editorStatus() const { return *m_status; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();
+    // What the document area shows while no document is open.
+    WelcomeView &welcome() const { return *m_welcome; }
 
 signals:
     // Files dropped on the window, in the order the desktop gave them.
@@ -135,6 +141,10 @@ private:
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
     EditorStatus *m_status = nullptr;
     std::unique_ptr<EditingCommands> m_editingCommands;
+    std::unique_ptr<WebBrowser> m_ownBrowser;
+    WebBrowser *m_browser;
+    BrowserPreview *m_preview = nullptr;
+    WelcomeView *m_welcome = nullptr;
 };
 
 }  // namespace qf::app

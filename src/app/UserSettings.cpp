@@ -22,6 +22,19 @@ bool holdsNul(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.readAll().contains('\0');
 }
+
+// Whether saving can write `path`: the file itself when it is there, else the nearest folder above it
+// that exists (the missing ones are made when saving).
+bool canWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isFile() && info.isWritable();
+    QFileInfo folder(info.absolutePath());
+    while (!folder.exists() && folder.absoluteFilePath() != folder.absolutePath())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
 }  // namespace
 
 UserSettings::UserSettings(const QString &file) : m_file(file)
@@ -35,8 +48,14 @@ UserSettings::UserSettings(const QString &file) : m_file(file)
                         .arg(QDir::toNativeSeparators(m_file));
         return;
     }
-    if (status == QSettings::NoError && !holdsNul(m_file))
+    if (status == QSettings::NoError && !holdsNul(m_file)) {
+        // Said at the start, while the user can still do something about it, not when the window closes.
+        if (!canWrite(m_file))
+            m_problem = QCoreApplication::translate("Messages", "The settings file %1 cannot be written; settings "
+                                                                "changed in this run will not be kept.")
+                            .arg(QDir::toNativeSeparators(m_file));
         return;
+    }
     // Damaged: start afresh, keeping the file's bytes beside it rather than overwriting them.
     m_settings.reset();
     const QString aside = m_file + QStringLiteral(".damaged");

@@ -46,6 +46,7 @@ constexpr ButtonRow kFileButtons[] = {
     file("btnUndo", 10, 72, TR("Undo"), 40, docs::command::btnUndoClick),
     file("btnRedo", 41, 72, TR("Redo"), 41, docs::command::btnRedoClick),
     file("btnRechercher", 72, 72, TR("Search"), 39, docs::command::btnRechercherClick),
+    file("btnApercu", 104, 72, TR("Preview in the web browser"), 45, command::btnApercuClick),
 };
 
 constexpr ButtonRow kCommon[] = {
@@ -177,6 +178,9 @@ constexpr MenuItemRow kFileMenu[] = {
     {"Fermer", TR("Close active tab"), "Ctrl+Shift+Q", docs::command::FermerClick, false},
     {"FermerAll", TR("Close all"), "", docs::command::FermerAllClick, false},
     separator,
+    // A switch: its item carries a check mark.
+    {"RouvrirSession", TR("Reopen the documents at the next start"), "", command::RouvrirSessionClick, false},
+    separator,
     {"Quitter", TR("Close"), "Ctrl+Shift+Alt+Q", command::QuitterClick, false},
 };
 
@@ -214,6 +218,8 @@ constexpr MenuItemRow kViewMenu[] = {
     separator,
     {"PlierTout", TR("Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
     {"DeplierTout", TR("Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
+    separator,
+    {"ApercuNavigateur", TR("Preview in the web browser"), "F12", command::ApercuNavigateurClick, false},
 };
 
 constexpr MenuItemRow kCommonMenu[] = {
@@ -327,9 +333,20 @@ constexpr PictureRow kPictures[] = {
      "c 7fa7d9; f 4 0 11 11; c 3c7dc4; f 1 4 11 11; c ffffff; f 3 4 7 4; f 3 10 7 5"},
     {44, "New JavaScript file", "application-javascript text-javascript text-x-javascript",
      "c f0db4f;" PAGE "c 323330; t 2 5 12 9 6 JS"},
+    {45, "Preview in the web browser", "internet-web-browser web-browser applications-internet",
+     "c 3c7dc4; O 1 1 14 14; c ffffff; w 1; o 3.5 1.5 9 13; l 1.5 8 14.5 8; l 8 1.5 8 14.5; l 2.5 4.5 13.5 4.5; "
+     "l 2.5 11.5 13.5 11.5"},
 };
 
 #undef PAGE
+
+// The empty window's welcome view: one click to start a document or open one.
+constexpr WelcomeRow kWelcome[] = {
+    {"WelcomeNewHtml", TR("New HTML"), 20, docs::command::NouveauHTMLClick},
+    {"WelcomeNewCss", TR("New CSS"), 21, docs::command::NouveauCSSClick},
+    {"WelcomeOpen", TR("Open"), 22, docs::command::OuvrirHCClick},
+};
+
 #undef TR
 
 }  // namespace
@@ -351,9 +368,16 @@ std::span<const PictureRow> pictures()
     return kPictures;
 }
 
+std::span<const WelcomeRow> welcomeButtons()
+{
+    return kWelcome;
+}
+
 std::vector<shell::CommandId> tableCommands()
 {
     std::vector<shell::CommandId> commands;
+    for (const WelcomeRow &row : kWelcome)
+        commands.push_back(row.command);
     for (const ButtonRow &button : kFileButtons)
         commands.push_back(button.command);
     for (const CommandTab &tab : kTabs) {

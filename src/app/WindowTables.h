@@ -73,6 +73,14 @@ struct PictureRow {
     const char *drawing;
 };
 
+// A button of the welcome view that fills the window while no document is open.
+struct WelcomeRow {
+    const char *name;  // object name
+    const char *caption;
+    int picture;
+    shell::CommandId command;
+};
+
 // Regions with their design sizes (pixels).
 struct RegionSizes {
     int topBarHeight = 112;                           // Panel1
@@ -100,6 +108,7 @@ std::span<const ButtonRow> fileCommandButtons();
 std::span<const CommandTab> commandTabs();
 std::span<const MenuEntry> menus();
 std::span<const PictureRow> pictures();
+std::span<const WelcomeRow> welcomeButtons();
 
 // Every command the buttons and menu items run, in table order: each must be registered before the
 // window is used.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
@@ -25,6 +26,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("quillforge"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    // The desktop entry's name ties the window to its entry; the icon is the one installed for that entry,
+    // built into the program as well so that a window started from anywhere shows it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillforge"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quillforge-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     // Beside the executable in a build, under <prefix>/share/quillforge once installed.
     const QString dataFolder = qf::app::resolveDataFolder(QApplication::applicationDirPath());

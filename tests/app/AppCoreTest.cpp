@@ -446,9 +446,10 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
             if (item.name)
                 check(item.name, item.command), ++items;
     }
-    EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
+    EXPECT_EQ(buttons, 13 + 13 + 14 + 3 + 11 + 17);
     // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
-    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2);
+    // File's session switch and View's preview in the web browser.
+    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2 + 2);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct)
@@ -460,7 +461,7 @@ TEST(WindowTables, ShortcutsAreDistinct)
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
             }
-    EXPECT_EQ(seen.size(), 30 + 4 + 5);
+    EXPECT_EQ(seen.size(), 30 + 4 + 5 + 1);
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable)
@@ -472,11 +473,11 @@ TEST(WindowTables, EveryPictureIsListedOnceAndDrawable)
         const auto drawing = parseDrawing(QString::fromUtf8(p.drawing), &error);
         EXPECT_TRUE(drawing && !drawing->empty()) << p.index << ": " << s(error);
     }
-    ASSERT_EQ(indices.size(), 45);
-    for (int i = 0; i < 45; ++i)
+    ASSERT_EQ(indices.size(), 46);
+    for (int i = 0; i < 46; ++i)
         EXPECT_EQ(indices[i], i);
     const auto inRange = [](const ButtonRow &b) {
-        return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 45);
+        return b.picture == kNoPicture || (b.picture >= 0 && b.picture < 46);
     };
     for (const ButtonRow &b : fileCommandButtons())
         EXPECT_TRUE(inRange(b)) << b.name;

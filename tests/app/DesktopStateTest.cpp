@@ -154,6 +154,19 @@ TEST(UserSettings, AnUnwritableFileIsReportedNotFatal)
     EXPECT_TRUE(settings.value(settings::kWordWrap).toBool()) << "the value stays for this run";
 }
 
+TEST(UserSettings, ASettingsFileThatCannotBeWrittenIsReportedAtTheStart)
+{
+    QTemporaryDir dir;
+    // A file where the settings folder should be: no user rights make that writable, even root's.
+    writeBytes(dir.filePath(QStringLiteral("quillforge")), "not a folder");
+    UserSettings settings(dir.filePath(QStringLiteral("quillforge/quillforge.conf")));
+    EXPECT_TRUE(settings.problem().contains(QStringLiteral("cannot be written"))) << settings.problem().toStdString();
+    EXPECT_EQ(settings.value(settings::kZoom, 2).toInt(), 2) << "the defaults are used";
+
+    // A folder that does not exist yet is made when saving: nothing to report.
+    EXPECT_TRUE(UserSettings(dir.filePath(QStringLiteral("new/folders/quillforge.conf"))).problem().isEmpty());
+}
+
 TEST(XdgPaths, FollowTheVariablesAndFallBackUnderHome)
 {
     const QByteArray config = qgetenv("XDG_CONFIG_HOME"), runtime = qgetenv("XDG_RUNTIME_DIR");

@@ -6,7 +6,10 @@
 #include "UserSettings.h"
 #include "WindowFixture.h"
 
+#include "shell/ui/QtDialogs.h"
+
 #include <QAction>
+#include <QColorDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +64,80 @@ private slots:
         QVERIFY(start());
         QVERIFY2(window->notice().contains(QStringLiteral("damaged")), qPrintable(window->notice()));
         QVERIFY(QFileInfo::exists(conf + QStringLiteral(".damaged")));
+    }
+
+    void aSettingsFileThatCannotBeWrittenStillStartsAndSaysSo()
+    {
+        stop();
+        // A file where the settings folder should be.
+        const QString folder = QFileInfo(qf::app::defaultSettingsFile()).absolutePath();
+        QDir(folder).removeRecursively();
+        writeFile(folder, "not a folder");
+        const bool started = start();
+        const QString notice = window->notice();
+        QFile::remove(folder);
+        QVERIFY(started);
+        QVERIFY2(notice.contains(QStringLiteral("cannot be written")), qPrintable(notice));
+    }
+
+    void theDialogsFolderAndCustomColoursSurviveARestart()
+    {
+        QCOMPARE(dialogs->remembered.lastFolder, QString());
+        QVERIFY(dialogs->remembered.customColours.isEmpty());
+        const QList<QColor> colours{QColor(0x12, 0x34, 0x56), QColor(Qt::white), QColor(0xAB, 0xCD, 0xEF)};
+        dialogs->remembered = {m_files.path(), colours};
+        QVERIFY(restart());
+        QCOMPARE(dialogs->remembered.lastFolder, m_files.path());
+        QCOMPARE(dialogs->remembered.customColours, colours);
+
+        // The colour picker itself behaves as before: it opens on black with the colours it was handed.
+        QVERIFY(run("NouveauHTMLClick"));
+        QVERIFY(run("btnColorClick"));
+        QCOMPARE(dialogs->shownOf(QStringLiteral("color")).value(0).initialColour, QColor(Qt::black));
+    }
+
+    void theRealDialogsGiveBackWhatTheyAreHanded()
+    {
+        qf::shell::QtDialogs real(window, QStringLiteral("Quillforge"));
+        QCOMPARE(real.memory().lastFolder, QString());
+        QVERIFY2(real.memory().customColours.isEmpty(), "slots the user never saw are not remembered");
+        QList<QColor> colours;
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            colours << QColor::fromRgb(i * 10, 255 - i * 10, 7);
+        real.restoreMemory({m_files.path(), colours});
+        QCOMPARE(real.memory().lastFolder, m_files.path());
+        QCOMPARE(real.memory().customColours, colours);
+        QCOMPARE(QColorDialog::customColor(3), colours[3]);
+
+        // A folder that vanished since is not where the next dialog opens.
+        qf::shell::QtDialogs again(window, QStringLiteral("Quillforge"));
+        again.restoreMemory({m_files.filePath(QStringLiteral("gone")), {}});
+        QCOMPARE(again.memory().lastFolder, QString());
+    }
+
+    void theSessionSwitchIsCheckedByDefaultAndRemembered()
+    {
+        QAction *item = window->parts().actions.value(QStringLiteral("RouvrirSession"));
+        QVERIFY(item->isCheckable());
+        QVERIFY(item->isChecked());
+        const QString a = file("kept.html");
+        window->openDocuments({a});
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!window->desktop().restoresSession());
+        QVERIFY(restart());
+        window->startUp({});
+        QVERIFY2(window->workspace().documents().isEmpty(), "switched off: nothing reopens");
+        item = window->parts().actions.value(QStringLiteral("RouvrirSession"));
+        QVERIFY(!item->isChecked());
+
+        // Through the command as well as the menu, and back on.
+        QVERIFY(run("RouvrirSessionClick"));
+        QVERIFY(item->isChecked());
+        window->openDocuments({a});
+        QVERIFY(restart());
+        window->startUp({});
+        QCOMPARE(window->workspace().documents().size(), 1);
     }
 
     void theWindowsPlaceSurvivesARestart()

@@ -53,6 +53,7 @@ const ExpectedButton kButtons[] = {
     {"btnUndo", "Panel3", "", "", "Undo", 40},
     {"btnRedo", "Panel3", "", "", "Redo", 41},
     {"btnRechercher", "Panel3", "", "", "Search", 39},
+    {"btnApercu", "Panel3", "", "", "Preview in the web browser", 45},
 
     {"btnH1", "TabSheet1", "Title", "", "Title <h>", -1},
     {"btnTexte", "TabSheet1", "Text", "", "Text <p>", -1},
@@ -140,6 +141,8 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Fichier", "Fermer", "Close active tab", "Ctrl+Shift+Q"},
     {"Fichier", "FermerAll", "Close all", ""},
     {"Fichier", "-", "", ""},
+    {"Fichier", "RouvrirSession", "Reopen the documents at the next start", ""},
+    {"Fichier", "-", "", ""},
     {"Fichier", "Quitter", "Close", "Ctrl+Shift+Alt+Q"},
     {"Edition", "Annuler", "Undo", "Ctrl+Z"},
     {"Edition", "Refaire", "Redo", "Ctrl+Shift+Z"},
@@ -169,6 +172,8 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Affichage", "-", "", ""},
     {"Affichage", "PlierTout", "Fold all", "Ctrl+Alt+F"},
     {"Affichage", "DeplierTout", "Unfold all", "Ctrl+Alt+U"},
+    {"Affichage", "-", "", ""},
+    {"Affichage", "ApercuNavigateur", "Preview in the web browser", "F12"},
     {"Commun", "Titreh1", "Title <h1>", "Ctrl+H"},
     {"Commun", "Textep", "Text <p>", "Ctrl+P"},
     {"Commun", "-", "", ""},
@@ -435,7 +440,7 @@ private slots:
 
     void picturesNeverBlank()
     {
-        for (int i = 0; i < 45; ++i) {
+        for (int i = 0; i < 46; ++i) {
             QVERIFY2(paintedPixels(picture(i)) > 8, qPrintable(QString::number(i)));
             QVERIFY2(paintedPixels(drawnPicture(i)) > 8, qPrintable(QString::number(i)));
         }
@@ -444,7 +449,7 @@ private slots:
         const QStringList paths = QIcon::themeSearchPaths();
         QIcon::setThemeSearchPaths({});
         QIcon::setThemeName(QStringLiteral("no-such-theme"));
-        for (int i = 0; i < 45; ++i) {
+        for (int i = 0; i < 46; ++i) {
             const PictureChoice choice = choosePicture(i);
             QCOMPARE(choice.source, PictureSource::Drawing);
             QVERIFY(paintedPixels(choice.icon) > 8);
@@ -495,6 +500,7 @@ private slots:
             {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "RefaireClick"},
             {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "QuitterClick"},
             {Qt::Key_F1, Qt::NoModifier, "AideClick"},
+            {Qt::Key_F12, Qt::NoModifier, "ApercuNavigateurClick"},
         };
         for (const auto &k : keys) {
             m_calls.clear();
@@ -528,8 +534,9 @@ private slots:
     void menuShortcutListFollowsTheMenus()
     {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 39);
+        QCOMPARE(keys.size(), 40);
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_F12)));
         QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
         QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));

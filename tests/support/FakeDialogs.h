@@ -74,6 +74,12 @@ struct FakeDialogs : qf::shell::Dialogs {
         return true;
     }
 
+    // What the dialogs remember: tests set it as a user's use of the dialogs would leave it, and read what
+    // the window handed back at its start.
+    qf::shell::DialogMemory remembered;
+    qf::shell::DialogMemory memory() const override { return remembered; }
+    void restoreMemory(const qf::shell::DialogMemory &memory) override { remembered = memory; }
+
     // The kinds of everything shown so far, e.g. {"message"}.
     QStringList kinds() const
     {

@@ -3,6 +3,7 @@
 // class derives from QObject and this, calls start() in init() and stop() in cleanup().
 
 #include "FakeDialogs.h"
+#include "FakeWebBrowser.h"
 #include "IsolatedHome.h"
 
 #include "DocumentEditor.h"
@@ -19,6 +20,7 @@
 class WindowFixture {
 public:
     FakeDialogs *dialogs = nullptr;
+    FakeWebBrowser *browser = nullptr;
     qf::app::TForm1 *window = nullptr;
 
     // A fresh window with fresh dialogs, its data folder `dataDir` (by default beside the test program, as
@@ -26,9 +28,11 @@ public:
     bool start(const QString &dataDir = QCoreApplication::applicationDirPath())
     {
         dialogs = new FakeDialogs;
+        browser = new FakeWebBrowser;
         qf::app::WindowContext context;
         context.dataDir = QDir(dataDir);
         context.dialogs = dialogs;
+        context.browser = browser;
         window = new qf::app::TForm1(context);
         window->show();
         return QTest::qWaitForWindowExposed(window);
@@ -39,6 +43,8 @@ public:
         window = nullptr;
         delete dialogs;
         dialogs = nullptr;
+        delete browser;
+        browser = nullptr;
     }
 
     qf::editor::DocumentEditor *active() const { return window->workspace().activeEditor(); }

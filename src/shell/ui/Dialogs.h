@@ -32,6 +32,12 @@ struct FindRequest {
     bool upwards = false;
 };
 
+// What the dialogs remember from one use to the next, which the window keeps between runs.
+struct DialogMemory {
+    QString lastFolder;           // where the last confirmed file dialog was; empty: nowhere yet
+    QList<QColor> customColours;  // the colour dialog's custom slots as the user left them; empty: untouched
+};
+
 class Dialogs {
 public:
     enum class Button { Ok, Abort, Yes, No, Cancel };
@@ -62,6 +68,10 @@ public:
     // time the user asks it to find, `onFind` runs with the request. Showing it again brings it to the front
     // with what it holds. Dialogs without a find dialog show nothing.
     virtual void showFindDialog(const FindHandler &onFind) { (void)onFind; }
+    // What the dialogs remember now, and the same handed back at the next start. Dialogs that remember
+    // nothing give an empty memory and ignore what they are handed.
+    virtual DialogMemory memory() const { return {}; }
+    virtual void restoreMemory(const DialogMemory &memory) { (void)memory; }
 };
 
 }  // namespace qf::shell

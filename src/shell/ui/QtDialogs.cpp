@@ -144,6 +144,29 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QList<
     return dialog.selectedColor();
 }
 
+DialogMemory QtDialogs::memory() const
+{
+    DialogMemory memory{m_lastDir, {}};
+    // Slots the dialog never filled are not the user's: they stay out, and the next start fills them again.
+    if (m_customColoursSet) {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            memory.customColours.append(QColorDialog::customColor(i));
+    }
+    return memory;
+}
+
+void QtDialogs::restoreMemory(const DialogMemory &memory)
+{
+    // A folder that is gone since would open the dialog nowhere: the home folder stays the start.
+    if (!memory.lastFolder.isEmpty() && QFileInfo(memory.lastFolder).isDir())
+        m_lastDir = memory.lastFolder;
+    if (!memory.customColours.isEmpty()) {
+        for (int i = 0; i < memory.customColours.size() && i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, memory.customColours[i]);
+        m_customColoursSet = true;
+    }
+}
+
 void QtDialogs::showFindDialog(const FindHandler &onFind)
 {
     m_onFind = onFind;

@@ -21,6 +21,8 @@ public:
     QString saveFile(const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) override;
     void showFindDialog(const FindHandler &onFind) override;
+    DialogMemory memory() const override;
+    void restoreMemory(const DialogMemory &memory) override;
 
     // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML Files (*.html *.htm);;All Files (*)".
     static QStringList qtNameFilters(const QString &filter);
