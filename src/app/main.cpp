@@ -30,7 +30,9 @@ int main(int argc, char *argv[])
     // built into the program as well so that a window started from anywhere shows it.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillforge"));
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    // Title bars and task lists need no more: with the 128 and 256 pixel pictures as well, the window's
+    // icon property grows so large that the window manager falls back to its generic picture.
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/quillforge-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
