@@ -44,6 +44,7 @@ class EditorStatus;
 class DebugLog;
 class HtmlEditing;
 class DesktopState;
+class ViewOptions;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
@@ -95,6 +96,8 @@ public:
     docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     // The status fields of the bottom strip.
     EditorStatus &editorStatus() const { return *m_status; }
+    // Zoom, word wrap and the show switches of every document.
+    ViewOptions &viewOptions() const { return *m_view; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();
 
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
     EditorStatus *m_status = nullptr;
     std::unique_ptr<EditingCommands> m_editingCommands;
+    ViewOptions *m_view = nullptr;
 };
 
 }  // namespace qf::app
