@@ -55,7 +55,7 @@ DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shel
       m_sessionFile(std::move(sessionFile)),
       m_recent(m_settings.value(settings::kRecentFiles).toStringList())
 {
-    m_recentMenu = new QMenu(QCoreApplication::translate("TForm1", "Recent files"), &fileMenu);
+    m_recentMenu = new QMenu(QCoreApplication::translate("TForm1", "&Recent files"), &fileMenu);
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     fileMenu.insertMenu(recentBefore, m_recentMenu);
     // Files come and go while the editor runs: their state is looked at each time the menu opens.
@@ -111,7 +111,7 @@ void DesktopState::rebuildRecentMenu()
         connect(action, &QAction::triggered, this, [this, path] { m_open(path); });
     }
     m_recentMenu->addSeparator();
-    QAction *clear = m_recentMenu->addAction(QCoreApplication::translate("TForm1", "Clear the list"));
+    QAction *clear = m_recentMenu->addAction(QCoreApplication::translate("TForm1", "&Clear the list"));
     clear->setObjectName(QStringLiteral("RecentFilesClear"));
     clear->setEnabled(!entries.isEmpty());
     connect(clear, &QAction::triggered, this, &DesktopState::clearRecentFiles);

@@ -139,7 +139,12 @@ QStringList EditorStatus::fieldTexts() const
     return texts;
 }
 
-void showModifiedMarks(docs::Workspace &workspace)
+QString markedWindowCaption(const QString &caption, bool modified)
+{
+    return modified ? QString::fromUtf8(kModifiedMark) + caption : caption;
+}
+
+void showModifiedMarks(docs::Workspace &workspace, QWidget &window)
 {
     QPixmap dot(16, 16);
     dot.fill(Qt::transparent);
@@ -151,18 +156,28 @@ void showModifiedMarks(docs::Workspace &workspace)
         painter.drawEllipse(QRectF(4, 4, 8, 8));
     }
     const QIcon mark(dot);
-    QObject::connect(
-        &workspace, &docs::Workspace::editorCreated, &workspace, [&workspace, mark](editor::DocumentEditor *editor) {
-            QObject::connect(editor, &QsciScintilla::modificationChanged, &workspace,
-                             [&workspace, editor, mark](bool modified) {
-                                 QTabWidget *tabs = workspace.pageControl();
-                                 for (int i = 0; i < tabs->count(); ++i) {
-                                     const docs::Document *document = workspace.documentOf(tabs->widget(i));
-                                     if (document && document->editor == editor)
-                                         tabs->setTabIcon(i, modified ? mark : QIcon());
-                                 }
-                             });
-        });
+    // The window caption names the active document; the mark in front of it follows that document.
+    const auto showCaption = [&workspace, window = QPointer(&window)] {
+        const editor::DocumentEditor *active = workspace.activeEditor();
+        if (window)
+            window->setWindowTitle(markedWindowCaption(workspace.windowCaption(), active && active->isModified()));
+    };
+    showCaption();
+    QObject::connect(&workspace, &docs::Workspace::windowCaptionChanged, &window, showCaption);
+    QObject::connect(&workspace, &docs::Workspace::editorCreated, &workspace,
+                     [&workspace, &window, mark, showCaption](editor::DocumentEditor *editor) {
+                         QObject::connect(editor, &QsciScintilla::modificationChanged, &window,
+                                          [&workspace, editor, mark, showCaption](bool modified) {
+                                              QTabWidget *tabs = workspace.pageControl();
+                                              for (int i = 0; i < tabs->count(); ++i) {
+                                                  const docs::Document *document =
+                                                      workspace.documentOf(tabs->widget(i));
+                                                  if (document && document->editor == editor)
+                                                      tabs->setTabIcon(i, modified ? mark : QIcon());
+                                              }
+                                              showCaption();
+                                          });
+                     });
 }
 
 }  // namespace qf::app

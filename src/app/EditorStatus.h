@@ -46,8 +46,14 @@ private:
     QList<QLabel *> m_fields;
 };
 
-// Marks the tab of every document with unsaved changes with a dot beside its caption (the caption text stays
-// the document's name).
-void showModifiedMarks(docs::Workspace &workspace);
+// What goes in front of the window caption while the active document has unsaved changes.
+inline constexpr char kModifiedMark[] = "\u2022 ";
+
+// The window caption as shown: `caption` (which names the document), marked when `modified`.
+QString markedWindowCaption(const QString &caption, bool modified);
+
+// Marks the tab of every document with unsaved changes with a dot beside its caption, and the window
+// caption while the active document has them (the caption text stays the document's name).
+void showModifiedMarks(docs::Workspace &workspace, QWidget &window);
 
 }  // namespace qf::app

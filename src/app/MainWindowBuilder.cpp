@@ -35,6 +35,23 @@ QString translated(const char *text)
     return QCoreApplication::translate(kTranslationContext, text);
 }
 
+QList<QKeySequence> itemShortcuts(const MenuItemRow &item)
+{
+    if (!*item.shortcut)
+        return {};
+    return QKeySequence::listFromString(QString::fromLatin1(item.shortcut), QKeySequence::PortableText);
+}
+
+// The line that tells a button apart from another announced alike, after a line feed; empty for most.
+QString accessibleNote(const char *button)
+{
+    for (const AccessibleNote &note : accessibleNotes()) {
+        if (qstrcmp(note.button, button) == 0)
+            return u'\n' + translated(note.note);
+    }
+    return {};
+}
+
 QString commandName(shell::CommandId command)
 {
     return QString::fromLatin1(command.name().data(), qsizetype(command.name().size()));
@@ -199,7 +216,7 @@ private:
         const QString hint = fullHint(row, translated);
         b->setToolTip(hint);
         b->setAccessibleName(caption.isEmpty() ? translated(row.hint) : caption);
-        b->setAccessibleDescription(hint);
+        b->setAccessibleDescription(hint + accessibleNote(row.name));
         b->installEventFilter(m_hints);
         connectDispatch(b, &QPushButton::clicked, row.command);
         m_parts.buttons.insert(b->objectName(), b);
@@ -239,8 +256,7 @@ private:
                 QAction *action = menu->addAction(translated(item.caption));
                 action->setObjectName(QString::fromLatin1(item.name));
                 action->setProperty("handler", commandName(item.command));
-                if (*item.shortcut)
-                    action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
+                action->setShortcuts(itemShortcuts(item));
                 if (item.applicationWide)
                     action->setShortcutContext(Qt::ApplicationShortcut);
                 connectDispatch(action, &QAction::triggered, item.command);
@@ -281,8 +297,8 @@ QList<QKeySequence> menuShortcuts()
     QList<QKeySequence> keys;
     for (const MenuEntry &menu : menus()) {
         for (const MenuItemRow &item : menu.items) {
-            if (item.name && *item.shortcut)
-                keys.append(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
+            if (item.name)
+                keys.append(itemShortcuts(item));
         }
     }
     return keys;

@@ -58,7 +58,7 @@ struct WindowParts {
 // open maximised with the "Common" tab in front; its caption is the application title.
 WindowParts buildMainWindow(QMainWindow &window, Dispatch dispatch);
 
-// Every shortcut that a menu item shows, in table order.
+// Every shortcut of the menu items (an item's second keys included), in table order.
 QList<QKeySequence> menuShortcuts();
 
 }  // namespace qf::app

@@ -25,6 +25,8 @@
 #include "TFormPropos.h"
 #include "WebBrowser.h"
 #include "WelcomeView.h"
+#include "ViewCommandIds.h"
+#include "ViewOptions.h"
 #include "charsets/ui/CharsetBar.h"
 #include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
@@ -83,7 +85,6 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     setAcceptDrops(true);
     buildLayout();
     m_workspace = new docs::Workspace(m_pageControl2, *m_highlighters, QString::fromLatin1(kApplicationTitle), this);
-    connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, &QWidget::setWindowTitle);
     buildEditingParts();
     // Menu shortcuts must reach the menus while an editor has the focus.
     const QList<QKeySequence> shortcuts = menuShortcuts();
@@ -102,11 +103,6 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     m_htmlEditing->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_htmlEditing,
             [this](editor::DocumentEditor *editor) { m_htmlEditing->attach(*editor); });
-    // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
-    std::vector<shell::CommandId> wired = tableCommands();
-    for (const snippets::PaletteEntry &entry : snippets::palette())
-        wired.push_back(shell::CommandId(entry.handler));
-    m_commands->requireAll(wired);
     if (!context.recoveryFolder.isEmpty())
         m_recovery = std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder,
                                                              [this](const QString &text) { showNotice(text); });
@@ -130,6 +126,15 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         [this] { return m_desktop->recentFiles().entries(); }, openFile);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, m_welcome, &WelcomeView::follow);
     connect(m_desktop.get(), &DesktopState::recentFilesChanged, m_welcome, &WelcomeView::refreshRecent);
+    m_view = new ViewOptions(*m_commands, m_desktop->settings(), this);
+    m_view->showStateIn(m_parts.actions);
+    connect(m_workspace, &docs::Workspace::editorCreated, m_view,
+            [this](editor::DocumentEditor *editor) { m_view->attach(*editor); });
+    // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
+    std::vector<shell::CommandId> wired = tableCommands();
+    for (const snippets::PaletteEntry &entry : snippets::palette())
+        wired.push_back(shell::CommandId(entry.handler));
+    m_commands->requireAll(wired);
 }
 
 TForm1::~TForm1() = default;
@@ -155,6 +160,7 @@ void TForm1::registerCommands()
     docs::registerNewDocumentCommands(
         *m_commands, {*m_workspace, *m_dialogs, m_dataDir, [] { return QDateTime::currentDateTime(); }});
     m_commands->add(command::QuitterClick, [this](QObject *) { close(); });
+    m_commands->add(command::RetourTexteClick, [this](QObject *) { focusActiveEditor(); });
     m_commands->add(command::AideClick,
                     [this](QObject *) { openHelpPage(m_dataDir.filePath(QString::fromLatin1(kHelpPagePath))); });
     m_commands->add(command::AproposClick, [this](QObject *) {
@@ -238,7 +244,7 @@ void TForm1::buildEditingParts()
     QHBoxLayout *strip = bottomStripLayout();
     strip->addStretch(1);
     strip->addWidget(m_status);
-    showModifiedMarks(*m_workspace);
+    showModifiedMarks(*m_workspace, *this);
     // Whatever made a document active (New, Open, a drop, start-up, closing the tab in front), the next key
     // goes to its text rather than to the button or menu that did it.
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, [this] { focusActiveEditor(); });

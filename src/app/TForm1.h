@@ -47,6 +47,7 @@ class DesktopState;
 class BrowserPreview;
 class WebBrowser;
 class WelcomeView;
+class ViewOptions;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
@@ -99,6 +100,8 @@ public:
     docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     // The status fields of the bottom strip.
     EditorStatus &editorStatus() const { return *m_status; }
+    // Zoom, word wrap and the show switches of every document.
+    ViewOptions &viewOptions() const { return *m_view; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();
     // What the document area shows while no document is open.
@@ -145,6 +148,7 @@ private:
     WebBrowser *m_browser;
     BrowserPreview *m_preview = nullptr;
     WelcomeView *m_welcome = nullptr;
+    ViewOptions *m_view = nullptr;
 };
 
 }  // namespace qf::app

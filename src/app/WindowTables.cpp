@@ -2,6 +2,7 @@
 
 #include "AppCommandIds.h"
 #include "HtmlEditingCommandIds.h"
+#include "ViewCommandIds.h"
 #include "charsets/core/CharsetCommandIds.h"
 #include "documents/core/DocumentCommandIds.h"
 #include "editing/core/EditingCommandIds.h"
@@ -153,6 +154,14 @@ constexpr ButtonRow kCss[] = {
         snippets::command::btnDroitCssClick),
 };
 
+// Buttons with the same name and hint as another: "Comment" on two tabs, "Insert a text box" twice.
+constexpr AccessibleNote kAccessibleNotes[] = {
+    {"btnCom", TR("HTML comment <!-- -->")},
+    {"btnComCss", TR("CSS comment /* */")},
+    {"btnBoiteTexte", TR("One-line text field <input type=\"text\">")},
+    {"btnTextArea", TR("Text area of several lines <textarea>")},
+};
+
 constexpr CommandTab kTabs[] = {
     {"TabSheet1", TR("Common"), kCommon},
     {"TabSheet2", TR("Specialized"), kSpecialized},
@@ -164,104 +173,118 @@ constexpr CommandTab kTabs[] = {
 constexpr MenuItemRow separator{nullptr, nullptr, nullptr, {}, false};
 
 constexpr MenuItemRow kFileMenu[] = {
-    {"NouveauHTML", TR("New HTML"), "Ctrl+N", docs::command::NouveauHTMLClick, false},
-    {"NouveauXHTML", TR("New XHTML"), "Ctrl+Shift+X", docs::command::NouveauXHTMLClick, false},
-    {"NouveauCSS", TR("New CSS"), "Ctrl+Shift+N", docs::command::NouveauCSSClick, false},
-    {"NouceauXML", TR("New XML"), "Ctrl+Shift+M", docs::command::NouceauXMLClick, false},
-    {"MenuItem2", TR("New JavaScript"), "Ctrl+Shift+J", docs::command::MenuItem2Click, false},
+    {"NouveauHTML", TR("&New HTML"), "Ctrl+N", docs::command::NouveauHTMLClick, false},
+    {"NouveauXHTML", TR("New &XHTML"), "Ctrl+Shift+X", docs::command::NouveauXHTMLClick, false},
+    {"NouveauCSS", TR("N&ew CSS"), "Ctrl+Shift+N", docs::command::NouveauCSSClick, false},
+    {"NouceauXML", TR("New X&ML"), "Ctrl+Shift+M", docs::command::NouceauXMLClick, false},
+    {"MenuItem2", TR("New &JavaScript"), "Ctrl+Shift+J", docs::command::MenuItem2Click, false},
     separator,
-    {"OuvrirHC", TR("Open"), "Ctrl+O", docs::command::OuvrirHCClick, false},
+    {"OuvrirHC", TR("&Open"), "Ctrl+O", docs::command::OuvrirHCClick, false},
     separator,
-    {"Enregistrer", TR("Save"), "Ctrl+S", docs::command::EnregistrerClick, false},
-    {"MenuItem1", TR("Save All"), "Ctrl+Shift+S", docs::command::MenuItem1Click, false},
+    {"Enregistrer", TR("&Save"), "Ctrl+S", docs::command::EnregistrerClick, false},
+    {"MenuItem1", TR("Save &All"), "Ctrl+Shift+S", docs::command::MenuItem1Click, false},
     separator,
-    {"Fermer", TR("Close active tab"), "Ctrl+Shift+Q", docs::command::FermerClick, false},
-    {"FermerAll", TR("Close all"), "", docs::command::FermerAllClick, false},
+    {"Fermer", TR("Close active &tab"), "Ctrl+Shift+Q", docs::command::FermerClick, false},
+    {"FermerAll", TR("Close a&ll"), "", docs::command::FermerAllClick, false},
     separator,
     // A switch: its item carries a check mark.
-    {"RouvrirSession", TR("Reopen the documents at the next start"), "", command::RouvrirSessionClick, false},
+    {"RouvrirSession", TR("Reo&pen the documents at the next start"), "", command::RouvrirSessionClick, false},
     separator,
-    {"Quitter", TR("Close"), "Ctrl+Shift+Alt+Q", command::QuitterClick, false},
+    {"Quitter", TR("&Close"), "Ctrl+Shift+Alt+Q", command::QuitterClick, false},
 };
 
 constexpr MenuItemRow kEditMenu[] = {
-    {"Annuler", TR("Undo"), "Ctrl+Z", docs::command::AnnulerClick, false},
-    {"Refaire", TR("Redo"), "Ctrl+Shift+Z", docs::command::RefaireClick, false},
+    {"Annuler", TR("&Undo"), "Ctrl+Z", docs::command::AnnulerClick, false},
+    {"Refaire", TR("&Redo"), "Ctrl+Shift+Z", docs::command::RefaireClick, false},
     separator,
-    {"Rechercher", TR("Search"), "Ctrl+F", docs::command::RechercherClick, false},
+    {"Rechercher", TR("&Search"), "Ctrl+F", docs::command::RechercherClick, false},
     separator,
-    {"Couper", TR("Cut"), "Ctrl+X", docs::command::CouperClick, false},
-    {"Copier", TR("Copy"), "Ctrl+C", docs::command::CopierClick, false},
-    {"Coller", TR("Paste"), "Ctrl+V", docs::command::CollerClick, false},
-    {"Supprimer", TR("Delete"), "Del", docs::command::SupprimerClick, false},
+    {"Couper", TR("Cu&t"), "Ctrl+X", docs::command::CouperClick, false},
+    {"Copier", TR("&Copy"), "Ctrl+C", docs::command::CopierClick, false},
+    {"Coller", TR("&Paste"), "Ctrl+V", docs::command::CollerClick, false},
+    {"Supprimer", TR("&Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
-    {"SelectAll", TR("Select all"), "Ctrl+A", docs::command::SelectAllClick, false},
+    {"SelectAll", TR("Select &all"), "Ctrl+A", docs::command::SelectAllClick, false},
     // Daily editing: repeating the last search and moving between documents from the keyboard.
     separator,
-    {"FindNext", TR("Find next"), "F3", editing::command::FindNextClick, false},
-    {"FindPrevious", TR("Find previous"), "Shift+F3", editing::command::FindPreviousClick, false},
+    {"FindNext", TR("Find &next"), "F3", editing::command::FindNextClick, false},
+    {"FindPrevious", TR("Find pre&vious"), "Shift+F3", editing::command::FindPreviousClick, false},
     separator,
-    {"NextDocument", TR("Next document"), "Ctrl+PgDown", editing::command::NextDocumentClick, false},
-    {"PreviousDocument", TR("Previous document"), "Ctrl+PgUp", editing::command::PreviousDocumentClick, false},
+    {"NextDocument", TR("Ne&xt document"), "Ctrl+PgDown; Ctrl+Tab", editing::command::NextDocumentClick, false},
+    {"PreviousDocument", TR("Previous docu&ment"), "Ctrl+PgUp; Ctrl+Shift+Tab", editing::command::PreviousDocumentClick,
+     false},
     separator,
-    {"BaliseAssociee", TR("Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
-    {"ContenuElement", TR("Select element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
-    {"CompleterIci", TR("Complete here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
+    {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
+    {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
+    {"CompleterIci", TR("Comp&lete here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
 };
 
-// The first four are switches: their items carry a check mark.
+// The first four and the word wrap and show items are switches: their items carry a check mark.
 constexpr MenuItemRow kViewMenu[] = {
-    {"FermerBalises", TR("Close tags automatically"), "", command::FermerBalisesClick, false},
-    {"SurlignerBalises", TR("Highlight matching tags"), "", command::SurlignerBalisesClick, false},
-    {"MargePliage", TR("Fold margin"), "", command::MargePliageClick, false},
-    {"CompletionAuto", TR("Complete automatically"), "", command::CompletionAutoClick, false},
+    {"FermerBalises", TR("&Close tags automatically"), "", command::FermerBalisesClick, false},
+    {"SurlignerBalises", TR("&Highlight matching tags"), "", command::SurlignerBalisesClick, false},
+    {"MargePliage", TR("Fold &margin"), "", command::MargePliageClick, false},
+    {"CompletionAuto", TR("Complete &automatically"), "", command::CompletionAutoClick, false},
     separator,
-    {"PlierTout", TR("Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
-    {"DeplierTout", TR("Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
+    {"PlierTout", TR("&Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
+    {"DeplierTout", TR("&Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
+    // Zoom and the display switches apply to every document and are kept between runs.
     separator,
-    {"ApercuNavigateur", TR("Preview in the web browser"), "F12", command::ApercuNavigateurClick, false},
+    {"ZoomAvant", TR("&Zoom in"), "Ctrl++; Ctrl+=", command::ZoomAvantClick, false},
+    {"ZoomArriere", TR("Zoom &out"), "Ctrl+-", command::ZoomArriereClick, false},
+    {"ZoomNormal", TR("&Normal size"), "Ctrl+0", command::ZoomNormalClick, false},
+    separator,
+    {"RetourLigne", TR("&Word wrap"), "", command::RetourLigneClick, false},
+    {"MontrerEspaces", TR("Show white &space"), "", command::MontrerEspacesClick, false},
+    {"MontrerFinsLigne", TR("Show line &breaks"), "", command::MontrerFinsLigneClick, false},
+    separator,
+    // From a button, a tab or the palette, the keyboard goes back to the document.
+    {"RetourTexte", TR("Back to the &text"), "Esc", command::RetourTexteClick, false},
+    separator,
+    {"ApercuNavigateur", TR("&Preview in the web browser"), "F12", command::ApercuNavigateurClick, false},
 };
 
 constexpr MenuItemRow kCommonMenu[] = {
-    {"Titreh1", TR("Title <h1>"), "Ctrl+H", snippets::command::Titreh1Click, false},
-    {"Textep", TR("Text <p>"), "Ctrl+P", snippets::command::TextepClick, false},
+    {"Titreh1", TR("&Title <h1>"), "Ctrl+H", snippets::command::Titreh1Click, false},
+    {"Textep", TR("Te&xt <p>"), "Ctrl+P", snippets::command::TextepClick, false},
     separator,
-    {"br", TR("Line break <br>"), "Ctrl+B", snippets::command::brClick, false},
+    {"br", TR("&Line break <br>"), "Ctrl+B", snippets::command::brClick, false},
     separator,
-    {"Gras", TR("Bold"), "Ctrl+G", snippets::command::GrasClick, false},
-    {"Italic", TR("Italic"), "Ctrl+I", snippets::command::ItalicClick, false},
-    {"Souligner", TR("Underline"), "Ctrl+U", snippets::command::SoulignerClick, false},
-    {"Strong", TR("Strong"), "Ctrl+Shift+G", snippets::command::StrongClick, false},
+    {"Gras", TR("&Bold"), "Ctrl+G", snippets::command::GrasClick, false},
+    {"Italic", TR("&Italic"), "Ctrl+I", snippets::command::ItalicClick, false},
+    {"Souligner", TR("&Underline"), "Ctrl+U", snippets::command::SoulignerClick, false},
+    {"Strong", TR("&Strong"), "Ctrl+Shift+G", snippets::command::StrongClick, false},
     separator,
-    {"AlignG", TR("Left alignment"), "Ctrl+L", snippets::command::AlignGClick, false},
-    {"AlignC", TR("Centered Alignment"), "Ctrl+E", snippets::command::AlignCClick, false},
-    {"AlignD", TR("Right alignment"), "Ctrl+R", snippets::command::AlignDClick, false},
-    {"AlignJ", TR("Justified alignment"), "Ctrl+J", snippets::command::AlignJClick, false},
+    {"AlignG", TR("Le&ft alignment"), "Ctrl+L", snippets::command::AlignGClick, false},
+    {"AlignC", TR("&Centered Alignment"), "Ctrl+E", snippets::command::AlignCClick, false},
+    {"AlignD", TR("&Right alignment"), "Ctrl+R", snippets::command::AlignDClick, false},
+    {"AlignJ", TR("&Justified alignment"), "Ctrl+J", snippets::command::AlignJClick, false},
 };
 
 constexpr MenuItemRow kToolsMenu[] = {
-    {"MenuOpenWin", TR("Open charset=windows-1252"), "", charsets::command::MenuOpenWinClick, false},
-    {"MenuOpenIso1", TR("Open charset=iso-8859-1"), "", charsets::command::MenuOpenIso1Click, false},
-    {"MenuOpenIso15", TR("Open charset=iso-8859-15"), "", charsets::command::MenuOpenIso15Click, false},
+    {"MenuOpenWin", TR("&Open charset=windows-1252"), "", charsets::command::MenuOpenWinClick, false},
+    {"MenuOpenIso1", TR("Open charset=iso-8859-&1"), "", charsets::command::MenuOpenIso1Click, false},
+    {"MenuOpenIso15", TR("Open charset=iso-8859-1&5"), "", charsets::command::MenuOpenIso15Click, false},
     separator,
-    {"ConverstionCharsetWin", TR("Windows-1252-utf-8 charset conversion"), "",
+    {"ConverstionCharsetWin", TR("&Windows-1252-utf-8 charset conversion"), "",
      charsets::command::ConverstionCharsetWinClick, false},
-    {"ConverstionCharsetIso1", TR("Iso-8859-1-utf-8 charset conversion"), "",
+    {"ConverstionCharsetIso1", TR("&Iso-8859-1-utf-8 charset conversion"), "",
      charsets::command::ConverstionCharsetIso1Click, false},
-    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 charset conversion"), "",
+    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 &charset conversion"), "",
      charsets::command::ConverstionCharsetIso15Click, false},
 };
 
 constexpr MenuItemRow kHelpMenu[] = {
     // Help must open from anywhere, also while a dialog or a document editor has the focus.
-    {"Aide", TR("Help"), "F1", command::AideClick, true},
+    {"Aide", TR("&Help"), "F1", command::AideClick, true},
     separator,
-    {"Apropos", TR("About"), "", command::AproposClick, false},
+    {"Apropos", TR("&About"), "", command::AproposClick, false},
 };
 
 constexpr MenuEntry kMenus[] = {
-    {"Fichier", TR("File"), kFileMenu},    {"Edition", TR("Edition"), kEditMenu}, {"Affichage", TR("View"), kViewMenu},
-    {"Commun", TR("Common"), kCommonMenu}, {"Outils", TR("Tools"), kToolsMenu},   {"AideMenu", TR("Help"), kHelpMenu},
+    {"Fichier", TR("&File"), kFileMenu},   {"Edition", TR("&Edition"), kEditMenu},
+    {"Affichage", TR("&View"), kViewMenu}, {"Commun", TR("&Common"), kCommonMenu},
+    {"Outils", TR("&Tools"), kToolsMenu},  {"AideMenu", TR("&Help"), kHelpMenu},
 };
 
 // Shared outline of the "new document" pictures: a page with a folded corner.
@@ -366,6 +389,10 @@ std::span<const MenuEntry> menus()
 std::span<const PictureRow> pictures()
 {
     return kPictures;
+}
+std::span<const AccessibleNote> accessibleNotes()
+{
+    return kAccessibleNotes;
 }
 
 std::span<const WelcomeRow> welcomeButtons()

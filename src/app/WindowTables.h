@@ -42,17 +42,25 @@ struct ButtonRow {
     shell::CommandId command;
 };
 
+// A line added to a button's accessible description (its hint stays as it is) where two buttons would
+// otherwise be announced alike: it says what sets this one apart.
+struct AccessibleNote {
+    const char *button;  // object name
+    const char *note;
+};
+
 struct CommandTab {
     const char *name;  // tab sheet object name
     const char *caption;
     std::span<const ButtonRow> buttons;
 };
 
-// A menu row; a null name is a separator line.
+// A menu row; a null name is a separator line. Captions mark their access key with "&" (Alt + the letter
+// when the menu is open); no two items of a menu, nor two menus of the bar, share one.
 struct MenuItemRow {
     const char *name;
     const char *caption;
-    const char *shortcut;  // QKeySequence portable text, "" for none
+    const char *shortcut;  // QKeySequence portable text, "" for none; several keys "; "-separated, the first shown
     shell::CommandId command;
     bool applicationWide;  // the shortcut works whatever window or control has the focus
 };
@@ -109,6 +117,7 @@ std::span<const CommandTab> commandTabs();
 std::span<const MenuEntry> menus();
 std::span<const PictureRow> pictures();
 std::span<const WelcomeRow> welcomeButtons();
+std::span<const AccessibleNote> accessibleNotes();
 
 // Every command the buttons and menu items run, in table order: each must be registered before the
 // window is used.

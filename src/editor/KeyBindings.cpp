@@ -19,6 +19,8 @@ bool isStandardEditingCommand(QsciCommand::Command command)
     case QsciCommand::Paste:
     case QsciCommand::SelectAll:
     case QsciCommand::Delete:
+    // Esc closes the editor's completion list and call tips before anything else may have it.
+    case QsciCommand::Cancel:
         return true;
     default:
         return false;

@@ -5,7 +5,7 @@
 // the editor also binds (Ctrl+L "cut line", Ctrl+U "lower case") would do the editor's thing while the
 // menu prints its own. Those bindings are removed per editor; the standard editing keys (undo, redo, cut,
 // copy, paste, select all, delete) stay the editor's, and the menu items with the same keys act on the
-// same editor anyway.
+// same editor anyway. So does Esc, which closes the editor's completion list and call tips.
 
 #include <QKeySequence>
 #include <QList>

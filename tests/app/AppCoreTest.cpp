@@ -64,6 +64,8 @@ QStringList windowTexts()
             if (item.name)
                 texts << QString::fromLatin1(item.caption);
     }
+    for (const AccessibleNote &note : accessibleNotes())
+        texts << QString::fromLatin1(note.note);
     texts.removeDuplicates();
     return texts;
 }
@@ -449,7 +451,13 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
     EXPECT_EQ(buttons, 13 + 13 + 14 + 3 + 11 + 17);
     // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
     // File's session switch and View's preview in the web browser.
-    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2 + 2);
+    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 13 + 11 + 6 + 2 + 2);
+}
+
+// Every key of every item, the second keys of an item included.
+static QStringList shortcutKeys(const MenuItemRow &item)
+{
+    return QString::fromLatin1(item.shortcut).split(QStringLiteral("; "), Qt::SkipEmptyParts);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct)
@@ -457,11 +465,23 @@ TEST(WindowTables, ShortcutsAreDistinct)
     QSet<QString> seen;
     for (const MenuEntry &menu : menus())
         for (const MenuItemRow &item : menu.items)
-            if (item.name && *item.shortcut) {
-                EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
-                seen.insert(item.shortcut);
-            }
-    EXPECT_EQ(seen.size(), 30 + 4 + 5 + 1);
+            if (item.name)
+                for (const QString &key : shortcutKeys(item)) {
+                    EXPECT_FALSE(seen.contains(key)) << s(key);
+                    seen.insert(key);
+                }
+    // Ctrl+Tab and Ctrl+Shift+Tab beside Ctrl+PgDown and Ctrl+PgUp; zoom (two keys in), out, normal; Esc; F12.
+    EXPECT_EQ(seen.size(), 30 + 4 + 5 + 2 + 4 + 1 + 1);
+}
+
+TEST(WindowTables, NotesGoToButtonsThatExist)
+{
+    QSet<QString> buttons;
+    for (const CommandTab &tab : commandTabs())
+        for (const ButtonRow &b : tab.buttons)
+            buttons.insert(QString::fromLatin1(b.name));
+    for (const AccessibleNote &note : accessibleNotes())
+        EXPECT_TRUE(buttons.contains(QString::fromLatin1(note.button))) << note.button;
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable)
@@ -519,16 +539,22 @@ TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton)
     const QString page = QString::fromUtf8(readFile(QStringLiteral(QF_SOURCE_DIR "/aide/index.html")));
     ASSERT_FALSE(page.isEmpty());
     const auto escaped = [](const char *text) { return QString::fromLatin1(text).toHtmlEscaped(); };
+    // The page names menus and items as the user reads them, without the access key's mark.
+    const auto caption = [](const char *text) {
+        return QString::fromLatin1(text)
+            .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(u'&')
+            .replace(u'\x01', u'&')
+            .toHtmlEscaped();
+    };
     for (const MenuEntry &menu : menus()) {
-        EXPECT_TRUE(page.contains(escaped(menu.title))) << menu.title;
+        EXPECT_TRUE(page.contains(caption(menu.title))) << menu.title;
         for (const MenuItemRow &item : menu.items) {
             if (!item.name)
                 continue;
-            EXPECT_TRUE(page.contains(escaped(item.caption))) << item.caption;
-            if (*item.shortcut) {
-                EXPECT_TRUE(page.contains(QStringLiteral("<kbd>%1</kbd>").arg(escaped(item.shortcut))))
-                    << item.shortcut;
-            }
+            EXPECT_TRUE(page.contains(caption(item.caption))) << item.caption;
+            for (const QString &key : shortcutKeys(item))
+                EXPECT_TRUE(page.contains(QStringLiteral("<kbd>%1</kbd>").arg(key.toHtmlEscaped()))) << s(key);
         }
     }
     const auto button = [&](const ButtonRow &b) {

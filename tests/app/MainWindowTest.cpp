@@ -1,8 +1,10 @@
 // The main window shell as the user meets it: every control and menu item under its name with its texts,
 // pictures and shortcut, each wired to its handler; the layout at the design size and when it grows; menu
-// shortcuts reaching the menus while a document editor has the focus.
+// shortcuts reaching the menus while a document editor has the focus; menus opening with Alt and their
+// access key.
 
 #include "MainWindowBuilder.h"
+#include "Mnemonics.h"
 #include "Pictures.h"
 #include "editor/KeyBindings.h"
 
@@ -123,7 +125,15 @@ struct ExpectedMenuItem {
     const char *menu;
     const char *name;  // "-" for a separator
     const char *caption;
-    const char *shortcut;  // as users read it in the menu
+    const char *shortcut;  // as users read it in the menu; a second key after "; "
+};
+
+// Buttons that would be announced alike get a line more in their accessible description.
+const std::pair<const char *, const char *> kAccessibleNotes[] = {
+    {"btnCom", "HTML comment <!-- -->"},
+    {"btnComCss", "CSS comment /* */"},
+    {"btnBoiteTexte", "One-line text field <input type=\"text\">"},
+    {"btnTextArea", "Text area of several lines <textarea>"},
 };
 
 const ExpectedMenuItem kMenuItems[] = {
@@ -159,8 +169,8 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Edition", "FindNext", "Find next", "F3"},
     {"Edition", "FindPrevious", "Find previous", "Shift+F3"},
     {"Edition", "-", "", ""},
-    {"Edition", "NextDocument", "Next document", "Ctrl+PgDown"},
-    {"Edition", "PreviousDocument", "Previous document", "Ctrl+PgUp"},
+    {"Edition", "NextDocument", "Next document", "Ctrl+PgDown; Ctrl+Tab"},
+    {"Edition", "PreviousDocument", "Previous document", "Ctrl+PgUp; Ctrl+Shift+Tab"},
     {"Edition", "-", "", ""},
     {"Edition", "BaliseAssociee", "Go to matching tag", "Ctrl+Shift+K"},
     {"Edition", "ContenuElement", "Select element content", "Ctrl+Shift+E"},
@@ -174,6 +184,15 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Affichage", "DeplierTout", "Unfold all", "Ctrl+Alt+U"},
     {"Affichage", "-", "", ""},
     {"Affichage", "ApercuNavigateur", "Preview in the web browser", "F12"},
+    {"Affichage", "ZoomAvant", "Zoom in", "Ctrl++; Ctrl+="},
+    {"Affichage", "ZoomArriere", "Zoom out", "Ctrl+-"},
+    {"Affichage", "ZoomNormal", "Normal size", "Ctrl+0"},
+    {"Affichage", "-", "", ""},
+    {"Affichage", "RetourLigne", "Word wrap", ""},
+    {"Affichage", "MontrerEspaces", "Show white space", ""},
+    {"Affichage", "MontrerFinsLigne", "Show line breaks", ""},
+    {"Affichage", "-", "", ""},
+    {"Affichage", "RetourTexte", "Back to the text", "Esc"},
     {"Commun", "Titreh1", "Title <h1>", "Ctrl+H"},
     {"Commun", "Textep", "Text <p>", "Ctrl+P"},
     {"Commun", "-", "", ""},
@@ -200,10 +219,22 @@ const ExpectedMenuItem kMenuItems[] = {
     {"AideMenu", "Apropos", "About", ""},
 };
 
-QKeySequence expectedShortcut(const QString &text)
+QList<QKeySequence> expectedShortcuts(const char *text)
 {
+    QList<QKeySequence> keys;
     // The table writes "Delete" and "Ctrl+Shift+Alt+Q"; Qt spells the first "Del" and accepts any order.
-    return QKeySequence(text == QLatin1String("Delete") ? QStringLiteral("Del") : text, QKeySequence::PortableText);
+    for (const QString &key : QString::fromLatin1(text).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        keys << QKeySequence(key == QLatin1String("Delete") ? QStringLiteral("Del") : key, QKeySequence::PortableText);
+    return keys;
+}
+
+QString accessibleNote(const char *button)
+{
+    for (const auto &[name, note] : kAccessibleNotes) {
+        if (qstrcmp(name, button) == 0)
+            return u'\n' + QString::fromUtf8(note);
+    }
+    return {};
 }
 
 // Pixels painted by an icon at 16 x 16: a blank picture paints none.
@@ -272,7 +303,7 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
-        QCOMPARE(accessible->text(QAccessible::Description), hint);
+        QCOMPARE(accessible->text(QAccessible::Description), hint + accessibleNote(r.name));
         QVERIFY(accessible->actionInterface());
         if (r.picture >= 0) {
             QCOMPARE(button->icon().cacheKey(), picture(r.picture).cacheKey());
@@ -304,8 +335,8 @@ private slots:
         QCOMPARE(m_parts.actions.value(r.name), action);
         auto *menu = m_parts.menus.value(r.menu);
         QVERIFY(menu && menu->actions().contains(action));
-        QCOMPARE(action->text(), QString::fromUtf8(r.caption));
-        QCOMPARE(action->shortcut(), *r.shortcut ? expectedShortcut(r.shortcut) : QKeySequence());
+        QCOMPARE(qf::test::withoutMnemonic(action->text()), QString::fromUtf8(r.caption));
+        QCOMPARE(action->shortcuts(), expectedShortcuts(r.shortcut));
         QCOMPARE(action->shortcutContext(),
                  QByteArray(r.name) == "Aide" ? Qt::ApplicationShortcut : Qt::WindowShortcut);
 
@@ -326,7 +357,7 @@ private slots:
     {
         QStringList titles;
         for (QAction *top : m_parts.MainMenu1->actions())
-            titles << top->menu()->objectName() + u'=' + top->text();
+            titles << top->menu()->objectName() + u'=' + qf::test::withoutMnemonic(top->text());
         QCOMPARE(titles, (QStringList{"Fichier=File", "Edition=Edition", "Affichage=View", "Commun=Common",
                                       "Outils=Tools", "AideMenu=Help"}));
         QCOMPARE(m_parts.MainMenu1->objectName(), QStringLiteral("MainMenu1"));
@@ -531,13 +562,37 @@ private slots:
         delete editor;
     }
 
+    // Every menu and item has an access key of its own within its level; Alt and a menu's key open it.
+    void accessKeysOpenTheirMenus()
+    {
+        const QStringList problems = qf::test::mnemonicProblems(*m_parts.MainMenu1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        for (QAction *top : m_parts.MainMenu1->actions()) {
+            const QChar key = qf::test::mnemonicOf(top->text());
+            QTest::keyClick(m_window, Qt::Key(key.unicode()), Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), top->menu());
+            QTest::keyClick(top->menu(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            // The bar keeps the keyboard after a menu closes with Esc; a second Esc gives it back.
+            QTest::keyClick(m_parts.MainMenu1, Qt::Key_Escape);
+        }
+        QVERIFY(m_calls.isEmpty());
+    }
+
     void menuShortcutListFollowsTheMenus()
     {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 40);
+        QCOMPARE(keys.size(), 47);
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F12)));
         QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
+        // An item's second key counts as well as its first.
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Tab)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)));
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_Escape)));
         QVERIFY(keys.contains(QKeySequence(QStringLiteral("Ctrl+L"))));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F1)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_Delete)));

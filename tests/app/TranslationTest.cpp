@@ -3,6 +3,7 @@
 
 #include "Translation.h"
 #include "MainWindowBuilder.h"
+#include "Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,18 +24,28 @@ namespace {
 
 struct Shown {
     QString h1Caption, fileMenu, newHtml, commonTab, imageLeftHint, imageAccessibleName;
+    QStringList accessKeyProblems;
 };
 
 Shown buildAndRead()
 {
     QMainWindow window;
     const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
+    // Menu captions are compared as the user reads them; their access keys are checked on their own.
     return {parts.buttons.value("btnH1")->text(),
-            parts.menus.value("Fichier")->title(),
-            parts.actions.value("NouveauHTML")->text(),
+            qf::test::withoutMnemonic(parts.menus.value("Fichier")->title()),
+            qf::test::withoutMnemonic(parts.actions.value("NouveauHTML")->text()),
             parts.PageControl1->tabText(0),
             parts.buttons.value("btnGaucheHtml")->toolTip(),
-            parts.buttons.value("btnImage")->accessibleName()};
+            parts.buttons.value("btnImage")->accessibleName(),
+            qf::test::mnemonicProblems(*parts.MainMenu1)};
+}
+
+QString buildAndReadMenuTitle(const char *menu)
+{
+    QMainWindow window;
+    const WindowParts parts = buildMainWindow(window, [](qf::shell::CommandId, QObject *) {});
+    return parts.menus.value(menu)->title();
 }
 
 void removeTranslators()
@@ -85,6 +96,7 @@ void expectEnglish(const Shown &shown)
     QCOMPARE(shown.imageLeftHint,
              QStringLiteral("HTML tag to insert an image on the left\n(Requires CSS tags available in the CSS tab)"));
     QCOMPARE(shown.imageAccessibleName, QStringLiteral("Insert an image"));
+    QVERIFY2(shown.accessKeyProblems.isEmpty(), qPrintable(shown.accessKeyProblems.join(u'\n')));
 }
 
 }  // namespace
@@ -127,6 +139,9 @@ private slots:
         QCOMPARE(shown.imageLeftHint, QString::fromUtf8("Balise HTML pour insérer une image à gauche\n"
                                                         "(Nécessite les balises CSS de l'onglet CSS)"));
         QCOMPARE(shown.imageAccessibleName, QString::fromUtf8("Insérer une image"));
+        // French captions have French access keys, again one per menu and item within its level.
+        QVERIFY2(shown.accessKeyProblems.isEmpty(), qPrintable(shown.accessKeyProblems.join(u'\n')));
+        QCOMPARE(qf::test::mnemonicOf(buildAndReadMenuTitle("Affichage")), QChar(u'H'));
     }
 
     void untouchedWithoutAFile_data()

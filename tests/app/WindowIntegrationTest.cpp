@@ -94,22 +94,28 @@ private slots:
                                                 QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete,
                                                 // The page editor's own completion key asks for the list
                                                 // that "Complete here" asks for (tested with that command).
-                                                QKeySequence(QStringLiteral("Ctrl+Shift+Space"))};
+                                                QKeySequence(QStringLiteral("Ctrl+Shift+Space")),
+                                                // Esc closes the editor's completion list; in the text the
+                                                // keyboard is where "Back to the text" would put it anyway.
+                                                QKeySequence(Qt::Key_Escape)};
         QStringList ran;
         QStringList expected;
         for (const auto &menu : qf::app::menus()) {
             for (const auto &item : menu.items) {
-                if (!item.name || !*item.shortcut)
+                if (!item.name)
                     continue;
-                const QKeySequence key(QString::fromLatin1(item.shortcut));
-                if (editorsOwn.contains(key))
-                    continue;
-                const QString handler =
-                    QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size()));
-                expected << handler;
-                window->commands().replace(item.command, [&ran, handler](QObject *) { ran << handler; });
-                QTest::keySequence(editor, key);
-                QTRY_COMPARE(QApplication::focusWidget(), editor);
+                // Every key of the item, its second keys (Ctrl+Tab, Ctrl+=) included.
+                for (const QKeySequence &key : QKeySequence::listFromString(QString::fromLatin1(item.shortcut))) {
+                    if (key.isEmpty() || editorsOwn.contains(key))
+                        continue;
+                    const QString handler =
+                        QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size()));
+                    expected << handler + u' ' + key.toString();
+                    window->commands().replace(
+                        item.command, [&ran, handler, key](QObject *) { ran << handler + u' ' + key.toString(); });
+                    QTest::keySequence(editor, key);
+                    QTRY_COMPARE(QApplication::focusWidget(), editor);
+                }
             }
         }
         QCOMPARE(ran, expected);

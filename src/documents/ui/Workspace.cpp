@@ -3,6 +3,7 @@
 #include "DocumentEditor.h"
 #include "Highlighters.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,6 +69,7 @@ QList<Document *> Workspace::documents() const
 void Workspace::setCaption(Document &document, const QString &caption)
 {
     document.caption = caption;
+    document.editor->setAccessibleName(caption);
     const int index = m_tabs->indexOf(document.sheet);
     if (index >= 0) {
         m_tabs->setTabText(index, tabTitle(caption));
@@ -89,6 +91,10 @@ Document &Workspace::openInNewTab(const NewTab &tab)
     auto *layout = new QVBoxLayout(sheet.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto *editor = new editor::DocumentEditor(sheet.get());
+    // A screen reader names the text it is in by the document, as the tab does; the description tells the
+    // text from the tab row, which is announced by the same name.
+    editor->setAccessibleName(tab.caption);
+    editor->setAccessibleDescription(QCoreApplication::translate("Messages", "Document text"));
     layout->addWidget(editor);
     if (tab.colouring.lexer)
         editor->setLexer(tab.colouring.lexer);
