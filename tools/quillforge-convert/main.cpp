@@ -288,7 +288,7 @@ void PrintPages(const cs::ConversionSummary &s)
         std::cout << cs::EscapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
         if (!p.declares.empty())
             std::cout << ", declares " << cs::EscapedName(p.declares);
-        std::cout << ": " << (p.outcome == "failed" ? "fails" : p.action.empty() ? "none" : p.action);
+        std::cout << ": " << cs::WhatConversionDoes(p);
         if (!p.note.empty())
             std::cout << " (" << cs::EscapedName(p.note) << ")";
         std::cout << "\n";
