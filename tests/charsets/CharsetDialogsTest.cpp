@@ -465,6 +465,9 @@ private slots:
         writeFile(path("euro.html"), iso15);
         writeFile(path("mixed.html"), mixed);
         writeFile(path("plain.html"), plain);
+        // Cyrillic in windows-1251, without a declaration.
+        writeFile(path("ru.html"), "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                   "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0.</p>");
         writeFile(path("utf8.html"), utf8Lying);
         writeFile(path("sub/c.html"), kLegacy);
         writeFile(path("notes.txt"), kLegacy);
@@ -490,25 +493,27 @@ private slots:
                     "mixed.html | mixed |  | leave alone | mixed UTF-8 and legacy bytes: first invalid byte at "
                     "offset 13",
                     "plain.html | ASCII |  | none | ",
+                    "ru.html | legacy |  | convert from windows-1252 | --from auto would leave it alone: uchardet "
+                    "reads it as WINDOWS-1251, which is not converted",
                     "utf8.html | UTF-8 | windows-1252 | none | already UTF-8: declares windows-1252, is UTF-8",
                     "z.html |  |  | fails | Unable to open file \"" + path("z.html") + "\": Is a directory",
                 }));
-            QCOMPARE(form.lblCheck->text(), QStringLiteral("7 pages checked, nothing written.\n"
-                                                           "To convert: 3, unchanged: 1, left alone: 2, failed: 1."));
+            QCOMPARE(form.lblCheck->text(), QStringLiteral("8 pages checked, nothing written.\n"
+                                                           "To convert: 4, unchanged: 1, left alone: 2, failed: 1."));
             QCOMPARE(readFile(path("a.html")), kLegacy);
             QCOMPARE(readFile(path("ascii.html")), ascii);
             QCOMPARE(readFile(path("utf8.html")), utf8Lying);
             QCOMPARE(readFile(path("euro.html")), iso15);
-            QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 9);
+            QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 10);
             QVERIFY(dialogs->kinds() == QStringList{"open"});
 
-            // Convert afterwards: the dialog's own charset, stopping at the unreadable page as always.
+            // Convert afterwards does what it always did: every page from the dialog's own charset.
             QVERIFY(QDir(dir->path()).rmdir(QStringLiteral("z.html")));
             form.btnConvert->click();
         });
         QCOMPARE(readFile(path("a.html")), kConverted);
         QCOMPARE(readFile(path("euro.html")), QByteArray("<meta charset=iso-8859-15><p>10 \xC2\xA4</p>"));
-        QCOMPARE(messages(), QStringList{"message:Conversion complete.\n3 files converted, 1 left alone (already "
+        QCOMPARE(messages(), QStringList{"message:Conversion complete.\n4 files converted, 1 left alone (already "
                                          "UTF-8), 1 unchanged, 1 mixed page left alone."});
     }
 

@@ -342,6 +342,8 @@ private:
             // A check before converting with one charset warns of the pages that charset would garble.
             note = "is " + std::string(CharsetName(*v->convertFrom)) +
                    (v->declaration ? " by its bytes and declaration" : " by its bytes");
+        } else if (m_record && kind == Utf8Kind::NotUtf8 && v->action == PageAction::LeaveAlone) {
+            note = "--from auto would leave it alone: " + v->note;
         }
         const std::string action = "convert from " + std::string(CharsetName(from));
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
