@@ -9,6 +9,8 @@ QF_PACKAGES=(
   libqscintilla2-qt6-dev
   # libpcre2-dev: regular-expression find and replace runs PCRE2 on the editor's UTF-8 bytes directly.
   libpcre2-dev
+  # libuchardet-dev: a second opinion on the charset of legacy pages whose bytes our own rules leave open.
+  libuchardet-dev
   libgtest-dev libgmock-dev
   breeze-icon-theme adwaita-icon-theme libqt6svg6 fonts-dejavu-core
   xdg-utils

@@ -16,13 +16,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstdlib>
@@ -431,6 +435,173 @@ private slots:
             converted == 1 ? QStringLiteral("1 file converted") : QStringLiteral("%1 files converted").arg(converted);
         QCOMPARE(messages(),
                  QStringList{"message:Conversion cancelled.\n" + counts + ", 0 left alone (already UTF-8)."});
+    }
+
+    // The rows of the check list, one string a row: file | is | declares | would do | note.
+    static QStringList checkRows(const TFormCharset &form)
+    {
+        QStringList rows;
+        for (int i = 0; i < form.lstCheck->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < form.lstCheck->columnCount(); ++c)
+                cells << form.lstCheck->topLevelItem(i)->text(c);
+            rows << cells.join(u" | ");
+        }
+        return rows;
+    }
+
+    // Check first lists every page of the folder (its pages only, as Convert takes them) with what it is,
+    // what it declares and what this dialog's Convert would do, writes nothing, and leaves Convert doing
+    // exactly what it did.
+    void checkFirstListsThePagesAndWritesNothing()
+    {
+        const QByteArray utf8Lying = "<meta charset=\"windows-1252\"><p>d\xC3\xA9j\xC3\xA0</p>";
+        const QByteArray mixed = "<p>d\xC3\xA9j\xC3\xA0 caf\xE9</p>";
+        const QByteArray ascii = "<meta charset=windows-1252>";
+        const QByteArray plain = "<p>plain</p>";
+        const QByteArray iso15 = "<meta charset=iso-8859-15><p>10 \xA4</p>";
+        writeFile(path("a.html"), kLegacy);
+        writeFile(path("ascii.html"), ascii);
+        writeFile(path("euro.html"), iso15);
+        writeFile(path("mixed.html"), mixed);
+        writeFile(path("plain.html"), plain);
+        // Cyrillic in windows-1251, without a declaration.
+        writeFile(path("ru.html"), "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                   "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0.</p>");
+        writeFile(path("utf8.html"), utf8Lying);
+        writeFile(path("sub/c.html"), kLegacy);
+        writeFile(path("notes.txt"), kLegacy);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("z.html")));  // unreadable as a page
+        dialogs->openAnswers.enqueue(path("notes.txt"));
+
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            QVERIFY(!form.lstCheck->isVisible());
+            form.btnCheck->click();
+            QTRY_VERIFY(!form.checking());
+            QCOMPARE(form.edtDirectory->text(), dir->path() + u'/');
+            QVERIFY(form.lstCheck->isVisible());
+            QVERIFY(form.width() > 474 && form.height() > 87);
+            QCOMPARE(form.btnCheck->text(), QStringLiteral("Check first"));
+            QVERIFY(form.btnConvert->isEnabled());
+            QCOMPARE(
+                checkRows(form),
+                (QStringList{
+                    "a.html | legacy | windows-1252 | convert from windows-1252 | ",
+                    "ascii.html | ASCII | windows-1252 | convert from windows-1252 | ",
+                    "euro.html | legacy | iso-8859-15 | convert from windows-1252 | is iso-8859-15 by its bytes and "
+                    "declaration",
+                    "mixed.html | mixed |  | leave alone | mixed UTF-8 and legacy bytes: first invalid byte at "
+                    "offset 13",
+                    "plain.html | ASCII |  | none | ",
+                    "ru.html | legacy |  | convert from windows-1252 | --from auto would leave it alone: uchardet "
+                    "reads it as WINDOWS-1251, which is not converted",
+                    "utf8.html | UTF-8 | windows-1252 | none | already UTF-8: declares windows-1252, is UTF-8",
+                    "z.html |  |  | fails | Unable to open file \"" + path("z.html") + "\": Is a directory",
+                }));
+            QCOMPARE(form.lblCheck->text(), QStringLiteral("8 pages checked, nothing written.\n"
+                                                           "To convert: 4, unchanged: 1, left alone: 2, failed: 1."));
+            QCOMPARE(readFile(path("a.html")), kLegacy);
+            QCOMPARE(readFile(path("ascii.html")), ascii);
+            QCOMPARE(readFile(path("utf8.html")), utf8Lying);
+            QCOMPARE(readFile(path("euro.html")), iso15);
+            QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 10);
+            QVERIFY(dialogs->kinds() == QStringList{"open"});
+
+            // Convert afterwards does what it always did: every page from the dialog's own charset.
+            QVERIFY(QDir(dir->path()).rmdir(QStringLiteral("z.html")));
+            form.btnConvert->click();
+        });
+        QCOMPARE(readFile(path("a.html")), kConverted);
+        QCOMPARE(readFile(path("euro.html")), QByteArray("<meta charset=iso-8859-15><p>10 \xC2\xA4</p>"));
+        QCOMPARE(messages(), QStringList{"message:Conversion complete.\n4 files converted, 1 left alone (already "
+                                         "UTF-8), 1 unchanged, 1 mixed page left alone."});
+    }
+
+    // A folder that is gone, or a field left empty, says so in the dialog instead of listing nothing.
+    void checkOfNoFolderSaysWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("vanished") << "gone"
+                                  << "The folder cannot be checked: Unable to open directory \"%1\": No such file or "
+                                     "directory";
+        QTest::newRow("empty") << ""
+                               << "No directory given: nothing was checked.";
+    }
+    void checkOfNoFolderSaysWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const QString folder = typed.isEmpty() ? typed : path(typed);
+        QVERIFY(QDir::setCurrent(dir->path()));
+        writeFile(path("a.html"), kLegacy);
+        withDialog("ConverstionCharsetIso1Click", [&](TFormCharset &form) {
+            form.edtDirectory->setText(folder);
+            form.btnCheck->click();
+            QTRY_VERIFY(!form.checking());
+            QCOMPARE(form.lblCheck->text(), shown.contains(u"%1") ? shown.arg(folder) : shown);
+            QVERIFY(form.lblCheck->isVisible());
+            QCOMPARE(form.lstCheck->topLevelItemCount(), 0);
+            QVERIFY(form.btnConvert->isEnabled());
+        });
+        QCOMPARE(messages(), QStringList{});
+        QCOMPARE(readFile(path("a.html")), kLegacy);
+    }
+
+    // The check reads on a thread of its own: while it is held on a page, the dialog keeps showing how far
+    // it got, Convert waits, and Stop ends it with the pages checked so far listed.
+    void checkRunsBesideTheDialogAndStops()
+    {
+        for (int i = 1; i <= 5; ++i)
+            writeFile(path(QStringLiteral("p%1.html").arg(i)), kLegacy);
+        QSemaphore gate;
+        QThread *guiThread = QThread::currentThread();
+        std::atomic<bool> onGuiThread{false};
+        withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
+            form.setBeforeCheckingPage([&](std::size_t) {
+                onGuiThread = onGuiThread || QThread::currentThread() == guiThread;
+                gate.acquire();
+            });
+            form.edtDirectory->setText(dir->path());
+            gate.release(2);
+            form.btnCheck->click();
+            QVERIFY(form.checking());
+            QTRY_COMPARE(form.lblCheck->text(), QStringLiteral("Checking page 3 of 5..."));
+            QCOMPARE(form.btnCheck->text(), QStringLiteral("Stop"));
+            QVERIFY(!form.btnConvert->isEnabled());
+            form.btnCheck->click();
+            gate.release();
+            QTRY_VERIFY(!form.checking());
+            QCOMPARE(form.lstCheck->topLevelItemCount(), 2);
+            QCOMPARE(form.lblCheck->text(), QStringLiteral("Check stopped: 2 of 5 pages checked, nothing written.\n"
+                                                           "To convert: 2, unchanged: 0, left alone: 0, failed: 0."));
+            QVERIFY(form.btnConvert->isEnabled() && form.btnCheck->isEnabled());
+        });
+        QVERIFY(!onGuiThread);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(readFile(path(QStringLiteral("p%1.html").arg(i))), kLegacy);
+    }
+
+    // Closing the dialog in the middle of a check stops the thread before the dialog goes.
+    void closingDuringACheckEndsIt()
+    {
+        for (int i = 1; i <= 40; ++i)
+            writeFile(path(QStringLiteral("p%1.html").arg(i)), kLegacy);
+        QPointer<TFormCharset> seen;
+        std::atomic<std::size_t> reached{0};
+        withDialog("ConverstionCharsetIso15Click", [&](TFormCharset &form) {
+            seen = &form;
+            form.setBeforeCheckingPage([&](std::size_t done) {
+                reached = done;
+                QThread::msleep(20);
+            });
+            form.edtDirectory->setText(dir->path());
+            form.btnCheck->click();
+            QTRY_VERIFY(reached > 0);
+        });
+        QVERIFY(seen.isNull());
+        QVERIFY(reached < 39);
+        QCOMPARE(readFile(path("p1.html")), kLegacy);
     }
 
     void convertFileConvertsOnePage()

@@ -3,6 +3,7 @@
 
 #include "charsets/core/PageCharset.h"
 #include "charsets/core/Declaration.h"
+#include "charsets/core/SecondOpinion.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,10 @@ TEST(PageCharset, ClassificationAndProposedAction)
          ""},
         {"euro declared windows-1252", "<meta charset=windows-1252><p>5 \xA4", PageKind::Legacy, PageAction::LeaveAlone,
          std::nullopt, "declares windows-1252, bytes read as iso-8859-15"},
-        {"euro and one half beside numbers", "<p>5 \xA4 for 1\xBD kg", PageKind::Legacy, PageAction::LeaveAlone,
-         std::nullopt, "bytes read right neither as iso-8859-1 nor as iso-8859-15"},
+        {"euro and one half beside numbers", "<p>5 \xA4 for 1\xBD kg", PageKind::Legacy, PageAction::Convert,
+         LC::Windows1252, "bytes split between iso-8859-1 and iso-8859-15; uchardet reads WINDOWS-1252"},
+        {"the same, declared", "<meta charset=iso-8859-1><p>5 \xA4 for 1\xBD kg", PageKind::Legacy,
+         PageAction::LeaveAlone, std::nullopt, "bytes read right neither as iso-8859-1 nor as iso-8859-15"},
         {"ISO-8859-1 declared", "<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>\xE9t\xE9",
          PageKind::Legacy, PageAction::Convert, LC::Iso8859_1, ""},
         {"mixed", "<p>d\xC3\xA9j\xC3\xA0 caf\xE9", PageKind::Mixed, PageAction::LeaveAlone, std::nullopt,
@@ -113,6 +116,91 @@ TEST(PageCharset, ClassificationAndProposedAction)
         EXPECT_EQ(PageActionText(v.action), PageActionText(c.action));
         EXPECT_EQ(v.convertFrom, c.from);
         EXPECT_EQ(v.note, c.note);
+    }
+}
+
+// Undeclared pages whose bytes hold no 0x80-0x9F: uchardet is asked. It settles a page our ISO-8859-15
+// rules split on, it cannot overrule them (nor the proof of bytes 0x80-0x9F), and a charset it names
+// outside the three that reads the page otherwise leaves the page alone. `uchardet` is what it answers,
+// checked too, so that each row tests the case it claims.
+TEST(PageCharset, SecondOpinionFromUchardet)
+{
+    const std::string cyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                     "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
+                                     "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
+                                     "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
+    const std::string koi8r = "<p>\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFC\xD4\xCF "
+                              "\xD4\xC5\xD3\xD4\xCF\xD7\xC1\xD1 \xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1 "
+                              "\xCE\xC1\xDB\xC5\xC7\xCF \xD3\xD4\xC1\xD2\xCF\xC7\xCF \xD3\xC1\xCA\xD4\xC1, "
+                              "\xCE\xC1\xD0\xC9\xD3\xC1\xCE\xCE\xC1\xD1 \xC4\xC1\xD7\xCE\xCF.</p>";
+    const std::string greek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
+                              "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
+                              "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
+    const struct {
+        const char *name;
+        std::string bytes;
+        const char *uchardet;
+        PageAction action;
+        std::optional<LC> from;
+        const char *note;
+    } cases[] = {
+        // uchardet decides.
+        {"euro and an acute accent split the ISO-8859-15 positions",
+         "<p>Prix : 10 \xA4 et l\xB4"
+         "ann\xE9"
+         "e derni\xE8re, tr\xE8s bien.</p>",
+         "ISO-8859-1", PageAction::Convert, LC::Iso8859_1,
+         "bytes split between iso-8859-1 and iso-8859-15; uchardet reads ISO-8859-1"},
+        // Our rules win.
+        {"euro beside a number, which uchardet reads as ISO-8859-1",
+         "<p>Le prix est de 10 \xA4 pour un caf\xE9 cr\xE8me.</p>", "ISO-8859-1", PageAction::Convert, LC::Iso8859_15,
+         ""},
+        {"curly quotes prove windows-1252 whatever uchardet says",
+         "<p>\x93"
+         "caf\xE9\x94</p>",
+         "WINDOWS-1250", PageAction::Convert, LC::Windows1252, ""},
+        {"a Latin charset outside the three", "<p>caf\xE9</p>", "ISO-8859-2", PageAction::Convert, LC::Windows1252, ""},
+        {"a declared page is not second-guessed", "<meta charset=windows-1252>" + cyrillic1251, "WINDOWS-1251",
+         PageAction::Convert, LC::Windows1252, ""},
+        // uchardet answers outside the three: ambiguous.
+        {"Cyrillic in windows-1251", cyrillic1251, "WINDOWS-1251", PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as WINDOWS-1251, which is not converted"},
+        {"Cyrillic in KOI8-R", koi8r, "KOI8-R", PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as KOI8-R, which is not converted"},
+        {"Greek in ISO-8859-7", greek, "ISO-8859-7", PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as ISO-8859-7, which is not converted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UchardetCharset(c.bytes), c.uchardet);
+        const PageVerdict v = ClassifyPage(c.bytes);
+        EXPECT_EQ(PageKindText(v.kind), PageKindText(PageKind::Legacy));
+        EXPECT_EQ(PageActionText(v.action), PageActionText(c.action));
+        EXPECT_EQ(v.convertFrom, c.from);
+        EXPECT_EQ(v.note, c.note);
+    }
+}
+
+TEST(PageCharset, AnotherScriptIsSeenInAnyHighByteOfThePage)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string charset;
+        bool other;
+    } cases[] = {
+        {"e acute in ISO-8859-2", "caf\xE9", "ISO-8859-2", false},
+        {"a Latin letter and a symbol where ISO-8859-2 differs", "\xA3\xA4 caf\xE9", "ISO-8859-2", false},
+        {"ASCII only", "plain", "KOI8-R", false},
+        {"one Cyrillic letter among Latin ones", "caf\xE9 \xC6", "WINDOWS-1251", true},
+        {"Greek", "\xE1", "ISO-8859-7", true},
+        {"Hebrew", "\xE0", "ISO-8859-8", true},
+        {"a lead byte of a multi-byte charset", "\x82\xA0", "SHIFT_JIS", true},
+        {"a name iconv does not know proves nothing", "\xC6", "NO-SUCH-CHARSET", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadsAsAnotherScript(c.bytes, c.charset), c.other);
     }
 }
 

@@ -43,7 +43,8 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
                    its bytes and its own declaration show (pages where they do not settle it are
                    left alone and listed), rewriting every declaration form: <meta charset>, the
                    content attribute's charset=, the XML declaration's encoding, a style sheet's
-                   @charset
+                   @charset. An undeclared page whose bytes leave it open is shown to uchardet:
+                   one it reads in another script (Cyrillic, Greek, ...) is left alone
   --check          change nothing; list each page: what it is (ASCII, UTF-8, UTF-8 with BOM,
                    mixed, legacy), what it declares and what a conversion would do; then the
                    counts. Without --from it tells what --from auto would do
@@ -288,7 +289,7 @@ void PrintPages(const cs::ConversionSummary &s)
         std::cout << cs::EscapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
         if (!p.declares.empty())
             std::cout << ", declares " << cs::EscapedName(p.declares);
-        std::cout << ": " << (p.outcome == "failed" ? "fails" : p.action.empty() ? "none" : p.action);
+        std::cout << ": " << cs::WhatConversionDoes(p);
         if (!p.note.empty())
             std::cout << " (" << cs::EscapedName(p.note) << ")";
         std::cout << "\n";

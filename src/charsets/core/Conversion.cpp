@@ -337,6 +337,13 @@ private:
             }
             from = *v->convertFrom;
             note = v->note;
+        } else if (m_record && kind == Utf8Kind::NotUtf8 && v->convertFrom && *v->convertFrom != m_charset &&
+                   DecodeLegacyText(*v->convertFrom, bytes) != DecodeLegacyText(m_charset, bytes)) {
+            // A check before converting with one charset warns of the pages that charset would garble.
+            note = "is " + std::string(CharsetName(*v->convertFrom)) +
+                   (v->declaration ? " by its bytes and declaration" : " by its bytes");
+        } else if (m_record && kind == Utf8Kind::NotUtf8 && v->action == PageAction::LeaveAlone) {
+            note = "--from auto would leave it alone: " + v->note;
         }
         const std::string action = "convert from " + std::string(CharsetName(from));
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:

@@ -1,5 +1,7 @@
 #include "charsets/core/PageCharset.h"
 
+#include "charsets/core/SecondOpinion.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -142,10 +144,36 @@ std::string FitsText(unsigned fits)
     return text;
 }
 
+// Undeclared, and the bytes prove nothing: uchardet is asked. Among the three legacy charsets our context
+// rules stand (it reads a euro at 0xA4 as ISO-8859-1's sign, for one) and it only settles a page they
+// split on; a charset outside them that reads this page's letters in another script (Cyrillic, Greek,
+// ...) means converting it as Latin would garble it. True when it decided.
+bool AskUchardet(PageVerdict &v, std::string_view bytes, unsigned fits)
+{
+    const std::string other = UchardetCharset(bytes);
+    if (other.empty())
+        return false;
+    if (const std::optional<LegacyCharset> ours = CharsetFromName(other)) {
+        if (fits != 0)
+            return false;
+        v.action = PageAction::Convert;
+        v.convertFrom = ours;
+        v.note = "bytes split between iso-8859-1 and iso-8859-15; uchardet reads " + other;
+        return true;
+    }
+    if (!ReadsAsAnotherScript(bytes, other))
+        return false;
+    v.action = PageAction::LeaveAlone;
+    v.note = "uchardet reads it as " + other + ", which is not converted";
+    return true;
+}
+
 void DecideLegacy(PageVerdict &v, std::string_view bytes)
 {
     const LegacyEvidence e = WeighLegacyBytes(bytes);
     v.bytesCharset = Single(e.fits);
+    if (!v.declaration && !e.certain && AskUchardet(v, bytes, e.fits))
+        return;
     const std::optional<Declaration> &d = v.declaration;
     const LabelMeaning meaning = d ? MeaningOfLabel(d->label) : LabelMeaning::Other;
     const std::optional<LegacyCharset> declared = d ? LegacyCharsetOfLabel(d->label) : std::nullopt;

@@ -93,4 +93,11 @@ std::string ReportText(const ConversionSummary &s, ReportFormat format)
     return out;
 }
 
+std::string_view WhatConversionDoes(const PageRecord &page)
+{
+    if (page.outcome == "failed")
+        return "fails";
+    return page.action.empty() ? std::string_view("none") : std::string_view(page.action);
+}
+
 }  // namespace qf::charsets

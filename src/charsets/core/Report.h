@@ -14,4 +14,8 @@ enum class ReportFormat { Csv, Json };
 // "counts": {...}}; a byte of a name that is not UTF-8 is written as the text \xNN.
 std::string ReportText(const ConversionSummary &summary, ReportFormat format);
 
+// The "what a conversion would do" of a page as the check lists it: its action ("convert from
+// windows-1252", "leave alone", "none"), or "fails" for a page that could not be read.
+std::string_view WhatConversionDoes(const PageRecord &page);
+
 }  // namespace qf::charsets

@@ -1,17 +1,25 @@
 #include "charsets/ui/TFormCharset.h"
 
 #include "charsets/core/CharsetCommandIds.h"
+#include "charsets/core/Report.h"
 
 #include "files/DocumentKind.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 
 namespace qf::charsets {
@@ -49,6 +57,14 @@ struct Placement {
 constexpr Placement kDirectoryPlace{8, 16, 456, 28};
 constexpr Placement kConvertPlace{8, 48, 75, 25};
 constexpr Placement kClosePlace{389, 48, 75, 25};
+constexpr Placement kCheckPlace{87, 48, 130, 25};
+// Once a check has run, the dialog grows to show its list below the controls above.
+constexpr int kCheckedWidth = 760;
+constexpr int kCheckedHeight = 440;
+constexpr Placement kCheckLabelPlace{8, 78, kCheckedWidth - 16 - 158, 36};
+constexpr Placement kCheckProgressPlace{kCheckedWidth - 158, 84, 150, 20};
+constexpr Placement kCheckListPlace{8, 118, kCheckedWidth - 16, kCheckedHeight - 126};
+constexpr int kCheckRefreshMs = 100;
 
 void place(QWidget *widget, const Placement &p)
 {
@@ -65,7 +81,23 @@ QString fromStd(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+QString messageText(const char *text)
+{
+    return QCoreApplication::translate("Messages", text);
+}
+
 }  // namespace
+
+// One check under way: the worker thread and what it shares with the dialog. The summary is written by
+// the thread only and read by the dialog only once the thread has finished.
+struct TFormCharset::CheckRun {
+    std::unique_ptr<QThread> thread;
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> stop{false};
+    ConversionSummary summary;
+    QString directory;
+};
 
 TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs, ErrorReporter reportError,
                            QWidget *parent)
@@ -92,16 +124,51 @@ TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs,
     edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
     place(edtDirectory, kDirectoryPlace);
 
+    btnCheck = new QPushButton(messageText("Check first"), this);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    btnCheck->setToolTip(messageText("Lists what each page is and what Convert would do with it, without writing"));
+    place(btnCheck, kCheckPlace);
+    lblCheck = new QLabel(this);
+    lblCheck->setObjectName(QStringLiteral("lblCheck"));
+    lblCheck->setWordWrap(true);
+    lblCheck->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(lblCheck, kCheckLabelPlace);
+    checkProgress = new QProgressBar(this);
+    checkProgress->setObjectName(QStringLiteral("checkProgress"));
+    place(checkProgress, kCheckProgressPlace);
+    lstCheck = new QTreeWidget(this);
+    lstCheck->setObjectName(QStringLiteral("lstCheck"));
+    lstCheck->setRootIsDecorated(false);
+    lstCheck->setUniformRowHeights(true);
+    lstCheck->setAlternatingRowColors(true);
+    lstCheck->setHeaderLabels({messageText("Page"), messageText("What it is"), messageText("Declares"),
+                               messageText("What conversion would do"), messageText("Note")});
+    lstCheck->header()->setStretchLastSection(true);
+    constexpr int kColumnWidths[] = {170, 110, 100, 190};  // the note takes the rest
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
+        lstCheck->setColumnWidth(column, kColumnWidths[column]);
+    place(lstCheck, kCheckListPlace);
+    // Hidden until the first check: a user who never asks for one sees the dialog as it always was.
+    for (QWidget *w : std::initializer_list<QWidget *>{lblCheck, checkProgress, lstCheck})
+        w->hide();
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setInterval(kCheckRefreshMs);
+    connect(m_checkTimer, &QTimer::timeout, this, [this] { showCheckProgress(); });
+
     QWidget *const order[] = {row.directoryFirst ? static_cast<QWidget *>(edtDirectory) : btnConvert,
                               row.directoryFirst ? static_cast<QWidget *>(btnConvert) : edtDirectory, btnClose};
     setTabOrder(order[0], order[1]);
     setTabOrder(order[1], order[2]);
+    // The new controls come after the three that always were, so their order stays as it was.
+    setTabOrder(order[2], btnCheck);
+    setTabOrder(btnCheck, lstCheck);
     // The first stop has the keyboard when the dialog opens; left to itself, the dialog would hand it to
     // its first button whatever the order.
     order[0]->setFocus();
 
     connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
 
     // No filter: any file may be picked, only the directory it lies in matters.
     OpenDialog1.mustExist = true;
@@ -113,7 +180,17 @@ TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs,
     }
 }
 
-TFormCharset::~TFormCharset() = default;
+TFormCharset::~TFormCharset()
+{
+    stopCheck();
+}
+
+void TFormCharset::done(int result)
+{
+    // Closing never leaves a thread reading the folder behind the dialog.
+    stopCheck();
+    QDialog::done(result);
+}
 
 void TFormCharset::btnConvertClick()
 {
@@ -143,6 +220,140 @@ void TFormCharset::btnConvertClick()
 void TFormCharset::btnCloseClick()
 {
     close();
+}
+
+bool TFormCharset::checking() const
+{
+    return m_check != nullptr;
+}
+
+void TFormCharset::btnCheckClick()
+{
+    if (m_check) {
+        // Asked once; the thread stops before its next page and the list shows what it checked.
+        m_check->stop = true;
+        btnCheck->setEnabled(false);
+        return;
+    }
+    const QString picked = m_dialogs.openFile(OpenDialog1);
+    if (!picked.isEmpty())
+        edtDirectory->setText(files::directoryOf(picked));
+    startCheck(edtDirectory->text());
+}
+
+void TFormCharset::showCheckPanel()
+{
+    if (lstCheck->isVisible())
+        return;
+    setFixedSize(kCheckedWidth, kCheckedHeight);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblCheck, checkProgress, lstCheck})
+        w->show();
+}
+
+void TFormCharset::startCheck(const QString &directory)
+{
+    showCheckPanel();
+    lstCheck->clear();
+    checkProgress->setRange(0, 0);
+    checkProgress->setValue(0);
+    if (directory.isEmpty()) {
+        // As with Convert: an empty field never means the program's own folder.
+        checkProgress->hide();
+        lblCheck->setText(messageText("No directory given: nothing was checked."));
+        return;
+    }
+    checkProgress->show();
+    lblCheck->setText(messageText("Reading the folder..."));
+
+    m_check = std::make_unique<CheckRun>();
+    CheckRun *const run = m_check.get();
+    run->directory = directory;
+    ConversionRequest request;
+    request.charset = charset();
+    request.directories = {localPath(directory)};
+    request.recursive = false;
+    request.dryRun = true;
+    request.recordPages = true;
+    // Unlike Convert, which stops at the first page it cannot replace, the list shows every page.
+    request.policy = FailurePolicy::ContinueAfterFailure;
+    run->thread.reset(QThread::create([run, request, hook = m_beforeCheckingPage] {
+        run->summary = Converter().convertDirectories(request, [run, &hook](const ConversionProgress &p) {
+            run->total = p.total;
+            run->done = p.done;
+            if (hook && !run->stop)
+                hook(p.done);
+            return !run->stop;
+        });
+    }));
+    // Queued to this dialog's thread: the slot runs once the worker has returned.
+    connect(run->thread.get(), &QThread::finished, this, [this, run] {
+        if (m_check.get() == run)
+            checkFinished();
+    });
+    btnCheck->setText(messageText("Stop"));
+    btnConvert->setEnabled(false);
+    edtDirectory->setReadOnly(true);
+    run->thread->start();
+    m_checkTimer->start();
+}
+
+void TFormCharset::showCheckProgress()
+{
+    if (!m_check)
+        return;
+    const std::size_t total = m_check->total;
+    if (total == 0)
+        return;
+    const std::size_t done = std::min(m_check->done.load(), total);
+    checkProgress->setRange(0, int(total));
+    checkProgress->setValue(int(done));
+    lblCheck->setText(messageText("Checking page %1 of %2...").arg(done + 1).arg(total));
+}
+
+void TFormCharset::stopCheck()
+{
+    if (!m_check)
+        return;
+    m_check->stop = true;
+    m_check->thread->wait();
+    m_check.reset();
+    m_checkTimer->stop();
+}
+
+void TFormCharset::checkFinished()
+{
+    m_check->thread->wait();
+    const std::unique_ptr<CheckRun> run = std::move(m_check);
+    m_checkTimer->stop();
+    btnCheck->setText(messageText("Check first"));
+    btnCheck->setEnabled(true);
+    btnConvert->setEnabled(true);
+    edtDirectory->setReadOnly(false);
+    checkProgress->hide();
+
+    const ConversionSummary &s = run->summary;
+    if (!s.directoryErrors.empty()) {
+        lblCheck->setText(
+            messageText("The folder cannot be checked: %1").arg(fromStd(s.directoryErrors.front().message)));
+        return;
+    }
+    for (const PageRecord &page : s.pages) {
+        const QString path = QFile::decodeName(QByteArray(page.path.data(), qsizetype(page.path.size())));
+        auto *item = new QTreeWidgetItem(lstCheck, {files::fileNameOf(path), fromStd(page.kind), fromStd(page.declares),
+                                                    fromStd(WhatConversionDoes(page)), fromStd(page.note)});
+        item->setToolTip(0, path);
+        item->setToolTip(4, fromStd(page.note));
+    }
+    const std::size_t checked = s.pages.size();
+    const QString first =
+        s.cancelled ? messageText("Check stopped: %1 of %2 pages checked, nothing written.").arg(checked).arg(s.found)
+                    : messageText("%1 pages checked, nothing written.").arg(checked);
+    lblCheck->setText(first + u'\n' +
+                      messageText("To convert: %1, unchanged: %2, left alone: %3, failed: %4.")
+                          .arg(s.converted.size())
+                          .arg(s.unchanged.size())
+                          .arg(s.leftAlone.size())
+                          .arg(s.failed.size()));
 }
 
 ConversionSummary TFormCharset::ConvertSelectedFiles(const QString &directory)

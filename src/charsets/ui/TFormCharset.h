@@ -2,6 +2,10 @@
 // The three batch conversion dialogs, one per legacy charset: each converts every "*.html" file of one
 // directory to UTF-8 in place. They are one class with a table row each; TFormCharsetWin,
 // TFormCharsetIso1 and TFormCharsetIso15 name the three rows as types.
+//
+// "Check first" lists, before anything is written, what each page is, what it declares and what Convert
+// would do with it. The check reads every page of the folder, so it runs on a thread of its own: the
+// dialog keeps answering, shows how far it got and can stop it.
 
 #include "charsets/core/Conversion.h"
 #include "charsets/core/LegacyCharset.h"
@@ -13,9 +17,14 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QTimer;
+class QTreeWidget;
 
 namespace qf::charsets {
 
@@ -51,6 +60,12 @@ public:
     QPushButton *btnConvert;
     QPushButton *btnClose;
     QLineEdit *edtDirectory;
+    // Checking: the button (which stops a check under way), and below the other controls, shown from the
+    // first check on, how far it got or what it found, and one row per page.
+    QPushButton *btnCheck;
+    QProgressBar *checkProgress;
+    QLabel *lblCheck;
+    QTreeWidget *lstCheck;
     // Lets the user pick any file; the directory it lies in is the one converted.
     shell::FileDialogRequest OpenDialog1;
 
@@ -58,6 +73,9 @@ public:
     // how it went: the counts, nothing given, cancelled, or the first failure in the error box.
     void btnConvertClick();
     void btnCloseClick();
+    // Picks a directory as btnConvertClick does and starts checking it, or stops the check under way.
+    void btnCheckClick();
+    bool checking() const;
     // Converts the "*.html" files (ASCII case ignored) of `directory` itself, not of its subdirectories,
     // stopping at the first failure. Shows progress with a Cancel button once the walk takes a while.
     ConversionSummary ConvertSelectedFiles(const QString &directory);
@@ -66,12 +84,26 @@ public:
 
     // How long a walk runs before its progress window appears.
     void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+    // Called on the checking thread before each page; tests hold the check there.
+    void setBeforeCheckingPage(std::function<void(std::size_t done)> hook) { m_beforeCheckingPage = std::move(hook); }
+
+    void done(int result) override;
 
 private:
+    struct CheckRun;
+    void startCheck(const QString &directory);
+    void stopCheck();
+    void showCheckProgress();
+    void checkFinished();
+    void showCheckPanel();
+
     const CharsetDialogRow &m_row;
     shell::Dialogs &m_dialogs;
     ErrorReporter m_reportError;
     int m_progressDelay = 500;
+    std::function<void(std::size_t)> m_beforeCheckingPage;
+    std::unique_ptr<CheckRun> m_check;
+    QTimer *m_checkTimer;
 };
 
 // One type per row, so each dialog has its own class name as the rest of the program knows it.

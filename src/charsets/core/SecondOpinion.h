@@ -1,0 +1,22 @@
+#pragma once
+// A second opinion on a page's charset from Debian's uchardet, a maintained statistical detector, for the
+// pages our own byte rules leave open: it knows the non-Latin charsets (Cyrillic, Greek, the East Asian
+// ones) that our rules, which only choose among the three legacy charsets, cannot tell from them.
+
+#include <string>
+#include <string_view>
+
+namespace qf::charsets {
+
+// The charset uchardet reads `bytes` as, by the name it gives ("WINDOWS-1251", "ISO-8859-1", ...); empty
+// when it has no answer.
+std::string UchardetCharset(std::string_view bytes);
+
+// Whether `charset` (a name iconv knows) reads some byte above 0x7F that `bytes` holds as a letter of
+// another script than Latin (Greek, Cyrillic, Hebrew, Arabic, Thai, the East Asian ones), or needs
+// several bytes a character: then the page is not written in any of the three legacy charsets. False
+// for a name iconv does not know, which proves nothing. Latin charsets such as ISO-8859-2, which
+// uchardet names for many short pages, differ from the three only in symbols and rarer Latin letters.
+bool ReadsAsAnotherScript(std::string_view bytes, const std::string &charset);
+
+}  // namespace qf::charsets
