@@ -35,6 +35,9 @@ class Highlighters;
 namespace qf::snippets {
 class SnippetCommands;
 }
+namespace qf::editing {
+class SearchCommands;
+}
 
 namespace qf::app {
 
@@ -95,6 +98,8 @@ public:
     docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     // The status fields of the bottom strip.
     EditorStatus &editorStatus() const { return *m_status; }
+    // Replace, find in every document and go to line, with their dialogs.
+    editing::SearchCommands &searchCommands() const { return *m_searchCommands; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();
 
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
     EditorStatus *m_status = nullptr;
     std::unique_ptr<EditingCommands> m_editingCommands;
+    std::unique_ptr<editing::SearchCommands> m_searchCommands;
 };
 
 }  // namespace qf::app

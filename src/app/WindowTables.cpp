@@ -192,10 +192,14 @@ constexpr MenuItemRow kEditMenu[] = {
     {"Supprimer", TR("Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
     {"SelectAll", TR("Select all"), "Ctrl+A", docs::command::SelectAllClick, false},
-    // Daily editing: repeating the last search and moving between documents from the keyboard.
+    // Daily editing: repeating the last search, replacing, finding in every document, going to a line and
+    // moving between documents from the keyboard.
     separator,
     {"FindNext", TR("Find next"), "F3", editing::command::FindNextClick, false},
     {"FindPrevious", TR("Find previous"), "Shift+F3", editing::command::FindPreviousClick, false},
+    {"Replace", TR("Replace"), "Ctrl+Shift+H", editing::command::ReplaceClick, false},
+    {"FindInDocuments", TR("Find in all documents"), "Ctrl+Shift+F", editing::command::FindInDocumentsClick, false},
+    {"GoToLine", TR("Go to line"), "Ctrl+Alt+G", editing::command::GoToLineClick, false},
     separator,
     {"NextDocument", TR("Next document"), "Ctrl+PgDown", editing::command::NextDocumentClick, false},
     {"PreviousDocument", TR("Previous document"), "Ctrl+PgUp", editing::command::PreviousDocumentClick, false},

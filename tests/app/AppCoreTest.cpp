@@ -447,8 +447,9 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
                 check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 12 + 13 + 14 + 3 + 11 + 17);
-    // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
-    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 6 + 11 + 6 + 2);
+    // The Edition menu's last ten: find next and previous, replace, find in every document, go to line, next
+    // and previous document, the tag commands.
+    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 3 + 6 + 11 + 6 + 2);
 }
 
 TEST(WindowTables, ShortcutsAreDistinct)
@@ -460,7 +461,7 @@ TEST(WindowTables, ShortcutsAreDistinct)
                 EXPECT_FALSE(seen.contains(item.shortcut)) << item.shortcut;
                 seen.insert(item.shortcut);
             }
-    EXPECT_EQ(seen.size(), 30 + 4 + 5);
+    EXPECT_EQ(seen.size(), 30 + 4 + 3 + 5);
 }
 
 TEST(WindowTables, EveryPictureIsListedOnceAndDrawable)
