@@ -7,6 +7,7 @@
 
 #include "DocumentEditor.h"
 #include "SearchReplace.h"
+#include "editing/ui/EditorReplace.h"
 #include "files/TextLines.h"
 
 #include <QApplication>
@@ -99,7 +100,8 @@ int main(int argc, char **argv)
             std::exit(1);
         }
     };
-    std::vector<double> spanFindMs, spanApplyMs, spanUndoMs, editsFindMs, editsApplyMs, editsUndoMs;
+    std::vector<double> spanFindMs, spanApplyMs, spanUndoMs, editsFindMs, editsApplyMs, editsUndoMs, dialogMs,
+        dialogUndoMs;
     qsizetype count = 0;
     for (int run = 0; run < 5; ++run) {
         qf::editing::ReplaceAllResult span;
@@ -124,6 +126,15 @@ int main(int argc, char **argv)
             });
         }));
         undoAndCheck(editsUndoMs);
+
+        // The dialog's own path, which picks one of the two above, the caret at the start of the text.
+        editor.SendScintilla(DocumentEditor::SCI_DOCUMENTSTART);
+        dialogMs.push_back(timeMs([&] {
+            const qf::editing::Finder finder(word, {});
+            qf::editing::replaceAllInEditor(editor, finder, qf::editing::Replacement(other, finder),
+                                            {0, editor.textView().size()});
+        }));
+        undoAndCheck(dialogUndoMs);
     }
     std::vector<double> sedMs;
     for (int run = 0; run < 5; ++run)
@@ -154,9 +165,11 @@ int main(int argc, char **argv)
     std::printf(
         "  as one edit per match: %.0f ms to compute, %.0f ms into the editor, %.0f ms in all; one undo %.0f ms\n",
         median(editsFindMs), median(editsApplyMs), editsMs, median(editsUndoMs));
+    std::printf("  as the replace dialog does it (caret at the start): %.0f ms in all; one undo %.0f ms\n",
+                median(dialogMs), median(dialogUndoMs));
     std::printf("sed 's/%s/%s/gI': %.0f ms (median of 5)\n", argv[2], argv[3], median(sedMs));
-    std::printf("replace all / sed: %.2f as one span, %.2f as edits\n", spanMs / median(sedMs),
-                editsMs / median(sedMs));
+    std::printf("replace all / sed: %.2f as one span, %.2f as edits, %.2f as the dialog does it\n",
+                spanMs / median(sedMs), editsMs / median(sedMs), median(dialogMs) / median(sedMs));
     std::printf("regex find next \"%s\" at the end: %.1f ms; grep -c -i -E: %.1f ms (medians of 7)\n", argv[4],
                 median(regexMs), median(grepMs));
     std::printf("regex find next / grep -c -i -E: %.2f\n", median(regexMs) / median(grepMs));

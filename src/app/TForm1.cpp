@@ -31,6 +31,7 @@
 #include "charsets/ui/CharsetCommands.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
+#include "editing/ui/SearchCommands.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/ui/ErrorBox.h"
 #include "shell/ui/QtDialogs.h"
@@ -178,6 +179,18 @@ void TForm1::registerCommands()
     m_editingCommands = std::make_unique<EditingCommands>(
         *m_commands, *m_workspace, [this](const QString &text) { showNotice(text); },
         [this] { return m_editCommands->lastRequest(); });
+    // The replace dialog's lists are kept in the settings; they are read when the dialog is first shown,
+    // once the settings are loaded.
+    editing::SearchCommands::History history{
+        [this] { return m_desktop->settings().value(settings::kFindHistory).toStringList(); },
+        [this] { return m_desktop->settings().value(settings::kReplaceHistory).toStringList(); },
+        [this](const QStringList &find, const QStringList &replace) {
+            m_desktop->settings().setValue(settings::kFindHistory, find);
+            m_desktop->settings().setValue(settings::kReplaceHistory, replace);
+            m_desktop->settings().sync();
+        }};
+    m_searchCommands = std::make_unique<editing::SearchCommands>(
+        *m_commands, *m_workspace, *this, [this](const QString &text) { showNotice(text); }, std::move(history));
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
     m_preview = new BrowserPreview(
         *m_commands, *m_workspace, *m_browser, [this](const QString &text) { showNotice(text); }, {}, this);

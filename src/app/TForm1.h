@@ -35,6 +35,9 @@ class Highlighters;
 namespace qf::snippets {
 class SnippetCommands;
 }
+namespace qf::editing {
+class SearchCommands;
+}
 
 namespace qf::app {
 
@@ -102,6 +105,8 @@ public:
     EditorStatus &editorStatus() const { return *m_status; }
     // Zoom, word wrap and the show switches of every document.
     ViewOptions &viewOptions() const { return *m_view; }
+    // Replace, find in every document and go to line, with their dialogs.
+    editing::SearchCommands &searchCommands() const { return *m_searchCommands; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();
     // What the document area shows while no document is open.
@@ -149,6 +154,7 @@ private:
     BrowserPreview *m_preview = nullptr;
     WelcomeView *m_welcome = nullptr;
     ViewOptions *m_view = nullptr;
+    std::unique_ptr<editing::SearchCommands> m_searchCommands;
 };
 
 }  // namespace qf::app

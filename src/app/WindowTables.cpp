@@ -205,10 +205,14 @@ constexpr MenuItemRow kEditMenu[] = {
     {"Supprimer", TR("&Delete"), "Del", docs::command::SupprimerClick, false},
     separator,
     {"SelectAll", TR("Select &all"), "Ctrl+A", docs::command::SelectAllClick, false},
-    // Daily editing: repeating the last search and moving between documents from the keyboard.
+    // Daily editing: repeating the last search, replacing, finding in every document, going to a line and
+    // moving between documents from the keyboard.
     separator,
     {"FindNext", TR("Find &next"), "F3", editing::command::FindNextClick, false},
     {"FindPrevious", TR("Find pre&vious"), "Shift+F3", editing::command::FindPreviousClick, false},
+    {"Replace", TR("Rep&lace"), "Ctrl+Shift+H", editing::command::ReplaceClick, false},
+    {"FindInDocuments", TR("F&ind in all documents"), "Ctrl+Shift+F", editing::command::FindInDocumentsClick, false},
+    {"GoToLine", TR("G&o to line"), "Ctrl+Alt+G", editing::command::GoToLineClick, false},
     separator,
     {"NextDocument", TR("Ne&xt document"), "Ctrl+PgDown; Ctrl+Tab", editing::command::NextDocumentClick, false},
     {"PreviousDocument", TR("Previous docu&ment"), "Ctrl+PgUp; Ctrl+Shift+Tab", editing::command::PreviousDocumentClick,
@@ -216,7 +220,7 @@ constexpr MenuItemRow kEditMenu[] = {
     separator,
     {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
     {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
-    {"CompleterIci", TR("Comp&lete here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
+    {"CompleterIci", TR("Complete &here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
 };
 
 // The first four and the word wrap and show items are switches: their items carry a check mark.

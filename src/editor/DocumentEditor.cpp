@@ -198,9 +198,9 @@ QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangul
     return text;
 }
 
-void DocumentEditor::withQuietEdits(const std::function<void()> &edit)
+void DocumentEditor::withQuietEdits(const std::function<void()> &edit, QuietEdits::When when)
 {
-    m_quietEdits.run(edit);
+    m_quietEdits.run(edit, when);
 }
 
 void DocumentEditor::dragEnterEvent(QDragEnterEvent *event)

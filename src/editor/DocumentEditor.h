@@ -63,7 +63,7 @@ public:
 
     // Runs an edit through QuietEdits, which keeps it fast far into a long document. Keystrokes run
     // through here too.
-    void withQuietEdits(const std::function<void()> &edit);
+    void withQuietEdits(const std::function<void()> &edit, QuietEdits::When when = QuietEdits::When::FarIntoText);
 
     // The break that Enter, pastes and inserted text get.
     void setLineBreak(files::LineBreak lineBreak);

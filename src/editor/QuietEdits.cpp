@@ -21,9 +21,9 @@ QuietEdits::QuietEdits(QsciScintilla &editor) : m_editor(editor)
     });
 }
 
-void QuietEdits::run(const std::function<void()> &edit)
+void QuietEdits::run(const std::function<void()> &edit, When when)
 {
-    if (m_quiet || m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS) < kQuietEditsFrom) {
+    if (m_quiet || (when == When::FarIntoText && m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS) < kQuietEditsFrom)) {
         edit();
         return;
     }

@@ -16,8 +16,12 @@ public:
     QuietEdits(const QuietEdits &) = delete;
     QuietEdits &operator=(const QuietEdits &) = delete;
 
-    // Runs `edit`, quietly when the caret is far enough into the text; nested runs simply run.
-    void run(const std::function<void()> &edit);
+    enum class When {
+        FarIntoText,  // when the caret is far enough into the text for the notifications to cost
+        Always,       // for edits whose cost grows with their number rather than the caret's place (replace all)
+    };
+    // Runs `edit`, quietly when `when` says so; nested runs simply run.
+    void run(const std::function<void()> &edit, When when = When::FarIntoText);
 
 private:
     QsciScintilla &m_editor;

@@ -449,9 +449,9 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
                 check(item.name, item.command), ++items;
     }
     EXPECT_EQ(buttons, 13 + 13 + 14 + 3 + 11 + 17);
-    // The Edition menu's last seven: find next and previous, next and previous document, the tag commands.
-    // File's session switch and View's preview in the web browser.
-    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 13 + 11 + 6 + 2 + 2);
+    // The Edition menu's last ten: find next and previous, replace, find in every document, go to line, next
+    // and previous document, the tag commands. File's session switch and View's preview in the web browser.
+    EXPECT_EQ(items, 11 + 8 + 4 + 3 + 3 + 13 + 11 + 6 + 2 + 2);
 }
 
 // Every key of every item, the second keys of an item included.
@@ -470,8 +470,9 @@ TEST(WindowTables, ShortcutsAreDistinct)
                     EXPECT_FALSE(seen.contains(key)) << s(key);
                     seen.insert(key);
                 }
-    // Ctrl+Tab and Ctrl+Shift+Tab beside Ctrl+PgDown and Ctrl+PgUp; zoom (two keys in), out, normal; Esc; F12.
-    EXPECT_EQ(seen.size(), 30 + 4 + 5 + 2 + 4 + 1 + 1);
+    // Replace, find in every document, go to line; Ctrl+Tab and Ctrl+Shift+Tab beside Ctrl+PgDown and
+    // Ctrl+PgUp; zoom (two keys in), out, normal; Esc; F12.
+    EXPECT_EQ(seen.size(), 30 + 4 + 3 + 5 + 2 + 4 + 1 + 1);
 }
 
 TEST(WindowTables, NotesGoToButtonsThatExist)

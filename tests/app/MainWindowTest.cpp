@@ -8,6 +8,7 @@
 #include "Pictures.h"
 #include "editor/KeyBindings.h"
 
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSet>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -168,6 +170,9 @@ const ExpectedMenuItem kMenuItems[] = {
     {"Edition", "-", "", ""},
     {"Edition", "FindNext", "Find next", "F3"},
     {"Edition", "FindPrevious", "Find previous", "Shift+F3"},
+    {"Edition", "Replace", "Replace", "Ctrl+Shift+H"},
+    {"Edition", "FindInDocuments", "Find in all documents", "Ctrl+Shift+F"},
+    {"Edition", "GoToLine", "Go to line", "Ctrl+Alt+G"},
     {"Edition", "-", "", ""},
     {"Edition", "NextDocument", "Next document", "Ctrl+PgDown; Ctrl+Tab"},
     {"Edition", "PreviousDocument", "Previous document", "Ctrl+PgUp; Ctrl+Shift+Tab"},
@@ -582,10 +587,28 @@ private slots:
         QVERIFY(m_calls.isEmpty());
     }
 
+    // The keys of replace, find in every document and go to line were free: no other menu item has them, and
+    // the editor component binds none of them, so adding them took no key away from the editor.
+    void newShortcutsTakeNoKeyInUse()
+    {
+        const QKeySequence added[] = {QKeySequence(QStringLiteral("Ctrl+Shift+H")),
+                                      QKeySequence(QStringLiteral("Ctrl+Shift+F")),
+                                      QKeySequence(QStringLiteral("Ctrl+Alt+G"))};
+        QsciScintilla pristine;
+        QSet<int> editorKeys;
+        for (const QsciCommand *command : pristine.standardCommands()->commands())
+            editorKeys << command->key() << command->alternateKey();
+        QVERIFY(editorKeys.contains(QKeySequence(QStringLiteral("Ctrl+L"))[0].toCombined()));  // the check sees keys
+        for (const QKeySequence &key : added) {
+            QVERIFY2(!editorKeys.contains(key[0].toCombined()), qPrintable(key.toString()));
+            QCOMPARE(menuShortcuts().count(key), 1);
+        }
+    }
+
     void menuShortcutListFollowsTheMenus()
     {
         const QList<QKeySequence> keys = menuShortcuts();
-        QCOMPARE(keys.size(), 47);
+        QCOMPARE(keys.size(), 50);
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F3)));
         QVERIFY(keys.contains(QKeySequence(Qt::Key_F12)));
         QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));

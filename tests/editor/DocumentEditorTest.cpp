@@ -87,6 +87,53 @@ private slots:
         e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
         QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETFOLDLEVEL, 0UL) & DocumentEditor::SC_FOLDLEVELHEADERFLAG);
     }
+
+    // Quiet edits hold the per-change notifications back and announce the change once afterwards; a replace
+    // all asks for that wherever the caret is, other edits only far into the text.
+    void quietEditsAnnounceOnceAfterwards_data()
+    {
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<bool>("caretFar");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("always, caret at the start") << true << false << true;
+        QTest::newRow("far into the text") << false << true << true;
+        QTest::newRow("near the start") << false << false << false;
+    }
+    void quietEditsAnnounceOnceAfterwards()
+    {
+        QFETCH(bool, always);
+        QFETCH(bool, caretFar);
+        QFETCH(bool, quiet);
+        DocumentEditor e;
+        e.loadText(QByteArray(300 * 1024, 'a') + "\nb\nc");
+        e.SendScintilla(caretFar ? DocumentEditor::SCI_DOCUMENTEND : DocumentEditor::SCI_DOCUMENTSTART);
+        int changes = 0;
+        int inserts = 0;
+        int lines = 0;
+        connect(&e, &QsciScintilla::textChanged, this, [&] { ++changes; });
+        connect(&e, &QsciScintilla::linesChanged, this, [&] { ++lines; });
+        connect(&e, &QsciScintillaBase::SCN_MODIFIED, this, [&](int, int type) {
+            if (type & DocumentEditor::SC_MOD_INSERTTEXT)
+                ++inserts;
+        });
+        const auto edit = [&] {
+            e.SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
+            for (int i = 0; i < 3; ++i)
+                e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(i), "x\n");
+            e.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
+        };
+        e.withQuietEdits(edit,
+                         always ? qf::editor::QuietEdits::When::Always : qf::editor::QuietEdits::When::FarIntoText);
+        QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETLINECOUNT), 6L);
+        QCOMPARE(inserts, quiet ? 0 : 3);
+        QCOMPARE(changes, quiet ? 1 : 3);
+        QCOMPARE(lines, quiet ? 1 : 3);
+        // One undo step either way, and the notifications are back on afterwards.
+        e.undo();
+        QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETLINECOUNT), 3L);
+        e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, 0UL, "y");
+        QCOMPARE(inserts, quiet ? 1 : 4);
+    }
 };
 
 QTEST_MAIN(DocumentEditorTest)

@@ -11,5 +11,9 @@ QF_COMMAND_ID(FindPreviousClick)
 // Bring the next or the previous document tab to the front.
 QF_COMMAND_ID(NextDocumentClick)
 QF_COMMAND_ID(PreviousDocumentClick)
+// The replace dialog, the hits of a search in every open document, go to a line (and column).
+QF_COMMAND_ID(ReplaceClick)
+QF_COMMAND_ID(FindInDocumentsClick)
+QF_COMMAND_ID(GoToLineClick)
 
 }  // namespace qf::editing::command

@@ -1,0 +1,208 @@
+#include "editing/ui/SearchCommands.h"
+
+#include "DocumentEditor.h"
+#include "Workspace.h"
+#include "documents/core/DocumentMessages.h"
+#include "editing/core/EditingCommandIds.h"
+#include "editing/core/SearchReplace.h"
+#include "editing/core/StatusFields.h"
+#include "editing/ui/EditorReplace.h"
+#include "editing/ui/FindAllPanel.h"
+#include "editing/ui/GoToLineDialog.h"
+#include "editing/ui/ReplaceDialog.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+
+namespace qf::editing {
+
+namespace {
+
+using editor::DocumentEditor;
+
+TextRange selectionOf(DocumentEditor &editor)
+{
+    return {editor.SendScintilla(DocumentEditor::SCI_GETSELECTIONSTART),
+            editor.SendScintilla(DocumentEditor::SCI_GETSELECTIONEND)};
+}
+
+// The selected text when it fits a one-line search field; empty otherwise.
+QString selectedSearchText(DocumentEditor *editor)
+{
+    if (!editor)
+        return {};
+    const TextRange selection = selectionOf(*editor);
+    const QByteArrayView bytes = editor->textView().sliced(selection.start, selection.end - selection.start);
+    if (bytes.isEmpty() || bytes.contains('\n') || bytes.contains('\r') || bytes.size() > 1000)
+        return {};
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
+                               Notify notify, History history)
+    : m_registry(registry),
+      m_workspace(workspace),
+      m_window(window),
+      m_notify(std::move(notify)),
+      m_history(std::move(history))
+{
+    registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
+    registry.add(command::FindInDocumentsClick, [this](QObject *) { showFindAll(); });
+    registry.add(command::GoToLineClick, [this](QObject *) { showGoToLine(); });
+}
+
+SearchCommands::~SearchCommands() = default;
+
+void SearchCommands::showReplace()
+{
+    if (!m_replace) {
+        m_replace = new ReplaceDialog(&m_window);
+        m_replace->setHistory(m_history.loadFind ? m_history.loadFind() : QStringList(),
+                              m_history.loadReplace ? m_history.loadReplace() : QStringList());
+        QObject::connect(m_replace, &ReplaceDialog::findNextRequested, m_replace,
+                         [this] { m_registry.guard([this] { findNext(); }); });
+        QObject::connect(m_replace, &ReplaceDialog::replaceRequested, m_replace,
+                         [this] { m_registry.guard([this] { replaceOne(); }); });
+        QObject::connect(m_replace, &ReplaceDialog::replaceAllRequested, m_replace,
+                         [this] { m_registry.guard([this] { replaceAll(); }); });
+    }
+    m_replace->present(selectedSearchText(m_workspace.activeEditor()));
+}
+
+void SearchCommands::saveHistory()
+{
+    m_replace->rememberTexts();
+    if (m_history.save)
+        m_history.save(m_replace->findHistory(), m_replace->replaceHistory());
+}
+
+void SearchCommands::findNext()
+{
+    if (!m_replace)
+        return;
+    DocumentEditor *editor = m_workspace.activeEditor();
+    if (!editor) {
+        m_notify(docs::noActiveTabText());
+        return;
+    }
+    if (!m_replace->validate())
+        return;
+    saveHistory();
+    const ReplaceRequest request = m_replace->request();
+    const Finder finder(request.find, request.options);
+    const QByteArrayView text = editor->textView();
+    const auto found = finder.findNext(text, selectionOf(*editor).end, {0, text.size()}, Direction::Forward);
+    if (!found) {
+        m_notify(docs::notFoundText(request.find));
+        return;
+    }
+    editor->selectRange(found->range.start, found->range.end);
+}
+
+void SearchCommands::replaceOne()
+{
+    if (!m_replace)
+        return;
+    DocumentEditor *editor = m_workspace.activeEditor();
+    if (!editor) {
+        m_notify(docs::noActiveTabText());
+        return;
+    }
+    if (!m_replace->validate() || !m_replace->replaceProblem().isEmpty())
+        return;
+    saveHistory();
+    const ReplaceRequest request = m_replace->request();
+    const Finder finder(request.find, request.options);
+    const Replacement replacement(request.replace, finder);
+    // The selection is replaced only when it is a match (as left by Find next); then the next is selected.
+    const QByteArrayView text = editor->textView();
+    const TextRange selection = selectionOf(*editor);
+    if (const auto groups = finder.matchAt(text, selection, {0, text.size()})) {
+        const QByteArray bytes = replacement.expand(text, *groups);
+        editor->withQuietEdits([&] {
+            editor->SendScintilla(DocumentEditor::SCI_SETTARGETRANGE, static_cast<unsigned long>(selection.start),
+                                  static_cast<long>(selection.end));
+            editor->SendScintilla(DocumentEditor::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                                  bytes.constData());
+        });
+        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(selection.start + bytes.size()));
+    }
+    findNext();
+}
+
+void SearchCommands::replaceAll()
+{
+    if (!m_replace)
+        return;
+    DocumentEditor *editor = m_workspace.activeEditor();
+    if (!editor) {
+        m_notify(docs::noActiveTabText());
+        return;
+    }
+    if (!m_replace->validate() || !m_replace->replaceProblem().isEmpty())
+        return;
+    saveHistory();
+    const ReplaceRequest request = m_replace->request();
+    const Finder finder(request.find, request.options);
+    const Replacement replacement(request.replace, finder);
+    const qsizetype before = editor->textView().size();
+    TextRange scope{0, before};
+    if (request.inSelection) {
+        scope = selectionOf(*editor);
+        if (scope.start == scope.end) {
+            m_notify(QCoreApplication::translate("Messages", "Nothing is selected to replace in."));
+            return;
+        }
+    }
+    const qsizetype count = replaceAllInEditor(*editor, finder, replacement, scope);
+    // The same selection, grown or shrunk by the replacements, so that another replace works on it again.
+    if (request.inSelection && count > 0)
+        editor->selectRange(scope.start, scope.end + editor->textView().size() - before);
+    m_notify(QCoreApplication::translate("Messages", "%1 replaced").arg(count));
+}
+
+void SearchCommands::showGoToLine()
+{
+    if (!m_goTo) {
+        m_goTo = new GoToLineDialog(&m_window);
+        QObject::connect(m_goTo, &GoToLineDialog::goRequested, m_goTo,
+                         [this](LineColumn place) { m_registry.guard([&] { goTo(place); }); });
+    }
+    DocumentEditor *editor = m_workspace.activeEditor();
+    m_goTo->present(editor ? QString::number(editor->caretLine()) : QString());
+}
+
+void SearchCommands::goTo(LineColumn place)
+{
+    DocumentEditor *editor = m_workspace.activeEditor();
+    if (!editor) {
+        m_notify(docs::noActiveTabText());
+        return;
+    }
+    const LineColumn target = clampToDocument(place, editor->SendScintilla(DocumentEditor::SCI_GETLINECOUNT));
+    const auto line = static_cast<unsigned long>(target.line - 1);
+    const long start = editor->SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, line);
+    const long end = editor->SendScintilla(DocumentEditor::SCI_GETLINEENDPOSITION, line);
+    const QByteArrayView bytes = editor->textView().sliced(start, end - start);
+    const qsizetype offset = byteOffsetOfColumn(bytes, target.column, editor->tabWidth());
+    editor->SendScintilla(DocumentEditor::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    editor->selectRange(start + offset, start + offset);
+    editor->SendScintilla(DocumentEditor::SCI_CHOOSECARETX);
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchCommands::showFindAll()
+{
+    if (!m_findAll) {
+        m_findAll = new FindAllPanel(m_workspace, &m_window);
+        m_findAll->setHistory(m_history.loadFind ? m_history.loadFind() : QStringList());
+        m_window.addDockWidget(Qt::BottomDockWidgetArea, m_findAll);
+        QObject::connect(m_findAll, &FindAllPanel::searchRequested, m_findAll,
+                         [this] { m_registry.guard([this] { m_findAll->search(); }); });
+    }
+    m_findAll->present(selectedSearchText(m_workspace.activeEditor()));
+}
+
+}  // namespace qf::editing

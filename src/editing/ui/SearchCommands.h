@@ -1,0 +1,70 @@
+#pragma once
+// The window's replace, find-in-every-document and go-to-line commands: they open their dialog or panel
+// (made on first use, kept afterwards with what it holds) and act on the active document's editor.
+
+#include "editing/core/GoToLine.h"
+#include "shell/core/CommandRegistry.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QMainWindow;
+
+namespace qf::docs {
+class Workspace;
+}
+
+namespace qf::editing {
+
+class FindAllPanel;
+class GoToLineDialog;
+class ReplaceDialog;
+
+class SearchCommands {
+public:
+    using Notify = std::function<void(const QString &)>;
+    // The drop-down lists of the replace dialog, kept between runs.
+    struct History {
+        std::function<QStringList()> loadFind;
+        std::function<QStringList()> loadReplace;
+        std::function<void(const QStringList &find, const QStringList &replace)> save;
+    };
+
+    // Registers ReplaceClick, FindInDocumentsClick and GoToLineClick. `window` parents the dialogs and
+    // holds the panel; `notify` writes to the bottom strip.
+    SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window, Notify notify,
+                   History history);
+    ~SearchCommands();
+
+    // Made on first use; null before.
+    ReplaceDialog *replaceDialog() const { return m_replace; }
+    GoToLineDialog *goToLineDialog() const { return m_goTo; }
+    FindAllPanel *findAllPanel() const { return m_findAll; }
+
+    // The replace dialog's buttons; nothing before the dialog was first shown.
+    void findNext();
+    void replaceOne();
+    void replaceAll();
+    // Moves the caret to a typed place of the active document: a line past the end goes to the last line,
+    // a column past the end of its line to the line's end.
+    void goTo(LineColumn place);
+
+private:
+    void showReplace();
+    void showGoToLine();
+    void showFindAll();
+    void saveHistory();
+
+    shell::CommandRegistry &m_registry;
+    docs::Workspace &m_workspace;
+    QMainWindow &m_window;
+    Notify m_notify;
+    History m_history;
+    // Children of the window, which outlives these commands.
+    ReplaceDialog *m_replace = nullptr;
+    GoToLineDialog *m_goTo = nullptr;
+    FindAllPanel *m_findAll = nullptr;
+};
+
+}  // namespace qf::editing
