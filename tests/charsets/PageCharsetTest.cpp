@@ -47,7 +47,7 @@ TEST(Declaration, FoundAsABrowserFindsIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<Declaration> d = FindDeclaration(c.bytes);
+        const std::optional<Declaration> d = findDeclaration(c.bytes);
         ASSERT_EQ(d.has_value(), c.form.has_value());
         if (d) {
             EXPECT_EQ(d->form, *c.form);
@@ -108,9 +108,9 @@ TEST(PageCharset, ClassificationAndProposedAction)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const PageVerdict v = ClassifyPage(c.bytes);
-        EXPECT_EQ(PageKindText(v.kind), PageKindText(c.kind));
-        EXPECT_EQ(PageActionText(v.action), PageActionText(c.action));
+        const PageVerdict v = classifyPage(c.bytes);
+        EXPECT_EQ(pageKindText(v.kind), pageKindText(c.kind));
+        EXPECT_EQ(pageActionText(v.action), pageActionText(c.action));
         EXPECT_EQ(v.convertFrom, c.from);
         EXPECT_EQ(v.note, c.note);
     }
@@ -118,7 +118,7 @@ TEST(PageCharset, ClassificationAndProposedAction)
 
 TEST(PageCharset, MixedPageListsItsStrayBytes)
 {
-    const PageVerdict v = ClassifyPage("\xE9 caf\xC3\xA9 \x93 \x94");
+    const PageVerdict v = classifyPage("\xE9 caf\xC3\xA9 \x93 \x94");
     EXPECT_EQ(v.strayOffsets, (std::vector<std::size_t>{0, 8, 10}));
 }
 
@@ -152,9 +152,9 @@ TEST(PageCharset, RewriteOfEveryDeclarationForm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string once = RewriteDeclarationsToUtf8(c.before);
+        const std::string once = rewriteDeclarationsToUtf8(c.before);
         EXPECT_EQ(once, c.after);
-        EXPECT_EQ(RewriteDeclarationsToUtf8(once), once);
+        EXPECT_EQ(rewriteDeclarationsToUtf8(once), once);
     }
 }
 

@@ -12,6 +12,6 @@ enum class ReportFormat { Csv, Json };
 // CSV: a header line "path,kind,declares,action,outcome,note", then one line per page; fields holding a
 // comma, a quote or a line break are quoted, quotes doubled. JSON: {"pages": [{"path": ..., ...}],
 // "counts": {...}}; a byte of a name that is not UTF-8 is written as the text \xNN.
-std::string ReportText(const ConversionSummary &summary, ReportFormat format);
+std::string reportText(const ConversionSummary &summary, ReportFormat format);
 
 }  // namespace qf::charsets

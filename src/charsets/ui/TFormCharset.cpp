@@ -137,7 +137,7 @@ void TFormCharset::btnConvertClick()
     }
     const std::string_view first =
         summary.cancelled ? std::string_view(kConversionCancelledText) : kConversionCompleteText;
-    m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(CountsLine(summary)));
+    m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(countsLine(summary)));
 }
 
 void TFormCharset::btnCloseClick()

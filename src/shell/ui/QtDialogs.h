@@ -22,7 +22,7 @@ public:
     std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) override;
     void showFindDialog(const FindHandler &onFind) override;
 
-    // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML Files (*.html *.htm);;All Files (*)".
+    // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML files (*.html *.htm);;All files (*)".
     static QStringList qtNameFilters(const QString &filter);
 
 private:
