@@ -4,6 +4,8 @@
 // Usage: qf_bench_find FILE ABSENT_WORD LAST_WORD
 // LAST_WORD must occur only near the end of FILE, ABSENT_WORD nowhere. Prints one line per figure.
 
+#include "Timing.h"
+
 #include "DocumentEditor.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
@@ -24,6 +26,10 @@
 
 namespace {
 
+using qf::bench::median;
+using qf::bench::runMs;
+using qf::bench::timeMs;
+
 // Only what the commands ask for here: the find dialog, and the boxes a find may show.
 class BenchDialogs : public qf::shell::Dialogs {
 public:
@@ -41,20 +47,6 @@ public:
     std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override { return std::nullopt; }
     void showFindDialog(const FindHandler &handler) override { onFind = handler; }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 }  // namespace
 
@@ -108,11 +100,7 @@ int main(int argc, char **argv)
     std::vector<double> grepAbsentMs, grepLastMs;
     for (int run = 0; run < 7; ++run) {
         for (auto [word, out] : {std::pair{absent, &grepAbsentMs}, std::pair{last, &grepLastMs}}) {
-            QProcess grep;
-            out->push_back(timeMs([&] {
-                grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"), word, path});
-                grep.waitForFinished(-1);
-            }));
+            out->push_back(runMs(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"), word, path}));
         }
     }
 

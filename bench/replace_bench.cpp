@@ -5,6 +5,8 @@
 // Usage: qf_bench_replace FILE WORD OTHER PATTERN
 // PATTERN must match only near the end of FILE. Prints one line per figure.
 
+#include "Timing.h"
+
 #include "DocumentEditor.h"
 #include "SearchReplace.h"
 #include "editing/ui/EditorReplace.h"
@@ -22,31 +24,11 @@
 
 namespace {
 
+using qf::bench::median;
+using qf::bench::runMs;
+using qf::bench::timeMs;
+
 using qf::editor::DocumentEditor;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double runMs(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    return timeMs([&] {
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-    });
-}
 
 }  // namespace
 

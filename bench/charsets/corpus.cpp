@@ -84,7 +84,7 @@ const std::vector<std::string> kWords = {
 const char *const kDeclQuoted[] = {"charset=\"windows-1252\"", "charset=\"Windows-1252\"", "CHARSET=\"WINDOWS-1252\""};
 const char *const kDeclUnquoted[] = {"charset=windows-1252", "charset=Windows-1252", "charset=WINDOWS-1252"};
 
-std::string Page(std::mt19937 &rng, std::size_t target)
+std::string randomPage(std::mt19937 &rng, std::size_t target)
 {
     std::string p;
     p.reserve(target + 512);
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < pages; ++i) {
         // Skewed towards small pages: 1 to 100 KB, about 40 KB on average.
         const std::size_t size = 1024 + std::size_t(99.0 * 1024 * std::pow(unit(rng), 1.5));
-        const std::string page = Page(rng, size);
+        const std::string page = randomPage(rng, size);
         char name[64];
         std::snprintf(name, sizeof name, "/page%05d.html", i);
         std::ofstream(dir + name, std::ios::binary).write(page.data(), std::streamsize(page.size()));

@@ -22,7 +22,7 @@ namespace cs = qf::charsets;
 
 namespace {
 
-double BestSeconds(int rounds, const std::function<std::size_t()> &run, std::size_t &outSize)
+double bestSeconds(int rounds, const std::function<std::size_t()> &run, std::size_t &outSize)
 {
     double best = 1e30;
     for (int i = 0; i < rounds; ++i) {
@@ -51,22 +51,22 @@ int main(int argc, char **argv)
     };
 
     std::size_t out = 0;
-    double s = BestSeconds(
+    double s = bestSeconds(
         rounds, [&] { return cs::DecodeLegacyText(cs::LegacyCharset::Windows1252, bytes).size(); }, out);
     report("DecodeLegacyText (new string)", s, out);
 
-    std::unique_ptr<char[]> buffer(new char[cs::ConvertedCapacity(bytes.size())]);
-    s = BestSeconds(
-        rounds, [&] { return cs::ConvertLegacyTextInto(cs::LegacyCharset::Windows1252, bytes, buffer.get()); }, out);
+    std::unique_ptr<char[]> buffer(new char[cs::convertedCapacity(bytes.size())]);
+    s = bestSeconds(
+        rounds, [&] { return cs::convertLegacyTextInto(cs::LegacyCharset::Windows1252, bytes, buffer.get()); }, out);
     report("decode + rewrite into a buffer", s, out);
 
-    s = BestSeconds(
+    s = bestSeconds(
         rounds,
         [&] {
             iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
             char *inp = const_cast<char *>(bytes.data());
             char *outp = buffer.get();
-            std::size_t inLeft = bytes.size(), outLeft = cs::ConvertedCapacity(bytes.size());
+            std::size_t inLeft = bytes.size(), outLeft = cs::convertedCapacity(bytes.size());
             if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == std::size_t(-1))
                 std::perror("iconv");
             iconv_close(cd);

@@ -49,9 +49,7 @@ void Utf8Validator::feed(QByteArrayView bytes)
     const auto *end = p + bytes.size();
     while (m_valid && p < end) {
         if (m_pending == 0) {
-            // Web files are mostly ASCII: skip it a word at a time.
-            while (end - p >= 8 && allAscii8(p))
-                p += 8;
+            p = skipAscii(p, end);
             if (p == end)
                 break;
             const unsigned char b = *p++;
@@ -76,6 +74,26 @@ void Utf8Validator::feed(QByteArrayView bytes)
             m_high = 0xBF;
         }
     }
+}
+
+const unsigned char *skipAscii(const unsigned char *p, const unsigned char *end)
+{
+    while (end - p >= 8 && allAscii8(p))
+        p += 8;
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+int utf8SequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const Lead lead = leadOf(*p);
+    if (lead.continuations <= 0 || end - p <= lead.continuations || p[1] < lead.low || p[1] > lead.high)
+        return 0;
+    for (int i = 2; i <= lead.continuations; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return lead.continuations + 1;
 }
 
 bool isValidUtf8(QByteArrayView bytes)

@@ -24,6 +24,14 @@ private:
 
 bool isValidUtf8(QByteArrayView bytes);
 
+// The first byte at or after p that is 0x80 or above, or end. Web text is mostly ASCII: it is skipped a
+// word at a time.
+const unsigned char *skipAscii(const unsigned char *p, const unsigned char *end);
+
+// Length (2 to 4) of the valid sequence that starts at p, or 0 when the bytes there are not one (an ASCII
+// byte, a stray continuation byte, a cut-off, overlong or surrogate sequence, anything above U+10FFFF).
+int utf8SequenceLength(const unsigned char *p, const unsigned char *end);
+
 // One unit of a text: a code point, or a single byte that does not start a valid sequence there.
 struct Utf8Unit {
     char32_t value;  // the code point, or kRawByteBase + the byte

@@ -7,12 +7,9 @@
 #include "DocumentEditor.h"
 #include "FakeDialogs.h"
 #include "FileCommands.h"
-#include "Highlighters.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
-#include "Workspace.h"
-#include "shell/core/CommandRegistry.h"
-#include "shell/ui/ErrorBox.h"
+#include "WorkspaceFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,23 +21,15 @@
 
 using qf::docs::Document;
 
-class CharsetBarTest : public QObject, WindowFixture {
+class CharsetBarTest : public QObject, WorkspaceFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QTabWidget> tabs;
-    std::unique_ptr<qf::editor::Highlighters> highlighters;
-    std::unique_ptr<qf::docs::Workspace> workspace;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<qf::shell::CommandRegistry> registry;
     std::unique_ptr<qf::docs::FileCommands> files;
     QStringList notices;
 
     QString page(const QByteArray &bytes, const QString &name = QStringLiteral("page.html"))
     {
-        const QString path = dir->filePath(name);
-        qf::test::writeFile(path, bytes);
-        return path;
+        return writePage(name, bytes);
     }
     static QWidget *barOf(const Document &document)
     {
@@ -60,13 +49,7 @@ class CharsetBarTest : public QObject, WindowFixture {
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        tabs = std::make_unique<QTabWidget>();
-        highlighters = std::make_unique<qf::editor::Highlighters>();
-        workspace = std::make_unique<qf::docs::Workspace>(tabs.get(), *highlighters, QStringLiteral("Quillforge"));
-        dialogs = std::make_unique<FakeDialogs>();
-        registry = std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [] {}));
+        QVERIFY(startWorkspace());
         notices.clear();
         files = std::make_unique<qf::docs::FileCommands>(*registry, *workspace, *dialogs,
                                                          [this](const QString &text) { notices << text; });
@@ -75,12 +58,7 @@ private slots:
     void cleanup()
     {
         files.reset();
-        registry.reset();
-        workspace.reset();
-        tabs.reset();
-        highlighters.reset();
-        dialogs.reset();
-        dir.reset();
+        stopWorkspace();
     }
 
     void saysWhatThePageIs_data()
@@ -194,18 +172,19 @@ private slots:
     void theWindowShowsTheBarForOpenDropAndCommandLine()
     {
         const QString path = page(QByteArray("<meta charset=\"windows-1252\"><p>caf\xE9</p>"));
+        WindowFixture w;
         const std::function<void()> ways[] = {
             [&] {
-                WindowFixture::dialogs->openAnswers.enqueue(path);
-                QVERIFY(run("OuvrirHCClick"));
+                w.dialogs->openAnswers.enqueue(path);
+                QVERIFY(w.run("OuvrirHCClick"));
             },
-            [&] { emit window->filesDropped({path}); },
-            [&] { window->openDocuments({path}); },
+            [&] { emit w.window->filesDropped({path}); },
+            [&] { w.window->openDocuments({path}); },
         };
-        QVERIFY(start());
+        QVERIFY(w.start());
         for (const auto &way : ways) {
             way();
-            Document *document = window->workspace().activeDocument();
+            Document *document = w.window->workspace().activeDocument();
             QVERIFY(document);
             QWidget *bar = barOf(*document);
             QVERIFY(bar);
@@ -214,9 +193,9 @@ private slots:
                      QStringLiteral("This page is windows-1252, as it declares."));
             click(bar, "btnReopenCharset");
             QCOMPARE(textOf(*document), QStringLiteral("<meta charset=\"windows-1252\"><p>café</p>"));
-            window->workspace().close(*document);
+            w.window->workspace().close(*document);
         }
-        stop();
+        w.stop();
     }
 };
 

@@ -16,9 +16,9 @@
 namespace qf::charsets {
 namespace {
 
-using test::ReadFile;
+using test::readFile;
 using test::TempDir;
-using test::WriteFile;
+using test::writeFile;
 
 const std::string kLegacyPage = "<meta charset=\"ISO-8859-15\"><p>\xA4 \xE9t\xE9</p>";
 const std::string kConvertedPage = "<meta charset=utf-8><p>\xE2\x82\xAC \xC3\xA9t\xC3\xA9</p>";
@@ -30,7 +30,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string Quote(const std::string &arg)
+std::string quote(const std::string &arg)
 {
     std::string q = "'";
     for (char c : arg)
@@ -39,25 +39,25 @@ std::string Quote(const std::string &arg)
 }
 
 // Runs the converter with stdout and stderr captured to files (stderr is then not a terminal).
-Outcome Convert(const std::vector<std::string> &args)
+Outcome convert(const std::vector<std::string> &args)
 {
     TempDir capture;
-    std::string cmd = Quote(QF_CONVERT_PROGRAM);
+    std::string cmd = quote(QF_CONVERT_PROGRAM);
     for (const std::string &a : args)
-        cmd += " " + Quote(a);
-    cmd += " >" + Quote(capture / "out") + " 2>" + Quote(capture / "err") + " </dev/null";
+        cmd += " " + quote(a);
+    cmd += " >" + quote(capture / "out") + " 2>" + quote(capture / "err") + " </dev/null";
     const int raw = std::system(cmd.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(capture / "out");
-    r.err = ReadFile(capture / "err");
+    r.out = readFile(capture / "out");
+    r.err = readFile(capture / "err");
     return r;
 }
 
 TEST(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     const struct {
         const char *name;
         std::vector<std::string> args;
@@ -70,19 +70,23 @@ TEST(Cli, UsageErrorsExitWithTwoAndTouchNothing)
         {"unknown option", {"--from", "iso-8859-15", "--force", dir.path()}, "unknown option '--force'"},
         {"empty directory", {"--from", "iso-8859-15", ""}, "an empty directory argument converts nothing"},
         {"empty among others", {"--from", "iso-8859-15", dir.path(), ""}, "an empty directory argument"},
+        {"backup inside the tree", {"--from", "auto", "--backup", dir / "keep", dir.path()}, "must lie outside"},
+        {"restore with directories", {"--restore", "m", dir.path()}, "--restore takes a manifest and nothing else"},
+        {"check with backup", {"--check", "--backup", "/tmp/x", dir.path()}, "keeps no backup"},
+        {"bad report format", {"--from", "auto", "--report-format", "xml", dir.path()}, "csv or json"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome r = Convert(c.args);
+        const Outcome r = convert(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+        EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
     }
 }
 
 TEST(Cli, HelpDescribesTheCommand)
 {
-    const Outcome r = Convert({"--help"});
+    const Outcome r = convert({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Usage: quillforge-convert --from CHARSET [--dry-run] [--recursive] DIR..."),
               std::string::npos);
@@ -92,30 +96,30 @@ TEST(Cli, HelpDescribesTheCommand)
 TEST(Cli, ConvertsAndSummarises)
 {
     TempDir a, b;
-    WriteFile(a / "one.html", kLegacyPage);
-    WriteFile(a / "TWO.HTML", kLegacyPage);
-    WriteFile(a / "utf8.html", kUtf8Page);
-    WriteFile(b / "three.html", kLegacyPage);
+    writeFile(a / "one.html", kLegacyPage);
+    writeFile(a / "TWO.HTML", kLegacyPage);
+    writeFile(a / "utf8.html", kUtf8Page);
+    writeFile(b / "three.html", kLegacyPage);
 
-    const Outcome r = Convert({"--from=ISO-8859-15", a.path(), b.path()});
+    const Outcome r = convert({"--from=ISO-8859-15", a.path(), b.path()});
 
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Converted: 3 files\nLeft alone: 1 file (1 already UTF-8)\nFailed: 0 files\n");
     EXPECT_EQ(r.err, "") << "no progress bar when stderr is not a terminal";
-    EXPECT_EQ(ReadFile(a / "one.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(a / "TWO.HTML"), kConvertedPage);
-    EXPECT_EQ(ReadFile(a / "utf8.html"), kUtf8Page);
-    EXPECT_EQ(ReadFile(b / "three.html"), kConvertedPage);
+    EXPECT_EQ(readFile(a / "one.html"), kConvertedPage);
+    EXPECT_EQ(readFile(a / "TWO.HTML"), kConvertedPage);
+    EXPECT_EQ(readFile(a / "utf8.html"), kUtf8Page);
+    EXPECT_EQ(readFile(b / "three.html"), kConvertedPage);
 }
 
 TEST(Cli, FailuresAreListedAndSetTheExitStatus)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     std::filesystem::create_directory(dir / "b.html");
-    WriteFile(dir / "c.html", kLegacyPage);
+    writeFile(dir / "c.html", kLegacyPage);
 
-    const Outcome r = Convert({"--from", "iso-8859-15", dir.path(), dir / "gone"});
+    const Outcome r = convert({"--from", "iso-8859-15", dir.path(), dir / "gone"});
 
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Converted: 2 files\nLeft alone: 0 files\nFailed: 2 files\n"
@@ -124,30 +128,30 @@ TEST(Cli, FailuresAreListedAndSetTheExitStatus)
                          "\": No such file or directory\n"
                          "  Unable to open file \"" +
                          (dir / "b.html") + "\": Is a directory\n");
-    EXPECT_EQ(ReadFile(dir / "c.html"), kConvertedPage) << "the command line carries on after a failure";
+    EXPECT_EQ(readFile(dir / "c.html"), kConvertedPage) << "the command line carries on after a failure";
 }
 
 TEST(Cli, DryRunAndRecursive)
 {
     TempDir dir;
-    WriteFile(dir / "top.html", kLegacyPage);
-    WriteFile(dir / "sub/deep.html", kLegacyPage);
+    writeFile(dir / "top.html", kLegacyPage);
+    writeFile(dir / "sub/deep.html", kLegacyPage);
 
-    Outcome r = Convert({"--from", "iso-8859-15", "--dry-run", "--recursive", dir.path()});
+    Outcome r = convert({"--from", "iso-8859-15", "--dry-run", "--recursive", dir.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Would convert: 2 files\nLeft alone: 0 files\nFailed: 0 files\n");
-    EXPECT_EQ(ReadFile(dir / "top.html"), kLegacyPage);
-    EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "top.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "sub/deep.html"), kLegacyPage);
 
-    r = Convert({"--from", "iso-8859-15", dir.path()});
+    r = convert({"--from", "iso-8859-15", dir.path()});
     EXPECT_EQ(r.out, "Converted: 1 file\nLeft alone: 0 files\nFailed: 0 files\n");
-    EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "sub/deep.html"), kLegacyPage);
 
-    r = Convert({"--from", "iso-8859-15", "--recursive", "--verbose", dir.path()});
+    r = convert({"--from", "iso-8859-15", "--recursive", "--verbose", dir.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "sub/deep.html") + "\nLeft alone: 1 file (1 already UTF-8)\n  " +
                          (dir / "top.html") + ": already UTF-8\nFailed: 0 files\n");
-    EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "sub/deep.html"), kConvertedPage);
 }
 
 // Pages the converter will not touch although they are not plain UTF-8 are listed without --verbose,
@@ -157,15 +161,15 @@ TEST(Cli, MixedPagesLinksAndLyingDeclarationsAreListedEscaped)
     TempDir dir, outside;
     const std::string mixed = "<p>\xC3\xA9t\xC3\xA9 \xA4</p>";
     const std::string forged = "x.html\nConverted: 99 files\n.html";
-    WriteFile(dir / forged, mixed);
-    WriteFile(dir / "lies.html", "<meta charset=\"ISO-8859-15\"><p>\xC3\xA9</p>");
-    WriteFile(outside / "system.html", kLegacyPage);
+    writeFile(dir / forged, mixed);
+    writeFile(dir / "lies.html", "<meta charset=\"ISO-8859-15\"><p>\xC3\xA9</p>");
+    writeFile(outside / "system.html", kLegacyPage);
     ASSERT_EQ(::symlink((outside / "system.html").c_str(), (dir / "out.html").c_str()), 0);
     const std::string shown = dir.path() + "/x.html\\nConverted: 99 files\\n.html";
 
     for (const char *dryRun : {"--dry-run", "--recursive"}) {
         SCOPED_TRACE(dryRun);
-        const Outcome r = Convert({"--from", "iso-8859-15", dryRun, dir.path()});
+        const Outcome r = convert({"--from", "iso-8859-15", dryRun, dir.path()});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(
             r.out,
@@ -182,23 +186,23 @@ TEST(Cli, MixedPagesLinksAndLyingDeclarationsAreListedEscaped)
                 shown +
                 ": mixed UTF-8 and legacy bytes (first invalid byte at offset 9)\n"
                 "Failed: 0 files\n");
-        EXPECT_EQ(ReadFile(dir / forged), mixed);
-        EXPECT_EQ(ReadFile(outside / "system.html"), kLegacyPage);
+        EXPECT_EQ(readFile(dir / forged), mixed);
+        EXPECT_EQ(readFile(outside / "system.html"), kLegacyPage);
     }
 }
 
 TEST(Cli, UnchangedPagesAreCountedApart)
 {
     TempDir dir;
-    WriteFile(dir / "plain.html", "<p>plain</p>");
-    WriteFile(dir / "a.html", kLegacyPage);
-    const Outcome r = Convert({"--from", "iso-8859-15", "--verbose", dir.path()});
+    writeFile(dir / "plain.html", "<p>plain</p>");
+    writeFile(dir / "a.html", kLegacyPage);
+    const Outcome r = convert({"--from", "iso-8859-15", "--verbose", dir.path()});
     EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") + "\nUnchanged: 1 file\n  " + (dir / "plain.html") +
                          "\nLeft alone: 0 files\nFailed: 0 files\n");
 }
 
 // Every file below `root` with its bytes (symbolic links as "-> target").
-std::map<std::string, std::string> Tree(const std::string &root)
+std::map<std::string, std::string> tree(const std::string &root)
 {
     std::map<std::string, std::string> files;
     for (const auto &e : std::filesystem::recursive_directory_iterator(root)) {
@@ -206,7 +210,7 @@ std::map<std::string, std::string> Tree(const std::string &root)
         if (e.is_symlink())
             files[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
         else if (e.is_regular_file())
-            files[rel] = ReadFile(e.path().string());
+            files[rel] = readFile(e.path().string());
     }
     return files;
 }
@@ -241,13 +245,13 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         {"notes.txt", "caf\xE9", "caf\xE9"},
     };
     for (const auto &p : pages)
-        WriteFile(dir / p.name, p.before);
+        writeFile(dir / p.name, p.before);
 
-    const Outcome check = Convert({"--check", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
+    const Outcome check = convert({"--check", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
                                    "--include", "*.CSS", dir.path()});
     EXPECT_EQ(check.status, 0) << check.err;
     for (const auto &p : pages)
-        EXPECT_EQ(ReadFile(dir / p.name), p.before) << "--check writes nothing: " << p.name;
+        EXPECT_EQ(readFile(dir / p.name), p.before) << "--check writes nothing: " << p.name;
     EXPECT_NE(check.out.find(dir / "w1252.html" + ": legacy, declares windows-1252: convert from windows-1252\n"),
               std::string::npos)
         << check.out;
@@ -262,11 +266,11 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
     EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nLeft alone: 5 files"), std::string::npos)
         << check.out;
 
-    const Outcome r = Convert({"--from", "auto", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
+    const Outcome r = convert({"--from", "auto", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
                                "--include", "*.CSS", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
     for (const auto &p : pages)
-        EXPECT_EQ(ReadFile(dir / p.name), p.after) << p.name;
+        EXPECT_EQ(readFile(dir / p.name), p.after) << p.name;
     EXPECT_NE(r.out.find("Converted: 6 files\nUnchanged: 1 file\nLeft alone: 5 files (3 already UTF-8, 1 mixed UTF-8 "
                          "and legacy bytes, 1 charset unclear)\n"),
               std::string::npos)
@@ -276,19 +280,19 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
 TEST(Cli, ReportListsEveryPageAsCsvOrJson)
 {
     TempDir dir, out;
-    WriteFile(dir / "a.html", "<meta charset=iso-8859-1>\xE9");
-    WriteFile(dir / "b,\"c\".html", "<p>\xC3\xA9");
+    writeFile(dir / "a.html", "<meta charset=iso-8859-1>\xE9");
+    writeFile(dir / "b,\"c\".html", "<p>\xC3\xA9");
 
-    Outcome r = Convert({"--from", "auto", "--dry-run", "--report", out / "r.csv", dir.path()});
+    Outcome r = convert({"--from", "auto", "--dry-run", "--report", out / "r.csv", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html") +
+    EXPECT_EQ(readFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html") +
                                            ",legacy,iso-8859-1,convert from iso-8859-1,would convert,\n\"" +
                                            (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8\n");
 
-    r = Convert({"--from", "iso-8859-1", "--report", out / "r.json", "--report-format", "json", dir.path()});
+    r = convert({"--from", "iso-8859-1", "--report", out / "r.json", "--report-format", "json", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
-        ReadFile(out / "r.json"),
+        readFile(out / "r.json"),
         "{\n  \"pages\": [\n    {\"path\": \"" + (dir / "a.html") +
             "\", \"kind\": \"legacy\", \"declares\": \"iso-8859-1\", \"action\": \"convert from iso-8859-1\", "
             "\"outcome\": \"converted\", \"note\": \"\"},\n    {\"path\": \"" +
@@ -302,80 +306,57 @@ TEST(Cli, ReportListsEveryPageAsCsvOrJson)
 TEST(Cli, BackupThenRestoreGivesTheOriginalTreeBack)
 {
     TempDir dir, keep;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "sub/b.html", "<meta charset=\"windows-1252\">\x93q\x94");
-    WriteFile(dir / "sub/deeper/c.html", "<meta charset=iso-8859-1><p>plain");
-    WriteFile(dir / "utf8.html", kUtf8Page);
-    WriteFile(dir / "plain.html", "<p>plain</p>");
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "sub/b.html", "<meta charset=\"windows-1252\">\x93q\x94");
+    writeFile(dir / "sub/deeper/c.html", "<meta charset=iso-8859-1><p>plain");
+    writeFile(dir / "utf8.html", kUtf8Page);
+    writeFile(dir / "plain.html", "<p>plain</p>");
     ASSERT_EQ(::symlink("sub/b.html", (dir / "link.html").c_str()), 0);
     ASSERT_EQ(::chmod((dir / "a.html").c_str(), 0640), 0);
-    const std::map<std::string, std::string> before = Tree(dir.path());
+    const std::map<std::string, std::string> before = tree(dir.path());
     const std::string backup = keep / "originals";
 
-    Outcome r = Convert({"--from", "auto", "--recursive", "--backup", backup, dir.path()});
+    Outcome r = convert({"--from", "auto", "--recursive", "--backup", backup, dir.path()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(Tree(dir.path()), before);
-    EXPECT_EQ(ReadFile(backup + "/a.html"), kLegacyPage);
-    EXPECT_EQ(ReadFile(backup + "/sub/b.html"), before.at("/sub/b.html"));
-    EXPECT_EQ(ReadFile(backup + "/sub/deeper/c.html"), before.at("/sub/deeper/c.html"));
+    EXPECT_NE(tree(dir.path()), before);
+    EXPECT_EQ(readFile(backup + "/a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(backup + "/sub/b.html"), before.at("/sub/b.html"));
+    EXPECT_EQ(readFile(backup + "/sub/deeper/c.html"), before.at("/sub/deeper/c.html"));
     EXPECT_FALSE(std::filesystem::exists(backup + "/utf8.html")) << "only replaced pages are kept";
     const std::string manifest = backup + "/quillforge-convert.manifest";
     EXPECT_NE(r.out.find("--restore " + manifest), std::string::npos) << r.out;
 
-    r = Convert({"--restore", manifest});
+    r = convert({"--restore", manifest});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "Restored: 3 files\nRefused: 0 files\nFailed: 0 files\n");
-    EXPECT_EQ(Tree(dir.path()), before);
-    EXPECT_EQ(test::Mode(dir / "a.html"), 0640u);
+    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(test::mode(dir / "a.html"), 0640u);
 
     // An earlier original kept there is never overwritten: a page edited since fails and keeps its content.
     const std::string edited = kLegacyPage + "<p>edited</p>";
-    WriteFile(dir / "a.html", edited);
-    r = Convert({"--from", "auto", "--backup", backup, dir.path()});
+    writeFile(dir / "a.html", edited);
+    r = convert({"--from", "auto", "--backup", backup, dir.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Unable to create file \"" + backup + "/a.html\": File exists"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir / "a.html"), edited);
-    EXPECT_EQ(ReadFile(backup + "/a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "a.html"), edited);
+    EXPECT_EQ(readFile(backup + "/a.html"), kLegacyPage);
 }
 
 TEST(Cli, RestoreRefusesPagesChangedSince)
 {
     TempDir dir, keep;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "b.html", kLegacyPage);
-    const Outcome converted = Convert({"--from", "iso-8859-15", "--backup", keep.path(), dir.path()});
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "b.html", kLegacyPage);
+    const Outcome converted = convert({"--from", "iso-8859-15", "--backup", keep.path(), dir.path()});
     ASSERT_EQ(converted.status, 0) << converted.out;
-    WriteFile(dir / "b.html", "edited by hand since");
+    writeFile(dir / "b.html", "edited by hand since");
 
-    const Outcome r = Convert({"--restore", keep / "quillforge-convert.manifest"});
+    const Outcome r = convert({"--restore", keep / "quillforge-convert.manifest"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Restored: 1 file\nRefused: 1 file\n  \"" + (dir / "b.html") +
                          "\" changed since the conversion: left as it is\nFailed: 0 files\n");
-    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
-    EXPECT_EQ(ReadFile(dir / "b.html"), "edited by hand since");
-}
-
-TEST(Cli, NewOptionsRefuseWhatMakesNoSense)
-{
-    TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    const struct {
-        const char *name;
-        std::vector<std::string> args;
-        const char *message;
-    } cases[] = {
-        {"backup inside the tree", {"--from", "auto", "--backup", dir / "keep", dir.path()}, "must lie outside"},
-        {"restore with directories", {"--restore", "m", dir.path()}, "--restore takes a manifest and nothing else"},
-        {"check with backup", {"--check", "--backup", "/tmp/x", dir.path()}, "keeps no backup"},
-        {"bad report format", {"--from", "auto", "--report-format", "xml", dir.path()}, "csv or json"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome r = Convert(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
-    }
+    EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "b.html"), "edited by hand since");
 }
 
 }  // namespace

@@ -30,11 +30,11 @@
 namespace qf::charsets {
 namespace {
 
-using test::Mode;
-using test::Names;
-using test::ReadFile;
+using test::mode;
+using test::names;
+using test::readFile;
 using test::TempDir;
-using test::WriteFile;
+using test::writeFile;
 
 // A windows-1252 page: both declaration forms, "é" and the euro sign.
 const std::string kLegacyPage = "<html><head><meta charset=\"windows-1252\">\r\n"
@@ -45,15 +45,15 @@ const std::string kConvertedPage = "<html><head><meta charset=utf-8>\r\n"
                                    "</head><body>Caf\xC3\xA9 \xE2\x82\xAC 5</body></html>\r\n";
 const std::string kUtf8Page = "<meta charset=\"windows-1252\"><p>d\xC3\xA9j\xC3\xA0 UTF-8</p>";
 
-bool HasTemporaryFiles(const std::string &dir)
+bool hasTemporaryFiles(const std::string &dir)
 {
-    for (const std::string &name : Names(dir))
-        if (IsTemporaryName(name))
+    for (const std::string &name : names(dir))
+        if (isTemporaryName(name))
             return true;
     return false;
 }
 
-ConversionRequest Request(const std::string &dir, FailurePolicy policy = FailurePolicy::StopAtFirstFailure)
+ConversionRequest requestFor(const std::string &dir, FailurePolicy policy = FailurePolicy::StopAtFirstFailure)
 {
     ConversionRequest r;
     r.charset = LegacyCharset::Windows1252;
@@ -148,26 +148,26 @@ private:
 TEST(Conversion, DirectoryWithEveryKindOfEntry)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "INDEX.HTML", kLegacyPage);
-    WriteFile(dir / "empty.html", "");
-    WriteFile(dir / "ascii.html", "<meta charset=\"windows-1252\"><p>plain</p>");
-    WriteFile(dir / "utf8.html", kUtf8Page);
-    WriteFile(dir / "page.htm", kLegacyPage);
-    WriteFile(dir / "notes.txt", kLegacyPage);
-    WriteFile(dir / "sub/deep.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "INDEX.HTML", kLegacyPage);
+    writeFile(dir / "empty.html", "");
+    writeFile(dir / "ascii.html", "<meta charset=\"windows-1252\"><p>plain</p>");
+    writeFile(dir / "utf8.html", kUtf8Page);
+    writeFile(dir / "page.htm", kLegacyPage);
+    writeFile(dir / "notes.txt", kLegacyPage);
+    writeFile(dir / "sub/deep.html", kLegacyPage);
 
     Converter converter;
-    const ConversionSummary s = converter.convertDirectories(Request(dir.path()));
+    const ConversionSummary s = converter.convertDirectories(requestFor(dir.path()));
 
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "INDEX.HTML"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "empty.html"), "");
-    EXPECT_EQ(ReadFile(dir / "ascii.html"), "<meta charset=utf-8><p>plain</p>");
-    EXPECT_EQ(ReadFile(dir / "utf8.html"), kUtf8Page) << "already UTF-8 must not be decoded again";
-    EXPECT_EQ(ReadFile(dir / "page.htm"), kLegacyPage);
-    EXPECT_EQ(ReadFile(dir / "notes.txt"), kLegacyPage);
-    EXPECT_EQ(ReadFile(dir / "sub/deep.html"), kLegacyPage) << "subdirectories are not entered";
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "INDEX.HTML"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "empty.html"), "");
+    EXPECT_EQ(readFile(dir / "ascii.html"), "<meta charset=utf-8><p>plain</p>");
+    EXPECT_EQ(readFile(dir / "utf8.html"), kUtf8Page) << "already UTF-8 must not be decoded again";
+    EXPECT_EQ(readFile(dir / "page.htm"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "notes.txt"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "sub/deep.html"), kLegacyPage) << "subdirectories are not entered";
 
     EXPECT_EQ(s.found, 5u);
     EXPECT_EQ(s.converted.size(), 3u);
@@ -178,27 +178,27 @@ TEST(Conversion, DirectoryWithEveryKindOfEntry)
     EXPECT_EQ(s.leftAlone[0].detail, "declares windows-1252, is UTF-8");
     EXPECT_TRUE(s.failed.empty());
     EXPECT_FALSE(s.anyFailure() || s.cancelled || s.stopped);
-    EXPECT_EQ(CountsLine(s), "3 files converted, 1 left alone (already UTF-8), 1 unchanged.");
-    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    EXPECT_EQ(countsLine(s), "3 files converted, 1 left alone (already UTF-8), 1 unchanged.");
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 }
 
 TEST(Conversion, RecursiveEntersSubdirectoriesButNotLinksToThem)
 {
     TempDir dir, outside;
-    WriteFile(dir / "top.html", kLegacyPage);
-    WriteFile(dir / "a/b/deep.html", kLegacyPage);
-    WriteFile(dir / "dir.html/inside.html", kLegacyPage);  // a directory named like a page is entered
-    WriteFile(outside / "away.html", kLegacyPage);
+    writeFile(dir / "top.html", kLegacyPage);
+    writeFile(dir / "a/b/deep.html", kLegacyPage);
+    writeFile(dir / "dir.html/inside.html", kLegacyPage);  // a directory named like a page is entered
+    writeFile(outside / "away.html", kLegacyPage);
     ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "linked").c_str()), 0);
 
-    ConversionRequest r = Request(dir.path(), FailurePolicy::ContinueAfterFailure);
+    ConversionRequest r = requestFor(dir.path(), FailurePolicy::ContinueAfterFailure);
     r.recursive = true;
     const ConversionSummary s = Converter().convertDirectories(r);
 
-    EXPECT_EQ(ReadFile(dir / "top.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "a/b/deep.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "dir.html/inside.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(outside / "away.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "top.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "a/b/deep.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "dir.html/inside.html"), kConvertedPage);
+    EXPECT_EQ(readFile(outside / "away.html"), kLegacyPage);
     EXPECT_EQ(s.converted.size(), 3u);
     EXPECT_FALSE(s.anyFailure());
 }
@@ -206,37 +206,37 @@ TEST(Conversion, RecursiveEntersSubdirectoriesButNotLinksToThem)
 TEST(Conversion, PermissionsAreKeptAndTheFileIsReplaced)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     ASSERT_EQ(::chmod((dir / "a.html").c_str(), 0640), 0);
     struct stat before {};
     ::stat((dir / "a.html").c_str(), &before);
 
-    Converter().convertDirectories(Request(dir.path()));
+    Converter().convertDirectories(requestFor(dir.path()));
 
     struct stat after {};
     ::stat((dir / "a.html").c_str(), &after);
-    EXPECT_EQ(Mode(dir / "a.html"), 0640u);
+    EXPECT_EQ(mode(dir / "a.html"), 0640u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced by rename, not rewritten in place";
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
 }
 
 TEST(Conversion, SymbolicLinkInsideTheTreeConvertsItsTargetAndStaysALink)
 {
     TempDir dir;
-    WriteFile(dir / "pages/real.html", kLegacyPage);
+    writeFile(dir / "pages/real.html", kLegacyPage);
     const std::string target = dir / "pages/real.html";
     ASSERT_EQ(::symlink("pages/real.html", (dir / "link.html").c_str()), 0);
     ASSERT_EQ(::symlink("missing.html", (dir / "dangling.html").c_str()), 0);
 
     const ConversionSummary s =
-        Converter().convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+        Converter().convertDirectories(requestFor(dir.path(), FailurePolicy::ContinueAfterFailure));
 
     struct stat st {};
     ASSERT_EQ(::lstat((dir / "link.html").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(ReadFile(target), kConvertedPage);
-    EXPECT_FALSE(HasTemporaryFiles(dir / "pages"));
+    EXPECT_EQ(readFile(target), kConvertedPage);
+    EXPECT_FALSE(hasTemporaryFiles(dir / "pages"));
     EXPECT_EQ(s.converted, std::vector<std::string>{dir / "link.html"});
 
     ASSERT_EQ(s.failed.size(), 1u);
@@ -253,8 +253,8 @@ TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
     const std::string binary = std::string("\x7F"
                                            "ELF\x02\x01\x01\x00\xE9\x80\xFF",
                                            12);
-    WriteFile(outside / "real.html", kLegacyPage);
-    WriteFile(outside / "program", binary);
+    writeFile(outside / "real.html", kLegacyPage);
+    writeFile(outside / "program", binary);
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     const struct {
@@ -264,7 +264,7 @@ TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
     } links[] = {
         {"away.html", outside / "real.html", LeftAloneReason::LinkLeavesFolder},
         {"binary.html", outside / "program", LeftAloneReason::LinkLeavesFolder},
-        {"climb.html", "../" + BaseName(outside.path()) + "/real.html", LeftAloneReason::LinkLeavesFolder},
+        {"climb.html", "../" + baseName(outside.path()) + "/real.html", LeftAloneReason::LinkLeavesFolder},
         {"root.html", "/", LeftAloneReason::LinkLeavesFolder},
         {"folder.html", "folder", LeftAloneReason::LinkNotRegularFile},
         {"pipe.html", "pipe", LeftAloneReason::LinkNotRegularFile},
@@ -274,13 +274,13 @@ TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
 
     for (bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "for real");
-        ConversionRequest r = Request(dir.path(), FailurePolicy::ContinueAfterFailure);
+        ConversionRequest r = requestFor(dir.path(), FailurePolicy::ContinueAfterFailure);
         r.dryRun = dryRun;
         const ConversionSummary s = Converter().convertDirectories(r);
 
-        EXPECT_EQ(ReadFile(outside / "real.html"), kLegacyPage);
-        EXPECT_EQ(ReadFile(outside / "program"), binary);
-        EXPECT_EQ(Names(outside.path()), (std::set<std::string>{"real.html", "program"}));
+        EXPECT_EQ(readFile(outside / "real.html"), kLegacyPage);
+        EXPECT_EQ(readFile(outside / "program"), binary);
+        EXPECT_EQ(names(outside.path()), (std::set<std::string>{"real.html", "program"}));
         EXPECT_TRUE(s.failed.empty());
         ASSERT_EQ(s.leftAlone.size(), std::size(links));
         for (const auto &l : links) {
@@ -289,7 +289,7 @@ TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
             ASSERT_NE(it, s.leftAlone.end()) << l.name;
             EXPECT_EQ(it->reason, l.reason) << l.name;
         }
-        EXPECT_NE(CountsLine(s).find(", 6 links left alone"), std::string::npos) << CountsLine(s);
+        EXPECT_NE(countsLine(s).find(", 6 links left alone"), std::string::npos) << countsLine(s);
     }
 }
 
@@ -298,19 +298,19 @@ TEST(Conversion, LinksLeavingTheTreeOrNotToAFileAreLeftAlone)
 TEST(Conversion, TheTreeIsTheDirectoryGiven)
 {
     TempDir dir;
-    WriteFile(dir / "top.html", kLegacyPage);
-    WriteFile(dir / "sub/page.html", kLegacyPage);
+    writeFile(dir / "top.html", kLegacyPage);
+    writeFile(dir / "sub/page.html", kLegacyPage);
     ASSERT_EQ(::symlink("../top.html", (dir / "sub/up.html").c_str()), 0);
 
-    ConversionSummary s = Converter().convertDirectories(Request(dir / "sub"));
-    EXPECT_EQ(ReadFile(dir / "top.html"), kLegacyPage);
+    ConversionSummary s = Converter().convertDirectories(requestFor(dir / "sub"));
+    EXPECT_EQ(readFile(dir / "top.html"), kLegacyPage);
     ASSERT_EQ(s.leftAlone.size(), 1u);
     EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::LinkLeavesFolder);
 
-    ConversionRequest r = Request(dir.path());
+    ConversionRequest r = requestFor(dir.path());
     r.recursive = true;
     s = Converter().convertDirectories(r);
-    EXPECT_EQ(ReadFile(dir / "top.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "top.html"), kConvertedPage);
     EXPECT_EQ(s.converted, std::vector<std::string>{dir / "top.html"}) << "once, not again through its link";
     EXPECT_EQ(s.leftAloneCount(LeftAloneReason::SameFileAsEarlier), 1u);
 }
@@ -321,22 +321,22 @@ TEST(Conversion, MixedPagesAreLeftAloneWithTheirFirstStrayByte)
 {
     TempDir dir;
     const std::string mixed = "<p>d\xC3\xA9j\xC3\xA0 vu, caf\xE9</p>";
-    WriteFile(dir / "mixed.html", mixed);
-    WriteFile(dir / "legacy.html", kLegacyPage);
+    writeFile(dir / "mixed.html", mixed);
+    writeFile(dir / "legacy.html", kLegacyPage);
     for (bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "for real");
-        ConversionRequest r = Request(dir.path());
+        ConversionRequest r = requestFor(dir.path());
         r.dryRun = dryRun;
         const ConversionSummary s = Converter().convertDirectories(r);
 
-        EXPECT_EQ(ReadFile(dir / "mixed.html"), mixed);
+        EXPECT_EQ(readFile(dir / "mixed.html"), mixed);
         ASSERT_EQ(s.leftAlone.size(), 1u);
         EXPECT_EQ(s.leftAlone[0].reason, LeftAloneReason::Mixed);
         EXPECT_EQ(s.leftAlone[0].detail, "first invalid byte at offset 17");
-        EXPECT_EQ(CountsLine(s), "1 file converted, 0 left alone (already UTF-8), 1 mixed page left alone.");
+        EXPECT_EQ(countsLine(s), "1 file converted, 0 left alone (already UTF-8), 1 mixed page left alone.");
     }
     EXPECT_EQ(Converter().convertFile(LegacyCharset::Windows1252, dir / "mixed.html"), FileOutcome::LeftAlone);
-    EXPECT_EQ(ReadFile(dir / "mixed.html"), mixed);
+    EXPECT_EQ(readFile(dir / "mixed.html"), mixed);
 }
 
 // Pages whose conversion gives their own bytes back are counted apart, in a dry run as well, and are not
@@ -344,13 +344,13 @@ TEST(Conversion, MixedPagesAreLeftAloneWithTheirFirstStrayByte)
 TEST(Conversion, PagesThatWouldNotChangeAreCountedUnchanged)
 {
     TempDir dir;
-    WriteFile(dir / "plain.html", "<p>plain ASCII, no declaration</p>");
-    WriteFile(dir / "declared.html", "<meta charset=windows-1252><p>plain</p>");
+    writeFile(dir / "plain.html", "<p>plain ASCII, no declaration</p>");
+    writeFile(dir / "declared.html", "<meta charset=windows-1252><p>plain</p>");
     struct stat before {};
     ::stat((dir / "plain.html").c_str(), &before);
     for (bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "for real");
-        ConversionRequest r = Request(dir.path());
+        ConversionRequest r = requestFor(dir.path());
         r.dryRun = dryRun;
         const ConversionSummary s = Converter().convertDirectories(r);
         EXPECT_EQ(s.unchanged, std::vector<std::string>{dir / "plain.html"});
@@ -365,12 +365,12 @@ TEST(Conversion, PagesThatWouldNotChangeAreCountedUnchanged)
 TEST(Conversion, TwoNamesOfOneFileConvertItOnce)
 {
     TempDir dir;
-    WriteFile(dir / "b.html", kLegacyPage);
+    writeFile(dir / "b.html", kLegacyPage);
     ASSERT_EQ(::symlink("b.html", (dir / "a.html").c_str()), 0);
 
-    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path()));
 
-    EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "b.html"), kConvertedPage);
     EXPECT_EQ(s.converted.size(), 1u);
     EXPECT_EQ(s.leftAloneCount(LeftAloneReason::SameFileAsEarlier), 1u);
 }
@@ -380,13 +380,13 @@ TEST(Conversion, TwoNamesOfOneFileConvertItOnce)
 TEST(Conversion, HardLinkedNamesAreEachConverted)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     ASSERT_EQ(::link((dir / "a.html").c_str(), (dir / "b.html").c_str()), 0);
 
-    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path()));
 
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "b.html"), kConvertedPage);
     EXPECT_EQ(s.converted.size(), 2u);
     EXPECT_TRUE(s.leftAlone.empty());
 }
@@ -399,37 +399,37 @@ TEST(Conversion, UnreadableEntryStopsOrIsSkippedByPolicy)
         const bool stop = policy == FailurePolicy::StopAtFirstFailure;
         SCOPED_TRACE(stop ? "stop" : "continue");
         TempDir dir;
-        WriteFile(dir / "a.html", kLegacyPage);
+        writeFile(dir / "a.html", kLegacyPage);
         ASSERT_EQ(::mkdir((dir / "m.html").c_str(), 0755), 0);
-        WriteFile(dir / "z.html", kLegacyPage);
+        writeFile(dir / "z.html", kLegacyPage);
 
-        const ConversionSummary s = Converter().convertDirectories(Request(dir.path(), policy));
+        const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path(), policy));
 
-        EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage) << "files before the failure stay converted";
-        EXPECT_EQ(ReadFile(dir / "z.html"), stop ? kLegacyPage : kConvertedPage);
+        EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage) << "files before the failure stay converted";
+        EXPECT_EQ(readFile(dir / "z.html"), stop ? kLegacyPage : kConvertedPage);
         ASSERT_EQ(s.failed.size(), 1u);
         EXPECT_EQ(s.failed[0].message, "Unable to open file \"" + (dir / "m.html") + "\": Is a directory");
         EXPECT_EQ(s.stopped, stop);
         EXPECT_EQ(s.converted.size(), stop ? 1u : 2u);
-        EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+        EXPECT_FALSE(hasTemporaryFiles(dir.path()));
     }
 }
 
 // An immutable file cannot be replaced, and nothing can be created in an immutable directory, even by
 // root: the real failures a read-only file or folder gives a normal user.
-bool MakeImmutable(const std::string &path, bool on)
+bool makeImmutable(const std::string &path, bool on)
 {
     return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + path + "' 2>/dev/null").c_str()) == 0;
 }
 
 // Lifts the flag again however the test ends, so the temporary directory can be removed.
 struct Immutable {
-    explicit Immutable(std::string p) : path(std::move(p)), made(MakeImmutable(path, true)) {}
+    explicit Immutable(std::string p) : path(std::move(p)), made(makeImmutable(path, true)) {}
     ~Immutable() { release(); }
     void release()
     {
         if (made)
-            MakeImmutable(path, false);
+            makeImmutable(path, false);
         made = false;
     }
     std::string path;
@@ -439,28 +439,28 @@ struct Immutable {
 TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "locked.html", kLegacyPage);
-    WriteFile(dir / "z.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "locked.html", kLegacyPage);
+    writeFile(dir / "z.html", kLegacyPage);
     const std::string locked = dir / "locked.html";
     Immutable guard(locked);
     if (!guard.made)
         GTEST_SKIP() << "chattr +i is not available on this file system";
 
-    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path()));
     guard.release();
 
-    EXPECT_EQ(ReadFile(locked), kLegacyPage);
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
+    EXPECT_EQ(readFile(locked), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
     ASSERT_EQ(s.failed.size(), 1u);
     EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + locked + "\": Operation not permitted");
-    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 }
 
 // Permission bits do not stop root, so as root the conversion runs in a child process as "nobody".
 // Returns the summary's failure messages, one a line; the child writes them to a pipe.
-std::string FailuresAsUnprivileged(const ConversionRequest &request, const std::string &ownedDir)
+std::string failuresAsUnprivileged(const ConversionRequest &request, const std::string &ownedDir)
 {
     const auto failures = [&request] {
         std::string text;
@@ -501,9 +501,9 @@ std::string FailuresAsUnprivileged(const ConversionRequest &request, const std::
 TEST(Conversion, ReadOnlyFileKeepsItsContentAndIsReported)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "locked.html", kLegacyPage);
-    WriteFile(dir / "z.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "locked.html", kLegacyPage);
+    writeFile(dir / "z.html", kLegacyPage);
     const std::string locked = dir / "locked.html";
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     if (::geteuid() == 0) {
@@ -511,35 +511,35 @@ TEST(Conversion, ReadOnlyFileKeepsItsContentAndIsReported)
             ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);
     }
 
-    const std::string failures = FailuresAsUnprivileged(Request(dir.path()), dir.path());
+    const std::string failures = failuresAsUnprivileged(requestFor(dir.path()), dir.path());
 
     EXPECT_EQ(failures, "Unable to create file \"" + locked + "\": Permission denied\n");
-    EXPECT_EQ(ReadFile(locked), kLegacyPage);
-    EXPECT_EQ(Mode(locked), 0444u);
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-    EXPECT_EQ(ReadFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
-    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    EXPECT_EQ(readFile(locked), kLegacyPage);
+    EXPECT_EQ(mode(locked), 0444u);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "z.html"), kLegacyPage) << "the walk stops at the failing file";
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 }
 
 TEST(Conversion, ImmutableDirectoryKeepsEveryPage)
 {
     TempDir dir;
-    WriteFile(dir / "ro/a.html", kLegacyPage);
-    WriteFile(dir / "ro/b.html", kLegacyPage);
+    writeFile(dir / "ro/a.html", kLegacyPage);
+    writeFile(dir / "ro/b.html", kLegacyPage);
     const std::string ro = dir / "ro";
     Immutable guard(ro);
     if (!guard.made)
         GTEST_SKIP() << "chattr +i is not available on this file system";
 
-    const ConversionSummary s = Converter().convertDirectories(Request(ro, FailurePolicy::ContinueAfterFailure));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(ro, FailurePolicy::ContinueAfterFailure));
     guard.release();
 
-    EXPECT_EQ(ReadFile(ro + "/a.html"), kLegacyPage);
-    EXPECT_EQ(ReadFile(ro + "/b.html"), kLegacyPage);
+    EXPECT_EQ(readFile(ro + "/a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(ro + "/b.html"), kLegacyPage);
     ASSERT_EQ(s.failed.size(), 2u);
     EXPECT_EQ(s.failed[0].message, "Unable to create file \"" + ro + "/a.html\": Operation not permitted");
     EXPECT_TRUE(s.converted.empty());
-    EXPECT_EQ(Names(ro), (std::set<std::string>{"a.html", "b.html"}));
+    EXPECT_EQ(names(ro), (std::set<std::string>{"a.html", "b.html"}));
 }
 
 TEST(Conversion, InjectedFailuresKeepTheOldBytes)
@@ -564,34 +564,34 @@ TEST(Conversion, InjectedFailuresKeepTheOldBytes)
             SCOPED_TRACE(testing::Message() << c.name << ", batch of " << batch);
             TempDir dir;
             for (const char *name : {"a.html", "b.html", "c.html", "d.html"})
-                WriteFile(dir / name, kLegacyPage);
+                writeFile(dir / name, kLegacyPage);
             FaultyFileSystem fs;
             fs.failAt(c.step, "/c.html", c.err);
             Converter converter(fs, {batch, 64u << 20});
 
             ConversionSummary s =
-                converter.convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+                converter.convertDirectories(requestFor(dir.path(), FailurePolicy::ContinueAfterFailure));
 
-            EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
+            EXPECT_EQ(readFile(dir / "c.html"), kLegacyPage);
             for (const char *name : {"a.html", "b.html", "d.html"})
-                EXPECT_EQ(ReadFile(dir / name), kConvertedPage) << name;
+                EXPECT_EQ(readFile(dir / name), kConvertedPage) << name;
             ASSERT_EQ(s.failed.size(), 1u);
             std::string expected = c.message;
             expected.replace(expected.find('%'), 1, dir / "c.html");
             EXPECT_EQ(s.failed[0].message, expected);
-            EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+            EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 
             // The dialogs' mode: the same failure stops the walk after the files before it.
             for (const char *name : {"a.html", "b.html", "d.html"})
-                WriteFile(dir / name, kLegacyPage);
-            s = converter.convertDirectories(Request(dir.path(), FailurePolicy::StopAtFirstFailure));
-            EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-            EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
-            EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
-            EXPECT_EQ(ReadFile(dir / "d.html"), kLegacyPage);
+                writeFile(dir / name, kLegacyPage);
+            s = converter.convertDirectories(requestFor(dir.path(), FailurePolicy::StopAtFirstFailure));
+            EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+            EXPECT_EQ(readFile(dir / "b.html"), kConvertedPage);
+            EXPECT_EQ(readFile(dir / "c.html"), kLegacyPage);
+            EXPECT_EQ(readFile(dir / "d.html"), kLegacyPage);
             EXPECT_TRUE(s.stopped);
             EXPECT_EQ(s.converted.size(), 2u);
-            EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+            EXPECT_FALSE(hasTemporaryFiles(dir.path()));
         }
     }
 }
@@ -603,25 +603,25 @@ TEST(Conversion, StopAtFirstFailureFollowsWalkOrderAcrossBatches)
     using Step = FaultyFileSystem::Step;
     TempDir dir;
     for (const char *name : {"a.html", "b.html", "c.html", "d.html", "e.html"})
-        WriteFile(dir / name, kLegacyPage);
+        writeFile(dir / name, kLegacyPage);
     FaultyFileSystem fs;
     fs.failAt(Step::Rename, "/b.html", EPERM);
     fs.failAt(Step::Open, "/d.html", EACCES);
 
-    ConversionSummary s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path()));
+    ConversionSummary s = Converter(fs, {2, 64u << 20}).convertDirectories(requestFor(dir.path()));
 
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
     for (const char *name : {"b.html", "c.html", "d.html", "e.html"})
-        EXPECT_EQ(ReadFile(dir / name), kLegacyPage) << name;
+        EXPECT_EQ(readFile(dir / name), kLegacyPage) << name;
     ASSERT_EQ(s.failed.size(), 1u);
     EXPECT_EQ(s.failed[0].path, dir / "b.html");
     EXPECT_EQ(s.converted, std::vector<std::string>{dir / "a.html"});
-    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 
     // Carrying on instead, every other file is converted and both failures are listed in walk order.
-    s = Converter(fs, {2, 64u << 20}).convertDirectories(Request(dir.path(), FailurePolicy::ContinueAfterFailure));
+    s = Converter(fs, {2, 64u << 20}).convertDirectories(requestFor(dir.path(), FailurePolicy::ContinueAfterFailure));
     for (const char *name : {"c.html", "e.html"})
-        EXPECT_EQ(ReadFile(dir / name), kConvertedPage) << name;
+        EXPECT_EQ(readFile(dir / name), kConvertedPage) << name;
     ASSERT_EQ(s.failed.size(), 2u);
     EXPECT_EQ(s.failed[0].path, dir / "b.html");
     EXPECT_EQ(s.failed[1].path, dir / "d.html");
@@ -632,16 +632,16 @@ TEST(Conversion, BatchesAreFlushedTogether)
 {
     TempDir dir;
     for (int i = 0; i < 10; ++i)
-        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+        writeFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
     FaultyFileSystem fs;
     Converter converter(fs, {4, 64u << 20});
 
-    const ConversionSummary s = converter.convertDirectories(Request(dir.path()));
+    const ConversionSummary s = converter.convertDirectories(requestFor(dir.path()));
 
     EXPECT_EQ(s.converted.size(), 10u);
     EXPECT_EQ(fs.flushes, 3) << "10 files in batches of 4";
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
+        EXPECT_EQ(readFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
 }
 
 TEST(Conversion, CancelKeepsFinishedFilesAndTouchesNoOther)
@@ -650,12 +650,12 @@ TEST(Conversion, CancelKeepsFinishedFilesAndTouchesNoOther)
         SCOPED_TRACE(batch);
         TempDir dir;
         for (const char *name : {"a.html", "b.html", "c.html", "d.html"})
-            WriteFile(dir / name, kLegacyPage);
+            writeFile(dir / name, kLegacyPage);
         std::vector<std::string> seen;
         Converter converter(FileSystem::system(), {batch, 64u << 20});
 
         const ConversionSummary s =
-            converter.convertDirectories(Request(dir.path()), [&seen](const ConversionProgress &p) {
+            converter.convertDirectories(requestFor(dir.path()), [&seen](const ConversionProgress &p) {
                 EXPECT_EQ(p.total, 4u);
                 EXPECT_EQ(p.done, seen.size());
                 seen.emplace_back(p.current);
@@ -664,26 +664,26 @@ TEST(Conversion, CancelKeepsFinishedFilesAndTouchesNoOther)
 
         EXPECT_TRUE(s.cancelled);
         EXPECT_EQ(seen.size(), 3u);
-        EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
-        EXPECT_EQ(ReadFile(dir / "b.html"), kConvertedPage);
-        EXPECT_EQ(ReadFile(dir / "c.html"), kLegacyPage);
-        EXPECT_EQ(ReadFile(dir / "d.html"), kLegacyPage);
+        EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+        EXPECT_EQ(readFile(dir / "b.html"), kConvertedPage);
+        EXPECT_EQ(readFile(dir / "c.html"), kLegacyPage);
+        EXPECT_EQ(readFile(dir / "d.html"), kLegacyPage);
         EXPECT_EQ(s.converted.size(), 2u);
-        EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+        EXPECT_FALSE(hasTemporaryFiles(dir.path()));
     }
 }
 
 TEST(Conversion, EmptyDirectoryArgumentConvertsNothing)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
 
-    const ConversionSummary s = Converter().convertDirectories(Request(""));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(""));
 
     std::filesystem::current_path(old);
-    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
     EXPECT_EQ(s.emptyDirectoryArguments, 1u);
     EXPECT_EQ(s.found, 0u);
     EXPECT_FALSE(s.anyFailure());
@@ -692,7 +692,7 @@ TEST(Conversion, EmptyDirectoryArgumentConvertsNothing)
 TEST(Conversion, MissingDirectoryIsReported)
 {
     TempDir dir;
-    const ConversionSummary s = Converter().convertDirectories(Request(dir / "gone"));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir / "gone"));
     ASSERT_EQ(s.directoryErrors.size(), 1u);
     EXPECT_EQ(s.directoryErrors[0].message,
               "Unable to open directory \"" + (dir / "gone") + "\": No such file or directory");
@@ -702,16 +702,16 @@ TEST(Conversion, MissingDirectoryIsReported)
 TEST(Conversion, DryRunChangesNothing)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / "u.html", kUtf8Page);
-    WriteFile(dir / ".a.html.quillforge-tmp-Xy12Zw", "half");
-    ConversionRequest r = Request(dir.path());
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "u.html", kUtf8Page);
+    writeFile(dir / ".a.html.quillforge-tmp-Xy12Zw", "half");
+    ConversionRequest r = requestFor(dir.path());
     r.dryRun = true;
 
     const ConversionSummary s = Converter().convertDirectories(r);
 
-    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
-    EXPECT_EQ(Names(dir.path()).size(), 3u);
+    EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(names(dir.path()).size(), 3u);
     EXPECT_TRUE(s.dryRun);
     EXPECT_EQ(s.converted.size(), 1u);
     EXPECT_EQ(s.leftAlone.size(), 1u);
@@ -720,27 +720,57 @@ TEST(Conversion, DryRunChangesNothing)
 TEST(Conversion, LeftoverTemporaryFilesAreRemovedUnlessInUse)
 {
     TempDir dir;
-    WriteFile(dir / "a.html", kLegacyPage);
-    WriteFile(dir / ".a.html.quillforge-tmp-Ab12Cd", "half written");
-    WriteFile(dir / ".b.html.quillforge-tmp-Ef34Gh", "still being written");
-    WriteFile(dir / ".keep.quillforge-tmp", "not ours");
-    WriteFile(dir / ".notes.quillforge-tmp-v2.txt", "a user's file that only looks like ours");
-    WriteFile(dir / "..quillforge-tmp-Ab12Cd", "no page name in it");
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / ".a.html.quillforge-tmp-Ab12Cd", "half written");
+    writeFile(dir / ".b.html.quillforge-tmp-Ef34Gh", "still being written");
+    writeFile(dir / ".keep.quillforge-tmp", "not ours");
+    writeFile(dir / ".notes.quillforge-tmp-v2.txt", "a user's file that only looks like ours");
+    writeFile(dir / "..quillforge-tmp-Ab12Cd", "no page name in it");
     ASSERT_EQ(::mkdir((dir / ".c.html.quillforge-tmp-Ij56Kl").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("a.html", (dir / ".d.html.quillforge-tmp-Mn78Op").c_str()), 0);
     const int held = ::open((dir / ".b.html.quillforge-tmp-Ef34Gh").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path()));
     ::close(held);
 
-    EXPECT_EQ(Names(dir.path()),
+    EXPECT_EQ(names(dir.path()),
               (std::set<std::string>{"a.html", ".b.html.quillforge-tmp-Ef34Gh", ".keep.quillforge-tmp",
                                      ".notes.quillforge-tmp-v2.txt", "..quillforge-tmp-Ab12Cd",
                                      ".c.html.quillforge-tmp-Ij56Kl", ".d.html.quillforge-tmp-Mn78Op"}));
     EXPECT_EQ(s.leftoversRemoved, 1u);
-    EXPECT_EQ(ReadFile(dir / "a.html"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+}
+
+// Runs `request` in batches of `batchFiles` in a child process that is killed (SIGKILL) at its rename
+// number `fatalRename`, as a power cut or a kill would stop a run halfway.
+void convertKilledAtRename(const ConversionRequest &request, int fatalRename, std::size_t batchFiles)
+{
+    class KillingFileSystem : public FileSystem {
+    public:
+        explicit KillingFileSystem(int fatal) : m_fatal(fatal) {}
+        int rename(const std::string &from, const std::string &to) override
+        {
+            if (++m_renames == m_fatal)
+                ::raise(SIGKILL);
+            return FileSystem::rename(from, to);
+        }
+
+    private:
+        int m_fatal;
+        int m_renames = 0;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingFileSystem fs(fatalRename);
+        Converter(fs, {batchFiles, 64u << 20}).convertDirectories(request);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 // A conversion killed in the middle leaves each page wholly old or wholly new, and the next run
@@ -749,51 +779,29 @@ TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
 {
     TempDir dir;
     for (int i = 0; i < 6; ++i)
-        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+        writeFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
 
-    class KillingFileSystem : public FileSystem {
-    public:
-        int rename(const std::string &from, const std::string &to) override
-        {
-            if (++m_renames == 4)
-                ::raise(SIGKILL);
-            return FileSystem::rename(from, to);
-        }
-
-    private:
-        int m_renames = 0;
-    };
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KillingFileSystem fs;
-        Converter(fs, {4, 64u << 20}).convertDirectories(Request(dir.path()));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    convertKilledAtRename(requestFor(dir.path()), 4, 4);
 
     int converted = 0;
     for (int i = 0; i < 6; ++i) {
-        const std::string content = ReadFile(dir / ("p" + std::to_string(i) + ".html"));
+        const std::string content = readFile(dir / ("p" + std::to_string(i) + ".html"));
         EXPECT_TRUE(content == kLegacyPage || content == kConvertedPage) << i;
         converted += content == kConvertedPage;
     }
     EXPECT_EQ(converted, 3);
     std::size_t leftovers = 0;
-    for (const std::string &name : Names(dir.path()))
-        leftovers += IsTemporaryName(name);
+    for (const std::string &name : names(dir.path()))
+        leftovers += isTemporaryName(name);
     EXPECT_GE(leftovers, 1u);
 
-    const ConversionSummary s = Converter().convertDirectories(Request(dir.path()));
+    const ConversionSummary s = Converter().convertDirectories(requestFor(dir.path()));
     EXPECT_EQ(s.leftoversRemoved, leftovers);
     EXPECT_EQ(s.converted.size(), 3u);
     EXPECT_EQ(s.leftAlone.size(), 3u);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
-    EXPECT_FALSE(HasTemporaryFiles(dir.path()));
+        EXPECT_EQ(readFile(dir / ("p" + std::to_string(i) + ".html")), kConvertedPage);
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 }
 
 // Every kind of trouble a real conversion meets, each through the real code on a real tree: afterwards
@@ -810,7 +818,7 @@ struct FaultRow {
 };
 
 // The failures and the pages left alone with their reasons, one a line.
-std::string ReportOf(const ConversionSummary &s)
+std::string reportOf(const ConversionSummary &s)
 {
     std::string text;
     for (const FailedFile &f : s.directoryErrors)
@@ -818,16 +826,16 @@ std::string ReportOf(const ConversionSummary &s)
     for (const FailedFile &f : s.failed)
         text += f.message + "\n";
     for (const LeftAloneFile &f : s.leftAlone)
-        text += f.path + ": " + std::string(ReasonText(f.reason)) + "\n";
+        text += f.path + ": " + std::string(reasonText(f.reason)) + "\n";
     return text;
 }
 
 // Runs the conversion, as "nobody" in a child process when asked and running as root (root ignores
 // permission bits). Returns the report, or a text starting with "!" when the child failed.
-std::string ConvertAndReport(const ConversionRequest &request, bool unprivileged)
+std::string convertAndReport(const ConversionRequest &request, bool unprivileged)
 {
     if (!unprivileged || ::geteuid() != 0)
-        return ReportOf(Converter().convertDirectories(request));
+        return reportOf(Converter().convertDirectories(request));
     int fds[2];
     if (::pipe(fds) != 0)
         return "!pipe failed";
@@ -837,7 +845,7 @@ std::string ConvertAndReport(const ConversionRequest &request, bool unprivileged
         constexpr uid_t kNobody = 65534;
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(2);
-        const std::string text = ReportOf(Converter().convertDirectories(request));
+        const std::string text = reportOf(Converter().convertDirectories(request));
         ::_exit(::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
     }
     ::close(fds[1]);
@@ -851,7 +859,7 @@ std::string ConvertAndReport(const ConversionRequest &request, bool unprivileged
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "!child failed";
 }
 
-void GiveToNobody(const std::string &root)
+void giveToNobody(const std::string &root)
 {
     if (::geteuid() != 0)
         return;
@@ -861,41 +869,13 @@ void GiveToNobody(const std::string &root)
 }
 
 // Regular files under `root`, with their contents.
-std::map<std::string, std::string> Contents(const std::string &root)
+std::map<std::string, std::string> contents(const std::string &root)
 {
     std::map<std::string, std::string> files;
     for (const auto &e : std::filesystem::recursive_directory_iterator(root))
         if (e.symlink_status().type() == std::filesystem::file_type::regular)
-            files[e.path().string()] = ReadFile(e.path().string());
+            files[e.path().string()] = readFile(e.path().string());
     return files;
-}
-
-// Runs `request` in a child process that is killed (SIGKILL) at its third rename, as a power cut or a
-// kill would stop a run halfway.
-void ConvertKilledAtThirdRename(const ConversionRequest &request)
-{
-    class KillingFileSystem : public FileSystem {
-    public:
-        int rename(const std::string &from, const std::string &to) override
-        {
-            if (++m_renames == 3)
-                ::raise(SIGKILL);
-            return FileSystem::rename(from, to);
-        }
-
-    private:
-        int m_renames = 0;
-    };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KillingFileSystem fs;
-        Converter(fs, {2, 64u << 20}).convertDirectories(request);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
@@ -904,38 +884,38 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
     const FaultRow rows[] = {
         {"read-only file",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "a.html", kLegacyPage);
-             WriteFile(dir / "ro.html", kLegacyPage);
+             writeFile(dir / "a.html", kLegacyPage);
+             writeFile(dir / "ro.html", kLegacyPage);
              ::chmod((dir / "ro.html").c_str(), 0444);
-             GiveToNobody(dir.path());
+             giveToNobody(dir.path());
              return std::vector<std::string>{dir.path()};
          },
          "Permission denied", true},
         {"read-only folder",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "ro/a.html", kLegacyPage);
-             WriteFile(dir / "ro/b.html", kLegacyPage);
-             GiveToNobody(dir.path());
+             writeFile(dir / "ro/a.html", kLegacyPage);
+             writeFile(dir / "ro/b.html", kLegacyPage);
+             giveToNobody(dir.path());
              ::chmod((dir / "ro").c_str(), 0555);
              return std::vector<std::string>{dir / "ro"};
          },
          "Permission denied", true},
         {"missing folder",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "a.html", kLegacyPage);
+             writeFile(dir / "a.html", kLegacyPage);
              return std::vector<std::string>{dir / "gone", dir.path()};
          },
          "No such file or directory"},
         {"symbolic link in the tree",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "pages/real.html", kLegacyPage);
+             writeFile(dir / "pages/real.html", kLegacyPage);
              ::symlink("pages/real.html", (dir / "a.html").c_str());
              return std::vector<std::string>{dir.path()};
          },
          ""},
         {"symbolic link out of the tree",
          [](const TempDir &dir, const TempDir &outside) -> Dirs {
-             WriteFile(outside / "real.html", kLegacyPage);
+             writeFile(outside / "real.html", kLegacyPage);
              ::symlink((outside / "real.html").c_str(), (dir / "a.html").c_str());
              return std::vector<std::string>{dir.path()};
          },
@@ -943,13 +923,13 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
         {"dangling link",
          [](const TempDir &dir, const TempDir &) -> Dirs {
              ::symlink("gone.html", (dir / "a.html").c_str());
-             WriteFile(dir / "b.html", kLegacyPage);
+             writeFile(dir / "b.html", kLegacyPage);
              return std::vector<std::string>{dir.path()};
          },
          "No such file or directory"},
         {"hard link",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "a.html", kLegacyPage);
+             writeFile(dir / "a.html", kLegacyPage);
              ::link((dir / "a.html").c_str(), (dir / "b.html").c_str());
              return std::vector<std::string>{dir.path()};
          },
@@ -957,7 +937,7 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
         {"FIFO",
          [](const TempDir &dir, const TempDir &) -> Dirs {
              ::mkfifo((dir / "a.html").c_str(), 0644);
-             WriteFile(dir / "b.html", kLegacyPage);
+             writeFile(dir / "b.html", kLegacyPage);
              return std::vector<std::string>{dir.path()};
          },
          "Not a regular file"},
@@ -965,21 +945,21 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
          [](const TempDir &dir, const TempDir &) -> Dirs {
              if (::mknod((dir / "a.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
                  return std::nullopt;
-             WriteFile(dir / "b.html", kLegacyPage);
+             writeFile(dir / "b.html", kLegacyPage);
              return std::vector<std::string>{dir.path()};
          },
          "Not a regular file"},
         {"directory",
          [](const TempDir &dir, const TempDir &) -> Dirs {
-             WriteFile(dir / "a.html/inside.html", kLegacyPage);
-             WriteFile(dir / "b.html", kLegacyPage);
+             writeFile(dir / "a.html/inside.html", kLegacyPage);
+             writeFile(dir / "b.html", kLegacyPage);
              return std::vector<std::string>{dir.path()};
          },
          "Is a directory"},
         {"killed midway",
          [](const TempDir &dir, const TempDir &) -> Dirs {
              for (int i = 0; i < 6; ++i)
-                 WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+                 writeFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
              return std::vector<std::string>{dir.path()};
          },
          "", false, true},
@@ -992,16 +972,16 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
             std::cout << "[ SKIPPED  ] " << row.name << ": cannot be set up here\n";
             continue;
         }
-        const std::map<std::string, std::string> outsideBefore = Contents(outside.path());
-        ConversionRequest request = Request("", FailurePolicy::ContinueAfterFailure);
+        const std::map<std::string, std::string> outsideBefore = contents(outside.path());
+        ConversionRequest request = requestFor("", FailurePolicy::ContinueAfterFailure);
         request.directories = *dirs;
 
         if (row.killed) {
-            ConvertKilledAtThirdRename(request);
+            convertKilledAtRename(request, 3, 2);
             if (HasFatalFailure())
                 return;
         } else {
-            const std::string report = ConvertAndReport(request, row.asUnprivileged);
+            const std::string report = convertAndReport(request, row.asUnprivileged);
             ASSERT_FALSE(report.starts_with("!")) << report;
             if (*row.reported)
                 EXPECT_NE(report.find(row.reported), std::string::npos) << report;
@@ -1010,30 +990,30 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
         }
         // Lift the read-only folder's bits so that the check below and the clean-up can look inside.
         ::chmod((dir / "ro").c_str(), 0755);
-        for (const auto &[path, content] : Contents(dir.path()))
+        for (const auto &[path, content] : contents(dir.path()))
             EXPECT_TRUE(content == kLegacyPage || content == kConvertedPage) << path;
-        EXPECT_EQ(Contents(outside.path()), outsideBefore);
+        EXPECT_EQ(contents(outside.path()), outsideBefore);
         if (row.killed) {
             const ConversionSummary again = Converter().convertDirectories(request);
             EXPECT_GE(again.leftoversRemoved, 1u);
-            for (const auto &[path, content] : Contents(dir.path()))
+            for (const auto &[path, content] : contents(dir.path()))
                 EXPECT_EQ(content, kConvertedPage) << path;
         }
         for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
-            EXPECT_FALSE(IsTemporaryName(e.path().filename().string())) << e.path();
+            EXPECT_FALSE(isTemporaryName(e.path().filename().string())) << e.path();
     }
 }
 
 TEST(Conversion, SingleFileForTheDialogs)
 {
     TempDir dir;
-    WriteFile(dir / "any.name", kLegacyPage);
-    WriteFile(dir / "u.html", kUtf8Page);
+    writeFile(dir / "any.name", kLegacyPage);
+    writeFile(dir / "u.html", kUtf8Page);
     Converter converter;
     EXPECT_EQ(converter.convertFile(LegacyCharset::Windows1252, dir / "any.name"), FileOutcome::Converted);
-    EXPECT_EQ(ReadFile(dir / "any.name"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "any.name"), kConvertedPage);
     EXPECT_EQ(converter.convertFile(LegacyCharset::Windows1252, dir / "u.html"), FileOutcome::LeftAlone);
-    EXPECT_EQ(ReadFile(dir / "u.html"), kUtf8Page);
+    EXPECT_EQ(readFile(dir / "u.html"), kUtf8Page);
     try {
         converter.convertFile(LegacyCharset::Windows1252, dir / "missing.html");
         FAIL() << "no error raised";
@@ -1048,20 +1028,20 @@ TEST(Conversion, SingleFileForTheDialogs)
 TEST(Conversion, RelativeBackupDirectoryRestoresFromAnywhere)
 {
     TempDir dir, work;
-    WriteFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "a.html", kLegacyPage);
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(work.path());
-    ConversionRequest r = Request(dir.path());
+    ConversionRequest r = requestFor(dir.path());
     r.backupDirectory = "keep";
     const ConversionSummary s = Converter().convertDirectories(r);
     std::filesystem::current_path("/");
-    const RestoreSummary restored = RestoreFromManifest(s.manifest);
+    const RestoreSummary restored = restoreFromManifest(s.manifest);
     std::filesystem::current_path(old);
 
     EXPECT_EQ(s.manifest, work / "keep/quillforge-convert.manifest");
     EXPECT_EQ(restored.error, "");
     EXPECT_EQ(restored.restored, std::vector<std::string>{dir / "a.html"});
-    EXPECT_EQ(ReadFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
 }
 
 // Killed midway while backing up: every page already replaced is in the manifest, so the restore
@@ -1070,27 +1050,27 @@ TEST(Conversion, KilledBackupRunStillRestoresAndResumes)
 {
     TempDir dir, keep;
     for (int i = 0; i < 6; ++i)
-        WriteFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
-    ConversionRequest r = Request(dir.path());
+        writeFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
+    ConversionRequest r = requestFor(dir.path());
     r.backupDirectory = keep.path();
 
-    ConvertKilledAtThirdRename(r);
+    convertKilledAtRename(r, 3, 2);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(ReadFile(dir / "p0.html"), kConvertedPage);
+    ASSERT_EQ(readFile(dir / "p0.html"), kConvertedPage);
 
     const std::string manifest = keep / "quillforge-convert.manifest";
-    RestoreSummary restored = RestoreFromManifest(manifest);
+    RestoreSummary restored = restoreFromManifest(manifest);
     EXPECT_EQ(restored.error, "");
     EXPECT_TRUE(restored.refused.empty() && restored.failed.empty());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+        EXPECT_EQ(readFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
 
     const ConversionSummary again = Converter().convertDirectories(r);
     EXPECT_TRUE(again.failed.empty()) << again.failed.front().message;
     EXPECT_EQ(again.converted.size(), 6u);
-    restored = RestoreFromManifest(manifest);
+    restored = restoreFromManifest(manifest);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
+        EXPECT_EQ(readFile(dir / ("p" + std::to_string(i) + ".html")), kLegacyPage) << i;
 }
 
 TEST(Paths, EscapedNamesStayOnOneLine)
@@ -1107,39 +1087,39 @@ TEST(Paths, EscapedNamesStayOnOneLine)
         {"back\\slash\\n", "back\\\\slash\\\\n"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(EscapedName(c.name), c.shown) << c.shown;
+        EXPECT_EQ(escapedName(c.name), c.shown) << c.shown;
 }
 
 TEST(Paths, InsideMeansBelowTheDirectory)
 {
-    EXPECT_TRUE(IsInside("/site/a.html", "/site"));
-    EXPECT_TRUE(IsInside("/site/sub/a.html", "/site/"));
-    EXPECT_FALSE(IsInside("/site", "/site"));
-    EXPECT_FALSE(IsInside("/site2/a.html", "/site"));
-    EXPECT_FALSE(IsInside("/etc/passwd", "/site"));
-    EXPECT_TRUE(IsInside("/etc/passwd", "/"));
+    EXPECT_TRUE(isInside("/site/a.html", "/site"));
+    EXPECT_TRUE(isInside("/site/sub/a.html", "/site/"));
+    EXPECT_FALSE(isInside("/site", "/site"));
+    EXPECT_FALSE(isInside("/site2/a.html", "/site"));
+    EXPECT_FALSE(isInside("/etc/passwd", "/site"));
+    EXPECT_TRUE(isInside("/etc/passwd", "/"));
 }
 
 TEST(Paths, OnlyTheConvertersOwnTemporaryNamesMatch)
 {
     for (const char *ours : {".a.html.quillforge-tmp-Ab12Cd", ".x.quillforge-tmp-000000"})
-        EXPECT_TRUE(IsTemporaryName(ours)) << ours;
+        EXPECT_TRUE(isTemporaryName(ours)) << ours;
     for (const char *other : {".notes.quillforge-tmp-v2.txt", "..quillforge-tmp-Ab12Cd", "a.html.quillforge-tmp-Ab12Cd",
                               ".a.html.quillforge-tmp-Ab12C", ".a.html.quillforge-tmp-Ab 2Cd", ".keep.quillforge-tmp"})
-        EXPECT_FALSE(IsTemporaryName(other)) << other;
-    EXPECT_FALSE(IsTemporaryName("." + std::string(181, 'n') + ".quillforge-tmp-Ab12Cd")) << "longer than we make";
+        EXPECT_FALSE(isTemporaryName(other)) << other;
+    EXPECT_FALSE(isTemporaryName("." + std::string(181, 'n') + ".quillforge-tmp-Ab12Cd")) << "longer than we make";
 }
 
 TEST(LegacyFile, ReadsDecodedButNotRewritten)
 {
     TempDir dir;
-    WriteFile(dir / "page.html", "<meta charset=\"iso-8859-15\">\xA4\xE9");
-    WriteFile(dir / "zero.html", "");
-    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Iso8859_15, dir / "page.html"),
+    writeFile(dir / "page.html", "<meta charset=\"iso-8859-15\">\xA4\xE9");
+    writeFile(dir / "zero.html", "");
+    EXPECT_EQ(readLegacyFile(LegacyCharset::Iso8859_15, dir / "page.html"),
               "<meta charset=\"iso-8859-15\">\xE2\x82\xAC\xC3\xA9");
-    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Iso8859_1, dir / "page.html"),
+    EXPECT_EQ(readLegacyFile(LegacyCharset::Iso8859_1, dir / "page.html"),
               "<meta charset=\"iso-8859-15\">\xC2\xA4\xC3\xA9");
-    EXPECT_EQ(ReadLegacyFile(LegacyCharset::Windows1252, dir / "zero.html"), "");
+    EXPECT_EQ(readLegacyFile(LegacyCharset::Windows1252, dir / "zero.html"), "");
 }
 
 TEST(LegacyFile, FailuresNameThePathAndTheSystemReason)
@@ -1158,7 +1138,7 @@ TEST(LegacyFile, FailuresNameThePathAndTheSystemReason)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            ReadLegacyFile(LegacyCharset::Windows1252, c.path);
+            readLegacyFile(LegacyCharset::Windows1252, c.path);
             ADD_FAILURE() << "no error raised";
         } catch (const FileError &e) {
             EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + c.path + "\": " + c.reason);

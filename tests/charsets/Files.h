@@ -40,7 +40,7 @@ private:
     std::string m_path;
 };
 
-inline void WriteFile(const std::string &path, const std::string &bytes)
+inline void writeFile(const std::string &path, const std::string &bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -49,7 +49,7 @@ inline void WriteFile(const std::string &path, const std::string &bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
-inline std::string ReadFile(const std::string &path)
+inline std::string readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -58,7 +58,7 @@ inline std::string ReadFile(const std::string &path)
 }
 
 // Names in a directory (not recursive), hidden ones included.
-inline std::set<std::string> Names(const std::string &dir)
+inline std::set<std::string> names(const std::string &dir)
 {
     std::set<std::string> names;
     for (const auto &e : std::filesystem::directory_iterator(dir))
@@ -66,7 +66,7 @@ inline std::set<std::string> Names(const std::string &dir)
     return names;
 }
 
-inline mode_t Mode(const std::string &path)
+inline mode_t mode(const std::string &path)
 {
     struct stat st {};
     ::stat(path.c_str(), &st);

@@ -15,7 +15,7 @@
 namespace qf::charsets {
 namespace {
 
-const char *IconvName(LegacyCharset c)
+const char *iconvName(LegacyCharset c)
 {
     switch (c) {
     case LegacyCharset::Windows1252:
@@ -29,9 +29,9 @@ const char *IconvName(LegacyCharset c)
 }
 
 // UTF-8 of one byte as iconv(3) decodes it; nullopt when iconv rejects the byte.
-std::optional<std::string> IconvDecode(LegacyCharset c, unsigned char byte)
+std::optional<std::string> iconvDecode(LegacyCharset c, unsigned char byte)
 {
-    iconv_t cd = iconv_open("UTF-8", IconvName(c));
+    iconv_t cd = iconv_open("UTF-8", iconvName(c));
     if (cd == iconv_t(-1))
         throw std::runtime_error("iconv_open failed");
     char in[1] = {char(byte)};
@@ -46,7 +46,7 @@ std::optional<std::string> IconvDecode(LegacyCharset c, unsigned char byte)
     return std::string(out, outp);
 }
 
-std::string Utf8(char32_t cp)
+std::string utf8(char32_t cp)
 {
     std::string s;
     if (cp < 0x80) {
@@ -62,7 +62,7 @@ std::string Utf8(char32_t cp)
     return s;
 }
 
-bool UnassignedInWindows1252(unsigned b)
+bool unassignedInWindows1252(unsigned b)
 {
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
@@ -81,12 +81,12 @@ TEST_P(DecodeTest, EveryByteAsIconvDecodesIt)
     std::string all, expectedAll;
     for (unsigned b = 0; b < 256; ++b) {
         SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
-        const std::optional<std::string> ref = IconvDecode(c, static_cast<unsigned char>(b));
+        const std::optional<std::string> ref = iconvDecode(c, static_cast<unsigned char>(b));
         std::string expected;
-        if (c == LegacyCharset::Windows1252 && UnassignedInWindows1252(b)) {
+        if (c == LegacyCharset::Windows1252 && unassignedInWindows1252(b)) {
             // iconv refuses these; we keep them as the C1 control of the same value.
             EXPECT_FALSE(ref.has_value());
-            expected = Utf8(char32_t(b));
+            expected = utf8(char32_t(b));
         } else {
             ASSERT_TRUE(ref.has_value());
             expected = *ref;
@@ -144,13 +144,13 @@ TEST(Decode, EuroSignPlaces)
 
 TEST(CharsetNames, LookupIgnoresCase)
 {
-    EXPECT_EQ(CharsetFromName("ISO-8859-1"), LegacyCharset::Iso8859_1);
-    EXPECT_EQ(CharsetFromName("iso-8859-15"), LegacyCharset::Iso8859_15);
-    EXPECT_EQ(CharsetFromName("Windows-1252"), LegacyCharset::Windows1252);
-    EXPECT_EQ(CharsetFromName("utf-8"), std::nullopt);
-    EXPECT_EQ(CharsetFromName("iso-8859-1 "), std::nullopt);
+    EXPECT_EQ(charsetFromName("ISO-8859-1"), LegacyCharset::Iso8859_1);
+    EXPECT_EQ(charsetFromName("iso-8859-15"), LegacyCharset::Iso8859_15);
+    EXPECT_EQ(charsetFromName("Windows-1252"), LegacyCharset::Windows1252);
+    EXPECT_EQ(charsetFromName("utf-8"), std::nullopt);
+    EXPECT_EQ(charsetFromName("iso-8859-1 "), std::nullopt);
     for (LegacyCharset c : kAllLegacyCharsets)
-        EXPECT_EQ(CharsetFromName(CharsetName(c)), c);
+        EXPECT_EQ(charsetFromName(charsetName(c)), c);
 }
 
 struct RewriteCase {
@@ -160,7 +160,7 @@ struct RewriteCase {
     std::string out;
 };
 
-const std::vector<RewriteCase> &RewriteCases()
+const std::vector<RewriteCase> &rewriteCases()
 {
     using enum LegacyCharset;
     static const std::vector<RewriteCase> cases = {
@@ -203,19 +203,19 @@ const std::vector<RewriteCase> &RewriteCases()
 
 TEST(Rewrite, Table)
 {
-    for (const RewriteCase &c : RewriteCases()) {
+    for (const RewriteCase &c : rewriteCases()) {
         SCOPED_TRACE(c.name);
         const std::string once = RewriteCharsetDeclaration(c.charset, c.in);
         EXPECT_EQ(once, c.out);
         EXPECT_EQ(RewriteCharsetDeclaration(c.charset, once), once) << "twice differs from once";
         // The rewrite only touches ASCII, so it gives the same before or after decoding.
-        EXPECT_EQ(ConvertLegacyText(c.charset, c.in), DecodeLegacyText(c.charset, c.out));
+        EXPECT_EQ(convertLegacyText(c.charset, c.in), DecodeLegacyText(c.charset, c.out));
     }
 }
 
 // The rewrite done the slow, obvious way: step 1 over the whole text, then step 2 over the result, to
 // compare with the one-pass rewrite.
-std::string TwoStepRewrite(LegacyCharset charset, const std::string &text)
+std::string twoStepRewrite(LegacyCharset charset, const std::string &text)
 {
     const auto lower = [](std::string s) {
         for (char &ch : s)
@@ -223,7 +223,7 @@ std::string TwoStepRewrite(LegacyCharset charset, const std::string &text)
                 ch = char(ch - 'A' + 'a');
         return s;
     };
-    const std::string name(CharsetName(charset));
+    const std::string name(charsetName(charset));
     std::string result = text;
     for (const std::string &search : {"charset=\"" + name + "\"", "charset=" + name}) {
         std::string out;
@@ -274,9 +274,9 @@ TEST(Rewrite, OnePassAgreesWithTwoStepsOnRandomSoup)
         for (int i = 0; i < n; ++i)
             text += pieces[rng() % pieces.size()];
         for (LegacyCharset c : kAllLegacyCharsets) {
-            const std::string expected = TwoStepRewrite(c, text);
+            const std::string expected = twoStepRewrite(c, text);
             ASSERT_EQ(RewriteCharsetDeclaration(c, text), expected) << "text: " << text;
-            ASSERT_EQ(ConvertLegacyText(c, text), DecodeLegacyText(c, expected)) << "text: " << text;
+            ASSERT_EQ(convertLegacyText(c, text), DecodeLegacyText(c, expected)) << "text: " << text;
         }
     }
 }
@@ -331,8 +331,8 @@ TEST(Utf8, Classification)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClassifyUtf8(c.bytes), c.kind);
-        const Utf8Scan scan = ScanUtf8(c.bytes);
+        EXPECT_EQ(classifyUtf8(c.bytes), c.kind);
+        const Utf8Scan scan = scanUtf8(c.bytes);
         EXPECT_EQ(scan.kind, c.kind);
         if (c.firstInvalid != std::string::npos) {
             ASSERT_FALSE(scan.invalidOffsets.empty());
@@ -347,7 +347,7 @@ TEST(Utf8, DecodedLegacyTextIsValidUtf8)
         std::string all;
         for (int b = 0; b < 256; ++b)
             all += char(b);
-        EXPECT_EQ(ClassifyUtf8(DecodeLegacyText(c, all)), Utf8Kind::Utf8);
+        EXPECT_EQ(classifyUtf8(DecodeLegacyText(c, all)), Utf8Kind::Utf8);
     }
 }
 

@@ -48,7 +48,7 @@ TEST(Declaration, FoundAsABrowserFindsIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<Declaration> d = FindDeclaration(c.bytes);
+        const std::optional<Declaration> d = findDeclaration(c.bytes);
         ASSERT_EQ(d.has_value(), c.form.has_value());
         if (d) {
             EXPECT_EQ(d->form, *c.form);
@@ -111,9 +111,9 @@ TEST(PageCharset, ClassificationAndProposedAction)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const PageVerdict v = ClassifyPage(c.bytes);
-        EXPECT_EQ(PageKindText(v.kind), PageKindText(c.kind));
-        EXPECT_EQ(PageActionText(v.action), PageActionText(c.action));
+        const PageVerdict v = classifyPage(c.bytes);
+        EXPECT_EQ(pageKindText(v.kind), pageKindText(c.kind));
+        EXPECT_EQ(pageActionText(v.action), pageActionText(c.action));
         EXPECT_EQ(v.convertFrom, c.from);
         EXPECT_EQ(v.note, c.note);
     }
@@ -172,10 +172,10 @@ TEST(PageCharset, SecondOpinionFromUchardet)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UchardetCharset(c.bytes), c.uchardet);
-        const PageVerdict v = ClassifyPage(c.bytes);
-        EXPECT_EQ(PageKindText(v.kind), PageKindText(PageKind::Legacy));
-        EXPECT_EQ(PageActionText(v.action), PageActionText(c.action));
+        EXPECT_EQ(uchardetCharset(c.bytes), c.uchardet);
+        const PageVerdict v = classifyPage(c.bytes);
+        EXPECT_EQ(pageKindText(v.kind), pageKindText(PageKind::Legacy));
+        EXPECT_EQ(pageActionText(v.action), pageActionText(c.action));
         EXPECT_EQ(v.convertFrom, c.from);
         EXPECT_EQ(v.note, c.note);
     }
@@ -200,13 +200,13 @@ TEST(PageCharset, AnotherScriptIsSeenInAnyHighByteOfThePage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadsAsAnotherScript(c.bytes, c.charset), c.other);
+        EXPECT_EQ(readsAsAnotherScript(c.bytes, c.charset), c.other);
     }
 }
 
 TEST(PageCharset, MixedPageListsItsStrayBytes)
 {
-    const PageVerdict v = ClassifyPage("\xE9 caf\xC3\xA9 \x93 \x94");
+    const PageVerdict v = classifyPage("\xE9 caf\xC3\xA9 \x93 \x94");
     EXPECT_EQ(v.strayOffsets, (std::vector<std::size_t>{0, 8, 10}));
 }
 
@@ -240,9 +240,9 @@ TEST(PageCharset, RewriteOfEveryDeclarationForm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string once = RewriteDeclarationsToUtf8(c.before);
+        const std::string once = rewriteDeclarationsToUtf8(c.before);
         EXPECT_EQ(once, c.after);
-        EXPECT_EQ(RewriteDeclarationsToUtf8(once), once);
+        EXPECT_EQ(rewriteDeclarationsToUtf8(once), once);
     }
 }
 

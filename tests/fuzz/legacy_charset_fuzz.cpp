@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
 
     const std::string decoded = DecodeLegacyText(charset, bytes);
-    QF_FUZZ_CHECK(ClassifyUtf8(decoded) != Utf8Kind::NotUtf8);
+    QF_FUZZ_CHECK(classifyUtf8(decoded) != Utf8Kind::NotUtf8);
     std::string expected;
     for (const char b : bytes) {
         const std::string &one = singleBytes(charset)[static_cast<unsigned char>(b)];
@@ -111,12 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     QF_FUZZ_CHECK(decoded == expected);
 
-    const std::string_view name = CharsetName(charset);
+    const std::string_view name = charsetName(charset);
     const std::string rewritten = RewriteCharsetDeclaration(charset, bytes);
     checkRewrite(bytes, rewritten, name);
     QF_FUZZ_CHECK(RewriteCharsetDeclaration(charset, rewritten) == rewritten);
 
     // The one-pass conversion is decoding followed by the rewrite.
-    QF_FUZZ_CHECK(ConvertLegacyText(charset, bytes) == RewriteCharsetDeclaration(charset, decoded));
+    QF_FUZZ_CHECK(convertLegacyText(charset, bytes) == RewriteCharsetDeclaration(charset, decoded));
     return 0;
 }

@@ -29,7 +29,7 @@ void checkUtf8(QByteArrayView bytes, unsigned char seed)
     QF_FUZZ_CHECK(pieces.finish() == valid);
 
     using qf::charsets::Utf8Kind;
-    const Utf8Kind kind = qf::charsets::ClassifyUtf8(std::string_view(bytes.data(), size_t(bytes.size())));
+    const Utf8Kind kind = qf::charsets::classifyUtf8(std::string_view(bytes.data(), size_t(bytes.size())));
     QF_FUZZ_CHECK((kind != Utf8Kind::NotUtf8) == valid);
     bool high = false;
     for (const char c : bytes)

@@ -1,3 +1,4 @@
+#include "EditorPane.h"
 #include "FakeDialogs.h"
 #include "snippets/ui/SnippetCommands.h"
 
@@ -9,20 +10,10 @@
 
 using namespace qf::snippets;
 
-class ColourPickerTest : public QObject {
+class ColourPickerTest : public QObject, EditorPane {
     Q_OBJECT
 
 private:
-    QWidget m_window;
-    QsciScintilla *m_editor = nullptr;
-    QLineEdit *m_elsewhere = nullptr;
-
-    // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const
-    {
-        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
-    }
-    QByteArray document() const { return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH)); }
     void reset(const char *text = "")
     {
         m_editor->setText(text);
@@ -31,17 +22,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        auto *layout = new QVBoxLayout(&m_window);
-        m_elsewhere = new QLineEdit(&m_window);
-        m_editor = new QsciScintilla(&m_window);
-        layout->addWidget(m_elsewhere);
-        layout->addWidget(m_editor);
-        m_window.show();
-        m_window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&m_window));
-    }
+    void initTestCase() { QVERIFY(showPane()); }
 
     void insertsTheChosenColourRedFirst_data()
     {

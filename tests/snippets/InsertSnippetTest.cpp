@@ -1,4 +1,5 @@
 #include "snippets/ui/InsertSnippet.h"
+#include "EditorPane.h"
 #include "ExpectedLandings.h"
 #include "FakeDialogs.h"
 #include "snippets/core/Catalogue.h"
@@ -27,13 +28,10 @@ struct Caret {
 
 }  // namespace
 
-class InsertSnippetTest : public QObject {
+class InsertSnippetTest : public QObject, EditorPane {
     Q_OBJECT
 
 private:
-    QWidget m_window;
-    QsciScintilla *m_editor = nullptr;
-    QLineEdit *m_elsewhere = nullptr;
     FakeDialogs m_dialogs;
     SnippetCommands m_commands{m_dialogs};
 
@@ -55,12 +53,6 @@ private:
         QCOMPARE(QApplication::focusWidget(), m_elsewhere);
     }
 
-    // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const
-    {
-        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
-    }
-    QByteArray document() const { return range(0, send(QsciScintilla::SCI_GETLENGTH)); }
     long caretPos() const { return send(QsciScintilla::SCI_GETCURRENTPOS); }
     Caret caretAt(long pos) const
     {
@@ -69,18 +61,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        auto *layout = new QVBoxLayout(&m_window);
-        m_elsewhere = new QLineEdit(&m_window);
-        m_editor = new QsciScintilla(&m_window);
-        layout->addWidget(m_elsewhere);
-        layout->addWidget(m_editor);
-        m_window.resize(800, 600);
-        m_window.show();
-        m_window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&m_window));
-    }
+    void initTestCase() { QVERIFY(showPane()); }
 
     // Every HTML and CSS command, into an empty CR LF document and into the middle of an indented LF
     // line: the right bytes land, the caret ends where the command says, the focus goes to the editor.

@@ -1,4 +1,5 @@
 #include "snippets/ui/PaletteButtons.h"
+#include "EditorPane.h"
 #include "FakeDialogs.h"
 #include "snippets/core/Palette.h"
 #include "snippets/ui/SnippetCommands.h"
@@ -24,12 +25,7 @@ private:
     FakeDialogs m_dialogs;
     SnippetCommands m_commands{m_dialogs};
 
-    // QsciScintilla::bytes() hands back a terminating NUL as well.
-    QByteArray range(long from, long to) const
-    {
-        return m_editor->bytes(static_cast<int>(from), static_cast<int>(to)).left(to - from);
-    }
-    QByteArray document() const { return range(0, m_editor->SendScintilla(QsciScintilla::SCI_GETLENGTH)); }
+    QByteArray document() const { return editorBytes(*m_editor); }
     QPushButton *button(const char *name) const { return m_table->findChild<QPushButton *>(name); }
     void clear()
     {

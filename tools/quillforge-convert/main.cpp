@@ -78,7 +78,7 @@ page), 2 for a usage error, 130 when interrupted.
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnInterrupt(int)
+void onInterrupt(int)
 {
     g_interrupted = 1;
 }
@@ -99,14 +99,14 @@ struct Options {
     std::vector<std::string> directories;
 };
 
-int UsageError(const std::string &message)
+int usageError(const std::string &message)
 {
     std::cerr << kProgram << ": " << message << "\nTry '" << kProgram << " --help' for more information.\n";
     return kExitUsage;
 }
 
 // Returns the exit status to end with, or nothing when the options are fine.
-std::optional<int> Parse(int argc, char **argv, Options &opt)
+std::optional<int> parse(int argc, char **argv, Options &opt)
 {
     bool onlyDirectories = false;
     bool fromGiven = false;
@@ -145,58 +145,58 @@ std::optional<int> Parse(int argc, char **argv, Options &opt)
             opt.check = true;
         } else if (const auto from = takes("--from")) {
             if (!*from)
-                return UsageError("--from needs a charset: windows-1252, iso-8859-1, iso-8859-15 or auto");
+                return usageError("--from needs a charset: windows-1252, iso-8859-1, iso-8859-15 or auto");
             fromGiven = true;
             opt.autoDetect = value == "auto";
-            opt.charset = opt.autoDetect ? std::nullopt : cs::CharsetFromName(value);
+            opt.charset = opt.autoDetect ? std::nullopt : cs::charsetFromName(value);
             if (!opt.autoDetect && !opt.charset)
-                return UsageError("unknown charset '" + std::string(value) +
+                return usageError("unknown charset '" + std::string(value) +
                                   "': use windows-1252, iso-8859-1, iso-8859-15 or auto");
         } else if (const auto inc = takes("--include")) {
             if (!*inc || value.empty())
-                return UsageError("--include needs a pattern, such as '*.htm'");
+                return usageError("--include needs a pattern, such as '*.htm'");
             opt.include.emplace_back(value);
         } else if (const auto backup = takes("--backup")) {
             if (!*backup || value.empty())
-                return UsageError("--backup needs a directory");
+                return usageError("--backup needs a directory");
             opt.backup = value;
         } else if (const auto restore = takes("--restore")) {
             if (!*restore || value.empty())
-                return UsageError("--restore needs a manifest");
+                return usageError("--restore needs a manifest");
             opt.restore = value;
         } else if (const auto report = takes("--report")) {
             if (!*report || value.empty())
-                return UsageError("--report needs a file");
+                return usageError("--report needs a file");
             opt.report = value;
         } else if (const auto format = takes("--report-format")) {
             if (!*format || (value != "csv" && value != "json"))
-                return UsageError("--report-format is csv or json");
+                return usageError("--report-format is csv or json");
             opt.reportJson = value == "json";
         } else {
-            return UsageError("unknown option '" + std::string(arg) + "'");
+            return usageError("unknown option '" + std::string(arg) + "'");
         }
     }
     if (opt.help)
         return std::nullopt;
     if (!opt.restore.empty()) {
         if (!opt.directories.empty() || fromGiven || opt.check || !opt.backup.empty())
-            return UsageError("--restore takes a manifest and nothing else");
+            return usageError("--restore takes a manifest and nothing else");
         return std::nullopt;
     }
     if (opt.check) {
         if (!fromGiven)
             opt.autoDetect = true;
         if (!opt.backup.empty())
-            return UsageError("--check changes nothing, so it keeps no backup");
+            return usageError("--check changes nothing, so it keeps no backup");
     } else if (!fromGiven) {
-        return UsageError("--from is required: windows-1252, iso-8859-1, iso-8859-15 or auto");
+        return usageError("--from is required: windows-1252, iso-8859-1, iso-8859-15 or auto");
     }
     if (opt.directories.empty())
-        return UsageError("no directory given");
+        return usageError("no directory given");
     for (const std::string &dir : opt.directories) {
         // A script whose variable came out empty must not convert the current directory by accident.
         if (dir.empty())
-            return UsageError("an empty directory argument converts nothing (write . for the current directory)");
+            return usageError("an empty directory argument converts nothing (write . for the current directory)");
     }
     if (!opt.backup.empty()) {
         namespace fs = std::filesystem;
@@ -206,10 +206,10 @@ std::optional<int> Parse(int argc, char **argv, Options &opt)
         for (const std::string &dir : opt.directories) {
             const fs::path real = fs::weakly_canonical(fs::absolute(dir), ec);
             // Copies inside the tree would be converted by the next run, or even overwrite pages.
-            if (!ec && (backup == real || cs::IsInside(backup.string(), real.string())))
-                return UsageError("the backup directory must lie outside " + dir);
+            if (!ec && (backup == real || cs::isInside(backup.string(), real.string())))
+                return usageError("the backup directory must lie outside " + dir);
             if (opt.directories.size() > 1 && !names.insert(real.filename().string()).second)
-                return UsageError("with --backup, the directories need different names (" + real.filename().string() +
+                return usageError("with --backup, the directories need different names (" + real.filename().string() +
                                   ")");
         }
     }
@@ -229,7 +229,7 @@ public:
         if (p.done != 0 && now - m_lastDraw < std::chrono::milliseconds(50))
             return;
         m_lastDraw = now;
-        const int width = TerminalWidth();
+        const int width = terminalWidth();
         constexpr int kBarWidth = 30;
         const std::size_t filled = p.total ? p.done * kBarWidth / p.total : 0;
         std::string line = "[";
@@ -255,7 +255,7 @@ public:
     }
 
 private:
-    static int TerminalWidth()
+    static int terminalWidth()
     {
         winsize ws{};
         if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
@@ -268,14 +268,14 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw{};
 };
 
-std::string Files(std::size_t n)
+std::string files(std::size_t n)
 {
     return std::to_string(n) + (n == 1 ? " file" : " files");
 }
 
 // What the reader has to look at even without --verbose: pages the converter would not touch although
 // they are not plain UTF-8, and pages whose declaration is wrong.
-bool NeedsALook(const cs::LeftAloneFile &f)
+bool needsALook(const cs::LeftAloneFile &f)
 {
     return f.reason == cs::LeftAloneReason::Mixed || f.reason == cs::LeftAloneReason::CharsetUnclear ||
            f.reason == cs::LeftAloneReason::LinkLeavesFolder || f.reason == cs::LeftAloneReason::LinkNotRegularFile ||
@@ -283,35 +283,35 @@ bool NeedsALook(const cs::LeftAloneFile &f)
 }
 
 // --check: one line a page, "path: kind, declares LABEL: action (note)".
-void PrintPages(const cs::ConversionSummary &s)
+void printPages(const cs::ConversionSummary &s)
 {
     for (const cs::PageRecord &p : s.pages) {
-        std::cout << cs::EscapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
+        std::cout << cs::escapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
         if (!p.declares.empty())
-            std::cout << ", declares " << cs::EscapedName(p.declares);
-        std::cout << ": " << cs::WhatConversionDoes(p);
+            std::cout << ", declares " << cs::escapedName(p.declares);
+        std::cout << ": " << cs::whatConversionDoes(p);
         if (!p.note.empty())
-            std::cout << " (" << cs::EscapedName(p.note) << ")";
+            std::cout << " (" << cs::escapedName(p.note) << ")";
         std::cout << "\n";
     }
 }
 
-void PrintSummary(const cs::ConversionSummary &s, bool verbose)
+void printSummary(const cs::ConversionSummary &s, bool verbose)
 {
     std::ostream &out = std::cout;
     const char *const convertedWord = s.dryRun ? "Would convert: " : "Converted: ";
-    out << convertedWord << Files(s.converted.size()) << "\n";
+    out << convertedWord << files(s.converted.size()) << "\n";
     if (verbose)
         for (const std::string &path : s.converted)
-            out << "  " << cs::EscapedName(path) << "\n";
+            out << "  " << cs::escapedName(path) << "\n";
     if (!s.unchanged.empty()) {
-        out << "Unchanged: " << Files(s.unchanged.size()) << "\n";
+        out << "Unchanged: " << files(s.unchanged.size()) << "\n";
         if (verbose)
             for (const std::string &path : s.unchanged)
-                out << "  " << cs::EscapedName(path) << "\n";
+                out << "  " << cs::escapedName(path) << "\n";
     }
 
-    out << "Left alone: " << Files(s.leftAlone.size());
+    out << "Left alone: " << files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
         for (cs::LeftAloneReason reason :
@@ -319,7 +319,7 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
               cs::LeftAloneReason::LinkLeavesFolder, cs::LeftAloneReason::LinkNotRegularFile,
               cs::LeftAloneReason::SameFileAsEarlier}) {
             if (const std::size_t n = s.leftAloneCount(reason)) {
-                out << sep << n << " " << cs::ReasonText(reason);
+                out << sep << n << " " << cs::reasonText(reason);
                 sep = ", ";
             }
         }
@@ -327,22 +327,22 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
     }
     out << "\n";
     for (const cs::LeftAloneFile &f : s.leftAlone) {
-        if (!verbose && !NeedsALook(f))
+        if (!verbose && !needsALook(f))
             continue;
-        out << "  " << cs::EscapedName(f.path) << ": " << cs::ReasonText(f.reason);
+        out << "  " << cs::escapedName(f.path) << ": " << cs::reasonText(f.reason);
         if (!f.detail.empty())
             out << " (" << f.detail << ")";
         out << "\n";
     }
 
-    out << "Failed: " << Files(s.failed.size() + s.directoryErrors.size()) << "\n";
+    out << "Failed: " << files(s.failed.size() + s.directoryErrors.size()) << "\n";
     for (const cs::FailedFile &f : s.directoryErrors)
-        out << "  " << cs::EscapedName(f.message) << "\n";
+        out << "  " << cs::escapedName(f.message) << "\n";
     for (const cs::FailedFile &f : s.failed)
-        out << "  " << cs::EscapedName(f.message) << "\n";
+        out << "  " << cs::escapedName(f.message) << "\n";
 
     if (s.leftoversRemoved)
-        out << "Removed " << Files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
+        out << "Removed " << files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
     if (s.cancelled)
         out << "Interrupted: the files counted as converted are converted, the others were not touched.\n";
 }
@@ -352,7 +352,7 @@ void PrintSummary(const cs::ConversionSummary &s, bool verbose)
 int main(int argc, char **argv)
 {
     Options opt;
-    if (const std::optional<int> status = Parse(argc, argv, opt))
+    if (const std::optional<int> status = parse(argc, argv, opt))
         return *status;
     if (opt.help) {
         std::cout << kHelp;
@@ -360,28 +360,28 @@ int main(int argc, char **argv)
     }
 
     struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
+    sa.sa_handler = onInterrupt;
     sa.sa_flags = SA_RESETHAND;  // a second Ctrl+C ends the program at once
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
     if (!opt.restore.empty()) {
-        const cs::RestoreSummary r = cs::RestoreFromManifest(opt.restore);
+        const cs::RestoreSummary r = cs::restoreFromManifest(opt.restore);
         if (!r.error.empty()) {
-            std::cerr << kProgram << ": " << cs::EscapedName(r.error) << "\n";
+            std::cerr << kProgram << ": " << cs::escapedName(r.error) << "\n";
             return kExitFailed;
         }
-        std::cout << "Restored: " << Files(r.restored.size()) << "\n";
+        std::cout << "Restored: " << files(r.restored.size()) << "\n";
         if (opt.verbose)
             for (const std::string &path : r.restored)
-                std::cout << "  " << cs::EscapedName(path) << "\n";
-        std::cout << "Refused: " << Files(r.refused.size()) << "\n";
+                std::cout << "  " << cs::escapedName(path) << "\n";
+        std::cout << "Refused: " << files(r.refused.size()) << "\n";
         for (const cs::FailedFile &f : r.refused)
-            std::cout << "  " << cs::EscapedName(f.message) << "\n";
-        std::cout << "Failed: " << Files(r.failed.size()) << "\n";
+            std::cout << "  " << cs::escapedName(f.message) << "\n";
+        std::cout << "Failed: " << files(r.failed.size()) << "\n";
         for (const cs::FailedFile &f : r.failed)
-            std::cout << "  " << cs::EscapedName(f.message) << "\n";
+            std::cout << "  " << cs::escapedName(f.message) << "\n";
         return r.refused.empty() && r.failed.empty() ? kExitOk : kExitFailed;
     }
 
@@ -407,19 +407,19 @@ int main(int argc, char **argv)
         });
     bar.clear();
     if (opt.check)
-        PrintPages(summary);
-    PrintSummary(summary, opt.verbose);
+        printPages(summary);
+    printSummary(summary, opt.verbose);
     if (!summary.manifest.empty())
-        std::cout << "Originals kept in " << cs::EscapedName(opt.backup) << "; undo with: " << kProgram << " --restore "
-                  << cs::EscapedName(summary.manifest) << "\n";
+        std::cout << "Originals kept in " << cs::escapedName(opt.backup) << "; undo with: " << kProgram << " --restore "
+                  << cs::escapedName(summary.manifest) << "\n";
 
     bool reportFailed = false;
     if (!opt.report.empty()) {
         std::ofstream out(opt.report, std::ios::binary | std::ios::trunc);
-        out << cs::ReportText(summary, opt.reportJson ? cs::ReportFormat::Json : cs::ReportFormat::Csv);
+        out << cs::reportText(summary, opt.reportJson ? cs::ReportFormat::Json : cs::ReportFormat::Csv);
         out.close();
         if (!out) {
-            std::cerr << kProgram << ": Unable to create file \"" << cs::EscapedName(opt.report) << "\"\n";
+            std::cerr << kProgram << ": Unable to create file \"" << cs::escapedName(opt.report) << "\"\n";
             reportFailed = true;
         }
     }

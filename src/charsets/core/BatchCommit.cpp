@@ -19,7 +19,7 @@ struct DescriptorBudget {
     std::size_t closerQueue;
 };
 
-DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
+DescriptorBudget budgetFor(std::size_t wantedBatchFiles)
 {
     constexpr std::size_t kSpare = 64;
     constexpr std::size_t kQueue = 256;
@@ -39,11 +39,11 @@ DescriptorBudget BudgetFor(std::size_t wantedBatchFiles)
 BatchCommitter::BatchCommitter(FileSystem &fs, const ConverterLimits &limits, FailurePolicy policy,
                                ConversionSummary &summary)
     : m_fs(fs),
-      m_batchFiles(BudgetFor(limits.batchFiles).batchFiles),
+      m_batchFiles(budgetFor(limits.batchFiles).batchFiles),
       m_batchBytesLimit(limits.batchBytes),
       m_policy(policy),
       m_summary(summary),
-      m_closer(fs, BudgetFor(limits.batchFiles).closerQueue)
+      m_closer(fs, budgetFor(limits.batchFiles).closerQueue)
 {}
 
 BatchCommitter::~BatchCommitter()
@@ -134,7 +134,7 @@ bool BatchCommitter::settle()
             // Files after a failure that stops the walk stay as they were, like the failing one.
             discard(p);
             if (goOn) {
-                m_summary.failed.push_back({p.path, CreateErrorText(p.path, SystemErrorText(err))});
+                m_summary.failed.push_back({p.path, createErrorText(p.path, systemErrorText(err))});
                 goOn = m_policy == FailurePolicy::ContinueAfterFailure;
             }
             continue;
@@ -145,7 +145,7 @@ bool BatchCommitter::settle()
             m_fs.close(p.backupFd);
         m_closer.close(p.source);
         m_summary.converted.push_back(std::move(p.path));
-        m_renamedIn.insert(DirName(p.target));
+        m_renamedIn.insert(dirName(p.target));
     }
     m_flushing.clear();
     if (!goOn)

@@ -26,7 +26,7 @@
 
 namespace qf::charsets {
 
-std::string_view ReasonText(LeftAloneReason reason)
+std::string_view reasonText(LeftAloneReason reason)
 {
     switch (reason) {
     case LeftAloneReason::AlreadyUtf8:
@@ -53,7 +53,7 @@ std::size_t ConversionSummary::leftAloneCount(LeftAloneReason reason) const
 
 namespace {
 
-std::string Plural(std::size_t n, std::string_view one, std::string_view many)
+std::string plural(std::size_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -97,10 +97,10 @@ struct Descriptor {
 };
 
 // "declares windows-1252, is UTF-8" when a UTF-8 page names a legacy charset, else nothing.
-std::string DeclarationMismatch(std::string_view bytes)
+std::string declarationMismatch(std::string_view bytes)
 {
-    const std::optional<Declaration> d = FindDeclaration(bytes);
-    if (!d || !LegacyCharsetOfLabel(d->label))
+    const std::optional<Declaration> d = findDeclaration(bytes);
+    if (!d || !legacyCharsetOfLabel(d->label))
         return {};
     return "declares " + d->label + ", is UTF-8";
 }
@@ -121,15 +121,15 @@ Utf8Kind KindOf(const PageVerdict &v)
     return Utf8Kind::NotUtf8;
 }
 
-std::string AbsolutePath(const std::string &path)
+std::string absolutePath(const std::string &path)
 {
     std::string dir;
-    if (FileSystem::system().resolve(DirName(path), dir) != 0)
+    if (FileSystem::system().resolve(dirName(path), dir) != 0)
         return path;
-    return JoinPath(dir, BaseName(path));
+    return joinPath(dir, baseName(path));
 }
 
-int ReadAll(FileSystem &fs, const std::string &path, std::string &out)
+int readAll(FileSystem &fs, const std::string &path, std::string &out)
 {
     int fd = -1;
     if (int err = fs.openForReading(path, fd))
@@ -163,7 +163,7 @@ struct Root {
     std::string manifest;  // the backup manifest, when backing up
 };
 
-std::string Sha256Hex(std::string_view bytes)
+std::string sha256Hex(std::string_view bytes)
 {
     return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
         .toHex()
@@ -171,9 +171,9 @@ std::string Sha256Hex(std::string_view bytes)
 }
 
 // The page's path below its directory argument.
-std::string RelativePath(const std::string &path, const std::string &target, const Root &root)
+std::string relativePath(const std::string &path, const std::string &target, const Root &root)
 {
-    if (path != target && !root.resolved.empty() && IsInside(target, root.resolved))
+    if (path != target && !root.resolved.empty() && isInside(target, root.resolved))
         return target.substr(root.resolved.size() + (root.resolved == "/" ? 0 : 1));
     std::string rel = path.substr(std::min(path.size(), root.given.size()));
     while (!rel.empty() && rel.front() == '/')
@@ -201,7 +201,7 @@ public:
         try {
             return handleFile(path, root);
         } catch (const std::bad_alloc &) {
-            return fail(path, OpenErrorText(path, SystemErrorText(ENOMEM)));
+            return fail(path, openErrorText(path, systemErrorText(ENOMEM)));
         }
     }
 
@@ -240,7 +240,7 @@ private:
             return;
         PageRecord r{path, {}, {}, std::move(action), std::move(outcome), std::move(note)};
         if (v) {
-            r.kind = PageKindText(v->kind);
+            r.kind = pageKindText(v->kind);
             if (v->declaration)
                 r.declares = v->declaration->label;
         }
@@ -257,16 +257,16 @@ private:
         return m_policy == FailurePolicy::ContinueAfterFailure;
     }
 
-    bool openFailure(const std::string &path, int err) { return fail(path, OpenErrorText(path, SystemErrorText(err))); }
+    bool openFailure(const std::string &path, int err) { return fail(path, openErrorText(path, systemErrorText(err))); }
     bool createFailure(const std::string &path, int err)
     {
-        return fail(path, CreateErrorText(path, SystemErrorText(err)));
+        return fail(path, createErrorText(path, systemErrorText(err)));
     }
 
     bool leaveAlone(const std::string &path, LeftAloneReason reason, std::string detail = {},
                     const PageVerdict *v = nullptr)
     {
-        std::string note = std::string(ReasonText(reason));
+        std::string note = std::string(reasonText(reason));
         if (!detail.empty())
             note += ": " + detail;
         const bool nothingToDo = reason == LeftAloneReason::AlreadyUtf8;
@@ -286,7 +286,7 @@ private:
         if (m_fs.linkStatus(path, linkSt) == 0 && S_ISLNK(linkSt.st_mode)) {
             if (int err = m_fs.resolve(path, target))
                 return openFailure(path, err);
-            if (root.empty() || !IsInside(target, root))
+            if (root.empty() || !isInside(target, root))
                 return leaveAlone(path, LeftAloneReason::LinkLeavesFolder);
             struct stat targetSt;
             if (m_fs.linkStatus(target, targetSt) != 0 || !S_ISREG(targetSt.st_mode))
@@ -300,7 +300,7 @@ private:
         std::size_t size = 0;
         if (const int err = readWhole(source.fd, st, size)) {
             if (err == kNotRegular)
-                return fail(path, OpenErrorText(path, kNotRegularText));
+                return fail(path, openErrorText(path, kNotRegularText));
             return openFailure(path, err);
         }
         // Only a file with one name can be met again under another (through symbolic links); hard-linked
@@ -311,15 +311,15 @@ private:
         const std::string_view bytes(m_in.data(), size);
         std::optional<PageVerdict> verdict;
         if (m_auto || m_record)
-            verdict = ClassifyPage(bytes);
+            verdict = classifyPage(bytes);
         const PageVerdict *const v = verdict ? &*verdict : nullptr;
-        const Utf8Kind kind = verdict ? KindOf(*verdict) : ClassifyUtf8(bytes);
+        const Utf8Kind kind = verdict ? KindOf(*verdict) : classifyUtf8(bytes);
         switch (kind) {
         case Utf8Kind::Utf8:
-            return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : DeclarationMismatch(bytes), v);
+            return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : declarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
             return leaveAlone(path, LeftAloneReason::Mixed,
-                              "first invalid byte at offset " + std::to_string(ScanUtf8(bytes, 1).invalidOffsets.at(0)),
+                              "first invalid byte at offset " + std::to_string(scanUtf8(bytes, 1).invalidOffsets.at(0)),
                               v);
         case Utf8Kind::Ascii:
         case Utf8Kind::NotUtf8:
@@ -340,12 +340,12 @@ private:
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->convertFrom && *v->convertFrom != m_charset &&
                    DecodeLegacyText(*v->convertFrom, bytes) != DecodeLegacyText(m_charset, bytes)) {
             // A check before converting with one charset warns of the pages that charset would garble.
-            note = "is " + std::string(CharsetName(*v->convertFrom)) +
+            note = "is " + std::string(charsetName(*v->convertFrom)) +
                    (v->declaration ? " by its bytes and declaration" : " by its bytes");
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->action == PageAction::LeaveAlone) {
             note = "--from auto would leave it alone: " + v->note;
         }
-        const std::string action = "convert from " + std::string(CharsetName(from));
+        const std::string action = "convert from " + std::string(charsetName(from));
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
         // a dry run need not convert it to know.
         if (m_dryRun && kind == Utf8Kind::NotUtf8) {
@@ -356,13 +356,13 @@ private:
         const char *out = nullptr;
         std::size_t outSize = 0;
         if (m_auto) {
-            char *const decoded = m_out.reserve(ConvertedCapacity(size));
-            RewriteDeclarationsToUtf8(std::string_view(decoded, DecodeLegacyTextInto(from, bytes, decoded)), m_autoOut);
+            char *const decoded = m_out.reserve(convertedCapacity(size));
+            rewriteDeclarationsToUtf8(std::string_view(decoded, decodeLegacyTextInto(from, bytes, decoded)), m_autoOut);
             out = m_autoOut.data();
             outSize = m_autoOut.size();
         } else {
-            char *const buffer = m_out.reserve(ConvertedCapacity(size));
-            outSize = ConvertLegacyTextInto(m_charset, bytes, buffer);
+            char *const buffer = m_out.reserve(convertedCapacity(size));
+            outSize = convertLegacyTextInto(m_charset, bytes, buffer);
             out = buffer;
         }
         // Plain ASCII without a declaration converts to itself: writing it again would only change its
@@ -384,31 +384,31 @@ private:
         p.target = target;
         if (!rootInfo.backup.empty()) {
             // The original is copied first; it reaches the disk with the batch, before the rename.
-            p.backup = JoinPath(rootInfo.backup, RelativePath(path, target, rootInfo));
+            p.backup = joinPath(rootInfo.backup, relativePath(path, target, rootInfo));
             if (int err = m_fs.createBackup(p.backup, st, p.backupFd)) {
                 // A copy of these very bytes is what a run stopped before this page's rename left: it
                 // serves. Any other copy is an earlier original, never overwritten.
                 std::string existing;
-                if (err != EEXIST || ReadAll(m_fs, p.backup, existing) != 0 || existing != bytes)
-                    return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+                if (err != EEXIST || readAll(m_fs, p.backup, existing) != 0 || existing != bytes)
+                    return fail(path, createErrorText(p.backup, systemErrorText(err)));
                 p.backupFd = -1;
             } else if (int err = m_fs.write(p.backupFd, bytes.data(), size)) {
                 m_fs.close(p.backupFd);
                 m_fs.remove(p.backup);
-                return fail(path, CreateErrorText(p.backup, SystemErrorText(err)));
+                return fail(path, createErrorText(p.backup, systemErrorText(err)));
             }
             // Recorded before the page is replaced and flushed with its batch: a page replaced is always
             // in the manifest, even when the run is killed. A line whose page then failed is harmless: the
             // restore finds the original there already.
-            const std::string absolute = target.starts_with('/') ? target : AbsolutePath(target);
-            const std::string line = Sha256Hex(std::string_view(out, outSize)) + '\t' + EscapedName(absolute) + '\t' +
-                                     EscapedName(p.backup) + '\n';
+            const std::string absolute = target.starts_with('/') ? target : absolutePath(target);
+            const std::string line = sha256Hex(std::string_view(out, outSize)) + '\t' + escapedName(absolute) + '\t' +
+                                     escapedName(p.backup) + '\n';
             if (int err = writeManifest(rootInfo.manifest, line)) {
                 if (p.backupFd >= 0) {
                     m_fs.close(p.backupFd);
                     m_fs.remove(p.backup);
                 }
-                return fail(path, CreateErrorText(rootInfo.manifest, SystemErrorText(err)));
+                return fail(path, createErrorText(rootInfo.manifest, systemErrorText(err)));
             }
         }
         const auto dropBackup = [&] {
@@ -417,7 +417,7 @@ private:
                 m_fs.remove(p.backup);
             }
         };
-        if (int err = m_fs.createTemporary(DirName(target), BaseName(target), st, p.fd, p.temp)) {
+        if (int err = m_fs.createTemporary(dirName(target), baseName(target), st, p.fd, p.temp)) {
             dropBackup();
             return createFailure(path, err);
         }
@@ -486,7 +486,7 @@ private:
 };
 
 // Renames happen a batch behind the walk, so the lists are put back in walk order for the reader.
-void SortInWalkOrder(ConversionSummary &summary, const std::vector<Candidate> &files)
+void sortInWalkOrder(ConversionSummary &summary, const std::vector<Candidate> &files)
 {
     std::unordered_map<std::string_view, std::size_t> position;
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -503,7 +503,7 @@ void SortInWalkOrder(ConversionSummary &summary, const std::vector<Candidate> &f
 
 // The directory with symbolic links resolved, against which links are judged; empty when it cannot be
 // resolved (its listing fails then as well).
-std::string ResolvedRoot(FileSystem &fs, const std::string &dir)
+std::string resolvedRoot(FileSystem &fs, const std::string &dir)
 {
     std::string real;
     return fs.resolve(dir, real) == 0 ? real : std::string();
@@ -511,7 +511,7 @@ std::string ResolvedRoot(FileSystem &fs, const std::string &dir)
 
 // Failures found after a page was recorded (at its flush or rename), and pages that could not be read,
 // show in the records too.
-void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &files)
+void markFailedPages(ConversionSummary &summary, const std::vector<Candidate> &files)
 {
     std::unordered_map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < summary.pages.size(); ++i)
@@ -535,14 +535,14 @@ void MarkFailedPages(ConversionSummary &summary, const std::vector<Candidate> &f
     });
 }
 
-int ReplaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
+int replaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
 {
     struct stat st;
     if (int err = fs.linkStatus(path, st))
         return err;
     int fd = -1;
     std::string temp;
-    if (int err = fs.createTemporary(DirName(path), BaseName(path), st, fd, temp))
+    if (int err = fs.createTemporary(dirName(path), baseName(path), st, fd, temp))
         return err;
     std::vector<int> errors;
     int err = fs.write(fd, bytes.data(), bytes.size());
@@ -582,17 +582,17 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
             ++summary.emptyDirectoryArguments;
             continue;
         }
-        Root root{dir, ResolvedRoot(m_fs, dir), {}, {}};
+        Root root{dir, resolvedRoot(m_fs, dir), {}, {}};
         if (!request.backupDirectory.empty() && !request.dryRun) {
             // One tree mirrors at the top of the backup directory; several each under their own name.
             root.backup = request.directories.size() == 1
                               ? backupDir
-                              : JoinPath(backupDir, BaseName(root.resolved.empty() ? dir : root.resolved));
+                              : joinPath(backupDir, baseName(root.resolved.empty() ? dir : root.resolved));
         }
         if (!root.backup.empty())
-            root.manifest = JoinPath(backupDir, std::string(kManifestName));
+            root.manifest = joinPath(backupDir, std::string(kManifestName));
         roots.push_back(std::move(root));
-        ListCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
+        listCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
                        files);
     }
     summary.found = files.size();
@@ -611,9 +611,9 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
         goOn = false;
     walk.finish();
     summary.stopped = !goOn;
-    SortInWalkOrder(summary, files);
+    sortInWalkOrder(summary, files);
     if (request.recordPages)
-        MarkFailedPages(summary, files);
+        markFailedPages(summary, files);
     return summary;
 }
 
@@ -623,7 +623,7 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     ConversionRequest request;
     request.charset = charset;
     Walk walk(m_fs, m_limits, request, summary);
-    walk.handle(path, Root{DirName(path), ResolvedRoot(m_fs, DirName(path)), {}, {}});
+    walk.handle(path, Root{dirName(path), resolvedRoot(m_fs, dirName(path)), {}, {}});
     walk.commit();
     walk.finish();
     if (!summary.failed.empty())
@@ -633,17 +633,17 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     return summary.unchanged.empty() ? FileOutcome::LeftAlone : FileOutcome::Unchanged;
 }
 
-RestoreSummary RestoreFromManifest(const std::string &manifestPath)
+RestoreSummary restoreFromManifest(const std::string &manifestPath)
 {
-    return RestoreFromManifest(manifestPath, FileSystem::system());
+    return restoreFromManifest(manifestPath, FileSystem::system());
 }
 
-RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs)
+RestoreSummary restoreFromManifest(const std::string &manifestPath, FileSystem &fs)
 {
     RestoreSummary summary;
     std::string text;
-    if (int err = ReadAll(fs, manifestPath, text)) {
-        summary.error = OpenErrorText(manifestPath, SystemErrorText(err));
+    if (int err = readAll(fs, manifestPath, text)) {
+        summary.error = openErrorText(manifestPath, systemErrorText(err));
         return summary;
     }
     std::size_t lineStart = 0;
@@ -663,52 +663,52 @@ RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &
             return summary;
         }
         const std::string hash(line.substr(0, tab1));
-        const std::string target = UnescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1));
-        const std::string backup = UnescapedName(line.substr(tab2 + 1));
+        const std::string target = unescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        const std::string backup = unescapedName(line.substr(tab2 + 1));
 
         std::string current, original;
-        if (int err = ReadAll(fs, target, current)) {
-            summary.refused.push_back({target, OpenErrorText(target, SystemErrorText(err))});
+        if (int err = readAll(fs, target, current)) {
+            summary.refused.push_back({target, openErrorText(target, systemErrorText(err))});
             continue;
         }
-        if (int err = ReadAll(fs, backup, original)) {
-            summary.failed.push_back({target, OpenErrorText(backup, SystemErrorText(err))});
+        if (int err = readAll(fs, backup, original)) {
+            summary.failed.push_back({target, openErrorText(backup, systemErrorText(err))});
             continue;
         }
         if (current == original) {
             summary.restored.push_back(target);  // restored before
             continue;
         }
-        if (Sha256Hex(current) != hash) {
+        if (sha256Hex(current) != hash) {
             summary.refused.push_back({target, "\"" + target + "\" changed since the conversion: left as it is"});
             continue;
         }
-        if (int err = ReplaceAtomically(fs, target, original)) {
-            summary.failed.push_back({target, CreateErrorText(target, SystemErrorText(err))});
+        if (int err = replaceAtomically(fs, target, original)) {
+            summary.failed.push_back({target, createErrorText(target, systemErrorText(err))});
             continue;
         }
         summary.restored.push_back(target);
-        flushed.push_back(DirName(target));
+        flushed.push_back(dirName(target));
     }
     if (!flushed.empty())
         fs.flushDirectories(flushed);
     return summary;
 }
 
-std::string CountsLine(const ConversionSummary &summary)
+std::string countsLine(const ConversionSummary &summary)
 {
-    std::string line = Plural(summary.converted.size(), "file converted", "files converted") + ", " +
+    std::string line = plural(summary.converted.size(), "file converted", "files converted") + ", " +
                        std::to_string(summary.leftAloneCount(LeftAloneReason::AlreadyUtf8)) +
                        " left alone (already UTF-8)";
     if (const std::size_t n = summary.unchanged.size())
         line += ", " + std::to_string(n) + " unchanged";
     if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::Mixed))
-        line += ", " + Plural(n, "mixed page left alone", "mixed pages left alone");
+        line += ", " + plural(n, "mixed page left alone", "mixed pages left alone");
     if (const std::size_t n = summary.leftAloneCount(LeftAloneReason::LinkLeavesFolder) +
                               summary.leftAloneCount(LeftAloneReason::LinkNotRegularFile))
-        line += ", " + Plural(n, "link left alone", "links left alone");
+        line += ", " + plural(n, "link left alone", "links left alone");
     if (const std::size_t same = summary.leftAloneCount(LeftAloneReason::SameFileAsEarlier))
-        line += ", " + Plural(same, "skipped as another name of a converted file",
+        line += ", " + plural(same, "skipped as another name of a converted file",
                               "skipped as other names of converted files");
     return line + ".";
 }

@@ -54,7 +54,7 @@ enum class LeftAloneReason {
 };
 // "already UTF-8", "same file as an earlier name", "mixed UTF-8 and legacy bytes", "link leaves the
 // folder", "link does not lead to a regular file", "charset unclear".
-std::string_view ReasonText(LeftAloneReason reason);
+std::string_view reasonText(LeftAloneReason reason);
 
 struct LeftAloneFile {
     std::string path;
@@ -144,14 +144,14 @@ struct RestoreSummary {
 };
 // Puts every page a backing-up run replaced back byte for byte, each atomically; a page changed since
 // that run is refused and left as it is.
-RestoreSummary RestoreFromManifest(const std::string &manifestPath);
-RestoreSummary RestoreFromManifest(const std::string &manifestPath, FileSystem &fs);
+RestoreSummary restoreFromManifest(const std::string &manifestPath);
+RestoreSummary restoreFromManifest(const std::string &manifestPath, FileSystem &fs);
 
 // Texts the dialogs and the command line show.
 inline constexpr std::string_view kConversionCompleteText = "Conversion complete.";
 inline constexpr std::string_view kNoDirectoryText = "No directory given: nothing was converted.";
 // "3 files converted, 1 left alone (already UTF-8)." -- the second line of the closing message; the
 // counts of unchanged pages, mixed pages and links left alone follow when there are any.
-std::string CountsLine(const ConversionSummary &summary);
+std::string countsLine(const ConversionSummary &summary);
 
 }  // namespace qf::charsets

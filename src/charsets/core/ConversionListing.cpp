@@ -8,7 +8,7 @@
 
 namespace qf::charsets {
 
-bool IsHtmlName(std::string_view name)
+bool isHtmlName(std::string_view name)
 {
     constexpr std::string_view ext = ".html";
     if (name.size() < ext.size())
@@ -23,7 +23,7 @@ bool IsHtmlName(std::string_view name)
     return true;
 }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern)
+bool matchesPattern(std::string_view name, std::string_view pattern)
 {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
     // Greedy match with one backtrack point: the last star seen.
@@ -47,32 +47,32 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
+void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
                     const std::vector<std::string> &include, ConversionSummary &summary, std::vector<Candidate> &out)
 {
     std::vector<DirectoryEntry> entries;
     if (int err = fs.listDirectory(dir, entries)) {
-        summary.directoryErrors.push_back({dir, "Unable to open directory \"" + dir + "\": " + SystemErrorText(err)});
+        summary.directoryErrors.push_back({dir, "Unable to open directory \"" + dir + "\": " + systemErrorText(err)});
         return;
     }
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.name < b.name; });
     std::vector<std::string> subdirs;
     for (const DirectoryEntry &e : entries) {
-        if (IsTemporaryName(e.name)) {
-            if (removeLeftovers && fs.removeLeftover(JoinPath(dir, e.name)) == 0)
+        if (isTemporaryName(e.name)) {
+            if (removeLeftovers && fs.removeLeftover(joinPath(dir, e.name)) == 0)
                 ++summary.leftoversRemoved;
             continue;
         }
         if (recursive && e.isDirectory)
-            subdirs.push_back(JoinPath(dir, e.name));
-        else if (include.empty() ? IsHtmlName(e.name)
+            subdirs.push_back(joinPath(dir, e.name));
+        else if (include.empty() ? isHtmlName(e.name)
                                  : std::any_of(include.begin(), include.end(),
-                                               [&e](const std::string &p) { return MatchesPattern(e.name, p); }))
-            out.push_back({JoinPath(dir, e.name), root});
+                                               [&e](const std::string &p) { return matchesPattern(e.name, p); }))
+            out.push_back({joinPath(dir, e.name), root});
     }
     for (const std::string &sub : subdirs)
-        ListCandidates(fs, sub, root, recursive, removeLeftovers, include, summary, out);
+        listCandidates(fs, sub, root, recursive, removeLeftovers, include, summary, out);
 }
 
 }  // namespace qf::charsets

@@ -19,13 +19,13 @@ struct Candidate {
 };
 
 // "*.html" ignoring ASCII case, as the editor's other extension rules do.
-bool IsHtmlName(std::string_view name);
+bool isHtmlName(std::string_view name);
 // A name pattern with * (any run of bytes) and ? (one byte), ASCII case ignored.
-bool MatchesPattern(std::string_view name, std::string_view pattern);
+bool matchesPattern(std::string_view name, std::string_view pattern);
 
 // Adds the candidates of `dir` to `out`: names matching one of `include`, "*.html" when it is empty. A
 // directory that cannot be listed goes to the summary's directory errors.
-void ListCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
+void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
                     const std::vector<std::string> &include, ConversionSummary &summary, std::vector<Candidate> &out);
 
 }  // namespace qf::charsets

@@ -7,40 +7,40 @@
 namespace qf::charsets {
 namespace {
 
-char Lower(char c)
+char lower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-bool IsSpace(char c)
+bool isSpace(char c)
 {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }
 
-bool IsAsciiLetter(char c)
+bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
     if (text.size() - std::min(at, text.size()) < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[at + i]) != prefix[i])
+        if (lower(text[at + i]) != prefix[i])
             return false;
     return true;
 }
 
-std::string Trimmed(std::string_view s)
+std::string trimmed(std::string_view s)
 {
-    while (!s.empty() && IsSpace(s.front()))
+    while (!s.empty() && isSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
+    while (!s.empty() && isSpace(s.back()))
         s.remove_suffix(1);
     std::string out(s);
     for (char &c : out)
-        c = Lower(c);
+        c = lower(c);
     return out;
 }
 
@@ -50,9 +50,9 @@ struct Attribute {
 
 // The HTML standard's "get an attribute": reads one attribute at `pos` and moves past it; nothing when
 // the tag ends (or the window does).
-std::optional<Attribute> GetAttribute(std::string_view s, std::size_t &pos)
+std::optional<Attribute> getAttribute(std::string_view s, std::size_t &pos)
 {
-    while (pos < s.size() && (IsSpace(s[pos]) || s[pos] == '/'))
+    while (pos < s.size() && (isSpace(s[pos]) || s[pos] == '/'))
         ++pos;
     if (pos >= s.size() || s[pos] == '>')
         return std::nullopt;
@@ -65,8 +65,8 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t &pos)
             ++pos;
             break;
         }
-        if (IsSpace(c)) {
-            while (pos < s.size() && IsSpace(s[pos]))
+        if (isSpace(c)) {
+            while (pos < s.size() && isSpace(s[pos]))
                 ++pos;
             if (pos >= s.size())
                 return std::nullopt;
@@ -77,9 +77,9 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t &pos)
         }
         if (c == '/' || c == '>')
             return a;
-        a.name += Lower(c);
+        a.name += lower(c);
     }
-    while (pos < s.size() && IsSpace(s[pos]))
+    while (pos < s.size() && isSpace(s[pos]))
         ++pos;
     if (pos >= s.size())
         return std::nullopt;
@@ -90,22 +90,22 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t &pos)
                 ++pos;
                 return a;
             }
-            a.value += Lower(s[pos]);
+            a.value += lower(s[pos]);
         }
         return std::nullopt;
     }
     if (s[pos] == '>')
         return a;
     for (; pos < s.size(); ++pos) {
-        if (IsSpace(s[pos]) || s[pos] == '>')
+        if (isSpace(s[pos]) || s[pos] == '>')
             return a;
-        a.value += Lower(s[pos]);
+        a.value += lower(s[pos]);
     }
     return std::nullopt;
 }
 
 // The HTML standard's "extract a character encoding from a meta element" for a content value.
-std::optional<std::string> CharsetFromContent(std::string_view content)
+std::optional<std::string> charsetFromContent(std::string_view content)
 {
     std::size_t pos = 0;
     for (;;) {
@@ -113,12 +113,12 @@ std::optional<std::string> CharsetFromContent(std::string_view content)
         if (found == std::string_view::npos)
             return std::nullopt;
         pos = found + 7;
-        while (pos < content.size() && IsSpace(content[pos]))
+        while (pos < content.size() && isSpace(content[pos]))
             ++pos;
         if (pos >= content.size() || content[pos] != '=')
             continue;
         ++pos;
-        while (pos < content.size() && IsSpace(content[pos]))
+        while (pos < content.size() && isSpace(content[pos]))
             ++pos;
         if (pos >= content.size())
             return std::nullopt;
@@ -129,63 +129,63 @@ std::optional<std::string> CharsetFromContent(std::string_view content)
             return std::string(content.substr(pos + 1, close - pos - 1));
         }
         std::size_t stop = pos;
-        while (stop < content.size() && !IsSpace(content[stop]) && content[stop] != ';')
+        while (stop < content.size() && !isSpace(content[stop]) && content[stop] != ';')
             ++stop;
         return std::string(content.substr(pos, stop - pos));
     }
 }
 
 // <?xml ... encoding="..." ...?> at the start: the pseudo-attributes read like a tag's attributes.
-std::optional<Declaration> XmlDeclarationAt(std::string_view s)
+std::optional<Declaration> xmlDeclarationAt(std::string_view s)
 {
-    if (!StartsWithNoCase(s, 0, "<?xml") || s.size() < 6 || !(IsSpace(s[5])))
+    if (!startsWithNoCase(s, 0, "<?xml") || s.size() < 6 || !(isSpace(s[5])))
         return std::nullopt;
     const std::size_t end = s.find("?>");
     const std::string_view inside = s.substr(5, end == std::string_view::npos ? s.size() - 5 : end - 5);
     std::size_t pos = 0;
-    while (auto a = GetAttribute(inside, pos)) {
+    while (auto a = getAttribute(inside, pos)) {
         if (a->name == "encoding")
-            return Declaration{DeclarationForm::XmlDeclaration, Trimmed(a->value)};
+            return Declaration{DeclarationForm::XmlDeclaration, trimmed(a->value)};
     }
     return std::nullopt;
 }
 
-std::optional<Declaration> CssCharsetAt(std::string_view s)
+std::optional<Declaration> cssCharsetAt(std::string_view s)
 {
-    if (!StartsWithNoCase(s, 0, "@charset \""))
+    if (!startsWithNoCase(s, 0, "@charset \""))
         return std::nullopt;
     const std::size_t close = s.find('"', 10);
     if (close == std::string_view::npos || close + 1 >= s.size() || s[close + 1] != ';')
         return std::nullopt;
-    return Declaration{DeclarationForm::CssCharset, Trimmed(s.substr(10, close - 10))};
+    return Declaration{DeclarationForm::CssCharset, trimmed(s.substr(10, close - 10))};
 }
 
-std::optional<Declaration> MetaPrescan(std::string_view s)
+std::optional<Declaration> metaPrescan(std::string_view s)
 {
     std::size_t pos = 0;
     while (pos < s.size()) {
-        if (StartsWithNoCase(s, pos, "<!--")) {
+        if (startsWithNoCase(s, pos, "<!--")) {
             const std::size_t close = s.find("-->", pos + 2);
             if (close == std::string_view::npos)
                 return std::nullopt;
             pos = close + 3;
             continue;
         }
-        if (StartsWithNoCase(s, pos, "<meta") && pos + 5 < s.size() && (IsSpace(s[pos + 5]) || s[pos + 5] == '/')) {
+        if (startsWithNoCase(s, pos, "<meta") && pos + 5 < s.size() && (isSpace(s[pos + 5]) || s[pos + 5] == '/')) {
             pos += 6;
             std::vector<std::string> seen;
             bool gotPragma = false;
             std::optional<bool> needPragma;
             std::optional<std::string> charset;
             DeclarationForm form = DeclarationForm::MetaCharset;
-            while (auto a = GetAttribute(s, pos)) {
+            while (auto a = getAttribute(s, pos)) {
                 if (std::find(seen.begin(), seen.end(), a->name) != seen.end())
                     continue;
                 seen.push_back(a->name);
                 if (a->name == "http-equiv") {
                     gotPragma = gotPragma || a->value == "content-type";
                 } else if (a->name == "content" && !charset) {
-                    if (auto c = CharsetFromContent(a->value)) {
+                    if (auto c = charsetFromContent(a->value)) {
                         charset = std::move(c);
                         needPragma = true;
                         form = DeclarationForm::MetaContent;
@@ -198,16 +198,16 @@ std::optional<Declaration> MetaPrescan(std::string_view s)
             }
             if (!needPragma || (*needPragma && !gotPragma) || !charset)
                 continue;
-            std::string label = Trimmed(*charset);
+            std::string label = trimmed(*charset);
             if (label.empty())
                 continue;
             return Declaration{form, std::move(label)};
         }
         if (s[pos] == '<' && pos + 1 < s.size() &&
-            (IsAsciiLetter(s[pos + 1]) || (s[pos + 1] == '/' && pos + 2 < s.size() && IsAsciiLetter(s[pos + 2])))) {
-            while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>')
+            (isAsciiLetter(s[pos + 1]) || (s[pos + 1] == '/' && pos + 2 < s.size() && isAsciiLetter(s[pos + 2])))) {
+            while (pos < s.size() && !isSpace(s[pos]) && s[pos] != '>')
                 ++pos;
-            while (GetAttribute(s, pos)) {
+            while (getAttribute(s, pos)) {
             }
             continue;
         }
@@ -225,19 +225,19 @@ std::optional<Declaration> MetaPrescan(std::string_view s)
 
 }  // namespace
 
-std::optional<Declaration> FindDeclaration(std::string_view bytes)
+std::optional<Declaration> findDeclaration(std::string_view bytes)
 {
     std::string_view s = bytes.substr(0, std::min(bytes.size(), kDeclarationWindow));
     if (s.starts_with("\xEF\xBB\xBF"))
         s.remove_prefix(3);
-    if (auto d = XmlDeclarationAt(s))
+    if (auto d = xmlDeclarationAt(s))
         return d;
-    if (auto d = CssCharsetAt(s))
+    if (auto d = cssCharsetAt(s))
         return d;
-    return MetaPrescan(s);
+    return metaPrescan(s);
 }
 
-LabelMeaning MeaningOfLabel(std::string_view label)
+LabelMeaning meaningOfLabel(std::string_view label)
 {
     struct Row {
         std::string_view label;
@@ -271,16 +271,16 @@ LabelMeaning MeaningOfLabel(std::string_view label)
         {"us-ascii", LabelMeaning::Ascii},
         {"ascii", LabelMeaning::Ascii},
     }};
-    const std::string lowered = Trimmed(label);
+    const std::string lowered = trimmed(label);
     for (const Row &r : kLabels)
         if (r.label == lowered)
             return r.meaning;
     return LabelMeaning::Other;
 }
 
-std::optional<LegacyCharset> LegacyCharsetOfLabel(std::string_view label)
+std::optional<LegacyCharset> legacyCharsetOfLabel(std::string_view label)
 {
-    switch (MeaningOfLabel(label)) {
+    switch (meaningOfLabel(label)) {
     case LabelMeaning::Windows1252:
     case LabelMeaning::Ascii:
         return LegacyCharset::Windows1252;

@@ -28,13 +28,13 @@ struct Declaration {
 // How far a browser looks for a declaration.
 inline constexpr std::size_t kDeclarationWindow = 1024;
 
-std::optional<Declaration> FindDeclaration(std::string_view bytes);
+std::optional<Declaration> findDeclaration(std::string_view bytes);
 
 // What a declared label names, after the labels browsers accept for the same encoding ("latin1",
 // "cp1252", "l9", "utf8", ...).
 enum class LabelMeaning { Utf8, Windows1252, Iso8859_1, Iso8859_15, Ascii, Other };
-LabelMeaning MeaningOfLabel(std::string_view label);
+LabelMeaning meaningOfLabel(std::string_view label);
 // The legacy charset a label names; "us-ascii" counts as windows-1252, whose first half it is.
-std::optional<LegacyCharset> LegacyCharsetOfLabel(std::string_view label);
+std::optional<LegacyCharset> legacyCharsetOfLabel(std::string_view label);
 
 }  // namespace qf::charsets

@@ -12,21 +12,21 @@ namespace qf::charsets {
 
 using files::FileError;
 
-inline std::string OpenErrorText(std::string_view path, std::string_view reason)
+inline std::string openErrorText(std::string_view path, std::string_view reason)
 {
     return files::openErrorText(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))),
                                 QString::fromUtf8(reason.data(), qsizetype(reason.size())))
         .toStdString();
 }
 
-inline std::string CreateErrorText(std::string_view path, std::string_view reason)
+inline std::string createErrorText(std::string_view path, std::string_view reason)
 {
     return files::createErrorText(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))),
                                   QString::fromUtf8(reason.data(), qsizetype(reason.size())))
         .toStdString();
 }
 
-inline std::string SystemErrorText(int errorNumber)
+inline std::string systemErrorText(int errorNumber)
 {
     return files::systemErrorText(errorNumber).toStdString();
 }

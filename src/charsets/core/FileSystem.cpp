@@ -18,7 +18,7 @@ constexpr std::string_view kTempMarker = ".quillforge-tmp-";
 constexpr std::size_t kRandomPart = 6;       // mkostemp's XXXXXX
 constexpr std::size_t kMaxNameInTemp = 180;  // keeps the temporary name below NAME_MAX
 
-int Errno()
+int failureCode()
 {
     return errno ? errno : EIO;
 }
@@ -31,7 +31,7 @@ FileSystem &FileSystem::system()
     return fs;
 }
 
-bool IsTemporaryName(const std::string &name)
+bool isTemporaryName(const std::string &name)
 {
     // Exactly what createTemporary makes: a dot, the page's name (1 to kMaxNameInTemp bytes), the marker
     // and mkostemp's six letters or digits. A user's ".notes.quillforge-tmp-v2.txt" is not ours.
@@ -52,7 +52,7 @@ int FileSystem::listDirectory(const std::string &dir, std::vector<DirectoryEntry
 {
     std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
     if (!d)
-        return Errno();
+        return failureCode();
     const int dirFd = ::dirfd(d.get());
     errno = 0;
     while (const dirent *e = ::readdir(d.get())) {
@@ -72,14 +72,14 @@ int FileSystem::listDirectory(const std::string &dir, std::vector<DirectoryEntry
 
 int FileSystem::linkStatus(const std::string &path, struct stat &st)
 {
-    return ::lstat(path.c_str(), &st) == 0 ? 0 : Errno();
+    return ::lstat(path.c_str(), &st) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::resolve(const std::string &path, std::string &resolved)
 {
     std::unique_ptr<char, void (*)(void *)> real(::realpath(path.c_str(), nullptr), std::free);
     if (!real)
-        return Errno();
+        return failureCode();
     resolved = real.get();
     return 0;
 }
@@ -87,12 +87,12 @@ int FileSystem::resolve(const std::string &path, std::string &resolved)
 int FileSystem::openForReading(const std::string &path, int &fd)
 {
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    return fd >= 0 ? 0 : Errno();
+    return fd >= 0 ? 0 : failureCode();
 }
 
 int FileSystem::status(int fd, struct stat &st)
 {
-    return ::fstat(fd, &st) == 0 ? 0 : Errno();
+    return ::fstat(fd, &st) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::read(int fd, char *buffer, std::size_t size, std::size_t &got)
@@ -104,7 +104,7 @@ int FileSystem::read(int fd, char *buffer, std::size_t size, std::size_t &got)
             return 0;
         }
         if (errno != EINTR)
-            return Errno();
+            return failureCode();
     }
 }
 
@@ -117,14 +117,14 @@ int FileSystem::createTemporary(const std::string &dir, const std::string &forNa
     // The rename needs only the directory's permission, but a page the user made read-only is not ours
     // to replace: it fails as writing it in place would.
     if (::faccessat(AT_FDCWD, (path + forName).c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        return Errno();
+        return failureCode();
     path += '.';
     path += forName.substr(0, kMaxNameInTemp);
     path += kTempMarker;
     path.append(kRandomPart, 'X');
     fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0)
-        return Errno();
+        return failureCode();
     // The lock tells a concurrent run's leftover cleaning that this file is still being written.
     ::flock(fd, LOCK_EX | LOCK_NB);
     // Ownership is kept where we are allowed to (running as root over someone's site); the
@@ -134,7 +134,7 @@ int FileSystem::createTemporary(const std::string &dir, const std::string &forNa
     if (like.st_uid != euid || like.st_gid != egid)
         (void)::fchown(fd, like.st_uid, like.st_gid);
     if (::fchmod(fd, like.st_mode & 07777) != 0) {
-        const int err = Errno();
+        const int err = failureCode();
         ::close(fd);
         ::unlink(path.c_str());
         fd = -1;
@@ -151,7 +151,7 @@ int FileSystem::write(int fd, const char *data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Errno();
+            return failureCode();
         }
         data += n;
         size -= std::size_t(n);
@@ -164,10 +164,10 @@ int FileSystem::createBackup(const std::string &path, const struct stat &like, i
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string parent = path.substr(0, slash);
         if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
-            return Errno();
+            return failureCode();
     }
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, like.st_mode & 0777);
-    return fd >= 0 ? 0 : Errno();
+    return fd >= 0 ? 0 : failureCode();
 }
 
 int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)
@@ -180,7 +180,7 @@ int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)
     for (std::size_t i = 0; i < fds.size(); ++i) {
         struct stat st;
         if (::fstat(fds[i], &st) != 0)
-            errors[i] = Errno();
+            errors[i] = failureCode();
         else
             byDevice[st.st_dev].push_back(i);
     }
@@ -190,7 +190,7 @@ int FileSystem::flush(std::span<const int> fds, std::vector<int> &errors)
             continue;
         for (std::size_t i : members) {
             if (::fdatasync(fds[i]) != 0)
-                errors[i] = Errno();
+                errors[i] = failureCode();
         }
     }
     for (int e : errors)
@@ -204,10 +204,10 @@ int FileSystem::flushDirectories(std::span<const std::string> dirs)
     int first = 0;
     for (const std::string &dir : dirs) {
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int err = fd < 0 ? Errno() : 0;
+        int err = fd < 0 ? failureCode() : 0;
         if (fd >= 0) {
             if (::fsync(fd) != 0)
-                err = Errno();
+                err = failureCode();
             ::close(fd);
         }
         if (err && !first)
@@ -218,34 +218,34 @@ int FileSystem::flushDirectories(std::span<const std::string> dirs)
 
 int FileSystem::rename(const std::string &from, const std::string &to)
 {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::remove(const std::string &path)
 {
-    return ::unlink(path.c_str()) == 0 ? 0 : Errno();
+    return ::unlink(path.c_str()) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::close(int fd)
 {
-    return ::close(fd) == 0 ? 0 : Errno();
+    return ::close(fd) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::removeLeftover(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return Errno();
+        return failureCode();
     int err = 0;
     struct stat st;
     if (::fstat(fd, &st) != 0)
-        err = Errno();
+        err = failureCode();
     else if (!S_ISREG(st.st_mode))
         err = EPERM;
     else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        err = errno == EWOULDBLOCK ? EBUSY : Errno();
+        err = errno == EWOULDBLOCK ? EBUSY : failureCode();
     else if (::unlink(path.c_str()) != 0)
-        err = Errno();
+        err = failureCode();
     ::close(fd);
     return err;
 }

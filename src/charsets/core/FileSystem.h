@@ -61,6 +61,6 @@ public:
 
 // Whether `name` is one of our temporary files: ".<original name>.quillforge-tmp-XXXXXX", the X being
 // letters or digits.
-bool IsTemporaryName(const std::string &name);
+bool isTemporaryName(const std::string &name);
 
 }  // namespace qf::charsets

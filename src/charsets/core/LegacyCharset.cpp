@@ -1,5 +1,7 @@
 #include "charsets/core/LegacyCharset.h"
 
+#include "files/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -15,7 +17,7 @@ namespace {
 // ISO-8859-1 only in the places listed; everything else is the byte's own value.
 using HighHalf = std::array<char32_t, 128>;
 
-constexpr HighHalf Latin1High()
+constexpr HighHalf latin1High()
 {
     HighHalf h{};
     for (int i = 0; i < 128; ++i)
@@ -23,9 +25,9 @@ constexpr HighHalf Latin1High()
     return h;
 }
 
-constexpr HighHalf Windows1252High()
+constexpr HighHalf windows1252High()
 {
-    HighHalf h = Latin1High();
+    HighHalf h = latin1High();
     // 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned and keep their C1 control value.
     constexpr char32_t c1[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
@@ -38,9 +40,9 @@ constexpr HighHalf Windows1252High()
     return h;
 }
 
-constexpr HighHalf Latin9High()
+constexpr HighHalf latin9High()
 {
-    HighHalf h = Latin1High();
+    HighHalf h = latin1High();
     h[0xA4 - 0x80] = 0x20AC;
     h[0xA6 - 0x80] = 0x0160;
     h[0xA8 - 0x80] = 0x0161;
@@ -74,7 +76,7 @@ inline std::uint32_t EntryLength(std::uint32_t entry)
     return kLittleEndian ? entry >> 24 : entry & 0xFF;
 }
 
-constexpr DecodeTable MakeTable(const HighHalf &high)
+constexpr DecodeTable makeTable(const HighHalf &high)
 {
     DecodeTable t{};
     for (int b = 0; b < 256; ++b) {
@@ -99,11 +101,11 @@ constexpr DecodeTable MakeTable(const HighHalf &high)
     return t;
 }
 
-constexpr DecodeTable kWindows1252 = MakeTable(Windows1252High());
-constexpr DecodeTable kLatin1 = MakeTable(Latin1High());
-constexpr DecodeTable kLatin9 = MakeTable(Latin9High());
+constexpr DecodeTable kWindows1252 = makeTable(windows1252High());
+constexpr DecodeTable kLatin1 = makeTable(latin1High());
+constexpr DecodeTable kLatin9 = makeTable(latin9High());
 
-const DecodeTable &TableFor(LegacyCharset charset)
+const DecodeTable &tableFor(LegacyCharset charset)
 {
     switch (charset) {
     case LegacyCharset::Windows1252:
@@ -118,7 +120,7 @@ const DecodeTable &TableFor(LegacyCharset charset)
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-inline std::uint64_t LoadWord(const unsigned char *p)
+inline std::uint64_t loadWord(const unsigned char *p)
 {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
@@ -127,11 +129,11 @@ inline std::uint64_t LoadWord(const unsigned char *p)
 
 // Decodes [in, end) to `out`, which has room for three bytes per input byte plus one byte of slack.
 // Pages are mostly ASCII, so whole words without a high bit are copied as they are.
-char *DecodeRun(const DecodeTable &t, const unsigned char *in, const unsigned char *end, char *out)
+char *decodeRun(const DecodeTable &t, const unsigned char *in, const unsigned char *end, char *out)
 {
     while (end - in >= 16) {
-        const std::uint64_t a = LoadWord(in);
-        const std::uint64_t b = LoadWord(in + 8);
+        const std::uint64_t a = loadWord(in);
+        const std::uint64_t b = loadWord(in + 8);
         if (((a | b) & kHighBits) == 0) {
             std::memcpy(out, in, 16);
             in += 16;
@@ -153,7 +155,7 @@ char *DecodeRun(const DecodeTable &t, const unsigned char *in, const unsigned ch
     return out;
 }
 
-char *CopyRun(const unsigned char *in, const unsigned char *end, char *out)
+char *copyRun(const unsigned char *in, const unsigned char *end, char *out)
 {
     const std::size_t n = std::size_t(end - in);
     if (n)
@@ -162,30 +164,30 @@ char *CopyRun(const unsigned char *in, const unsigned char *end, char *out)
 }
 
 // The search texts of the declaration rewrite, without the leading "charset=" they share.
-std::string_view DeclaredName(LegacyCharset charset)
+std::string_view declaredName(LegacyCharset charset)
 {
-    return CharsetName(charset);
+    return charsetName(charset);
 }
 
 constexpr std::string_view kPrefix = "charset";  // the '=' is what the scan looks for
 constexpr std::string_view kReplacement = "charset=utf-8";
 
-inline bool IsAsciiLetter(unsigned char c)
+inline bool isAsciiLetter(unsigned char c)
 {
     return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
-inline bool IsAsciiAlnum(unsigned char c)
+inline bool isAsciiAlnum(unsigned char c)
 {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+    return isAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
 // Compares ignoring the case of ASCII letters; `lower` is already lower case.
-inline bool EqualsIgnoringCase(const unsigned char *p, std::string_view lower)
+inline bool equalsIgnoringCase(const unsigned char *p, std::string_view lower)
 {
     for (std::size_t i = 0; i < lower.size(); ++i) {
         const unsigned char c = p[i];
         const unsigned char want = static_cast<unsigned char>(lower[i]);
-        if (c != want && !(IsAsciiLetter(want) && (c | 0x20) == want))
+        if (c != want && !(isAsciiLetter(want) && (c | 0x20) == want))
             return false;
     }
     return true;
@@ -194,29 +196,29 @@ inline bool EqualsIgnoringCase(const unsigned char *p, std::string_view lower)
 // If a declaration of `name` starts at p - 7 (p being its '='), returns its end; otherwise nullptr.
 // The quoted form is tried first: doing both forms in one scan gives the same result as two passes,
 // because the two forms cannot overlap each other or the replacement text.
-const unsigned char *MatchAt(const unsigned char *eq, const unsigned char *end, std::string_view name)
+const unsigned char *matchAt(const unsigned char *eq, const unsigned char *end, std::string_view name)
 {
     const unsigned char *p = eq + 1;
     const bool quoted = p < end && *p == '"';
     if (quoted)
         ++p;
-    if (std::size_t(end - p) < name.size() + (quoted ? 1 : 0) || !EqualsIgnoringCase(p, name))
+    if (std::size_t(end - p) < name.size() + (quoted ? 1 : 0) || !equalsIgnoringCase(p, name))
         return nullptr;
     p += name.size();
     if (quoted && *p++ != '"')
         return nullptr;
-    if (p < end && IsAsciiAlnum(*p))
+    if (p < end && isAsciiAlnum(*p))
         return nullptr;
     return p;
 }
 
 // Copies or decodes `bytes` to `out`, putting charset=utf-8 in place of every declaration of `charset`.
 template <typename Emit>
-char *RewriteInto(LegacyCharset charset, std::string_view bytes, char *out, Emit emit)
+char *rewriteInto(LegacyCharset charset, std::string_view bytes, char *out, Emit emitRun)
 {
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = begin + bytes.size();
-    const std::string_view name = DeclaredName(charset);
+    const std::string_view name = declaredName(charset);
     const unsigned char *done = begin;  // everything before it is already in `out`
     const unsigned char *scan = begin;
     while (scan < end) {
@@ -225,22 +227,22 @@ char *RewriteInto(LegacyCharset charset, std::string_view bytes, char *out, Emit
             break;
         const auto *eq = static_cast<const unsigned char *>(hit);
         scan = eq + 1;
-        if (std::size_t(eq - done) < kPrefix.size() || !EqualsIgnoringCase(eq - kPrefix.size(), kPrefix))
+        if (std::size_t(eq - done) < kPrefix.size() || !equalsIgnoringCase(eq - kPrefix.size(), kPrefix))
             continue;
-        const unsigned char *matchEnd = MatchAt(eq, end, name);
+        const unsigned char *matchEnd = matchAt(eq, end, name);
         if (!matchEnd)
             continue;
-        out = emit(done, eq - kPrefix.size(), out);
+        out = emitRun(done, eq - kPrefix.size(), out);
         std::memcpy(out, kReplacement.data(), kReplacement.size());
         out += kReplacement.size();
         done = scan = matchEnd;
     }
-    return emit(done, end, out);
+    return emitRun(done, end, out);
 }
 
 // The first touch of fresh memory costs a page fault per 4 KB, which for a text of many megabytes costs
 // more than decoding it; asking for huge pages for the bulk of a large result divides the faults by 512.
-void PreferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t size)
+void preferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
@@ -255,7 +257,7 @@ void PreferHugePages([[maybe_unused]] char *data, [[maybe_unused]] std::size_t s
 
 }  // namespace
 
-std::string_view CharsetName(LegacyCharset charset)
+std::string_view charsetName(LegacyCharset charset)
 {
     switch (charset) {
     case LegacyCharset::Windows1252:
@@ -268,12 +270,12 @@ std::string_view CharsetName(LegacyCharset charset)
     return {};
 }
 
-std::optional<LegacyCharset> CharsetFromName(std::string_view name)
+std::optional<LegacyCharset> charsetFromName(std::string_view name)
 {
     for (LegacyCharset c : kAllLegacyCharsets) {
-        const std::string_view known = CharsetName(c);
+        const std::string_view known = charsetName(c);
         if (known.size() == name.size() &&
-            EqualsIgnoringCase(reinterpret_cast<const unsigned char *>(name.data()), known))
+            equalsIgnoringCase(reinterpret_cast<const unsigned char *>(name.data()), known))
             return c;
     }
     return std::nullopt;
@@ -284,106 +286,62 @@ std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
     // Decoded in slices so the result never has to be zero-filled far ahead of the bytes written into
     // it; reserving the worst case up front keeps the string from moving.
     constexpr std::size_t kSlice = 64 * 1024;
-    const DecodeTable &t = TableFor(charset);
+    const DecodeTable &t = tableFor(charset);
     std::string out;
     out.reserve(3 * bytes.size() + 16);
-    PreferHugePages(out.data(), out.capacity());
+    preferHugePages(out.data(), out.capacity());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = in + bytes.size();
     while (in < end) {
         const std::size_t n = std::min<std::size_t>(kSlice, std::size_t(end - in));
         const std::size_t used = out.size();
         out.resize(used + 3 * n + 16);
-        char *const stop = DecodeRun(t, in, in + n, out.data() + used);
+        char *const stop = decodeRun(t, in, in + n, out.data() + used);
         out.resize(std::size_t(stop - out.data()));
         in += n;
     }
     return out;
 }
 
-std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
+std::size_t decodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
-    return std::size_t(DecodeRun(TableFor(charset), in, in + bytes.size(), out) - out);
+    return std::size_t(decodeRun(tableFor(charset), in, in + bytes.size(), out) - out);
 }
 
 std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
 {
     // The replacement is never longer than a match, so the text's own size is enough.
     std::string out(text.size(), '\0');
-    char *const stop = RewriteInto(charset, text, out.data(), CopyRun);
+    char *const stop = rewriteInto(charset, text, out.data(), copyRun);
     out.resize(std::size_t(stop - out.data()));
     return out;
 }
 
-std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
+std::size_t convertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out)
 {
-    const DecodeTable &t = TableFor(charset);
-    char *const stop = RewriteInto(charset, bytes, out, [&t](const unsigned char *b, const unsigned char *e, char *o) {
-        return DecodeRun(t, b, e, o);
+    const DecodeTable &t = tableFor(charset);
+    char *const stop = rewriteInto(charset, bytes, out, [&t](const unsigned char *b, const unsigned char *e, char *o) {
+        return decodeRun(t, b, e, o);
     });
     return std::size_t(stop - out);
 }
 
-std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes)
+std::string convertLegacyText(LegacyCharset charset, std::string_view bytes)
 {
-    std::string out(ConvertedCapacity(bytes.size()), '\0');
-    out.resize(ConvertLegacyTextInto(charset, bytes, out.data()));
+    std::string out(convertedCapacity(bytes.size()), '\0');
+    out.resize(convertLegacyTextInto(charset, bytes, out.data()));
     return out;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at p, or 0 when the bytes there are not one. Strict: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-int SequenceLength(const unsigned char *p, const unsigned char *end)
-{
-    const unsigned char c = *p;
-    int len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0)
-            lo = 0xA0;
-        else if (c == 0xED)
-            hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (end - p < len || p[1] < lo || p[1] > hi)
-        return 0;
-    for (int i = 2; i < len; ++i)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
-
-}  // namespace
-
-Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
+Utf8Scan scanUtf8(std::string_view bytes, std::size_t maxOffsets)
 {
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *p = begin;
     const auto *const end = p + bytes.size();
     Utf8Scan scan;
-    while (p < end) {
-        if (end - p >= 8 && (LoadWord(p) & kHighBits) == 0) {
-            p += 8;
-            continue;
-        }
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        if (const int len = SequenceLength(p, end)) {
+    while ((p = files::skipAscii(p, end)) < end) {
+        if (const int len = files::utf8SequenceLength(p, end)) {
             ++scan.sequences;
             p += len;
             continue;
@@ -403,14 +361,14 @@ Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
         while (p < end && scan.sequences == 0) {
             const std::size_t n = std::min<std::size_t>(8, std::size_t(end - p));
             if (n == 8) {
-                const std::uint64_t w = LoadWord(p);
+                const std::uint64_t w = loadWord(p);
                 if ((w & ~(w << 1) & kHighBits) == 0) {
                     p += 8;
                     continue;
                 }
             }
             for (const unsigned char *q = std::max(from, p - std::min<std::ptrdiff_t>(3, p - from)); q < p + n; ++q) {
-                if (*q >= 0xC2 && SequenceLength(q, end)) {
+                if (*q >= 0xC2 && files::utf8SequenceLength(q, end)) {
                     ++scan.sequences;
                     break;
                 }
@@ -425,27 +383,16 @@ Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets)
     return scan;
 }
 
-Utf8Kind ClassifyUtf8(std::string_view bytes)
+Utf8Kind classifyUtf8(std::string_view bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = p + bytes.size();
-    bool high = false;
-    while (p < end) {
-        if (end - p >= 8 && (LoadWord(p) & kHighBits) == 0) {
-            p += 8;
-            continue;
-        }
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        high = true;
-        const int len = SequenceLength(p, end);
-        if (len == 0)
-            return ScanUtf8(bytes, 1).kind;  // rare: tell mixed pages from legacy ones
-        p += len;
-    }
-    return high ? Utf8Kind::Utf8 : Utf8Kind::Ascii;
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = begin + bytes.size();
+    const auto *const firstHigh = files::skipAscii(begin, end);
+    if (firstHigh == end)
+        return Utf8Kind::Ascii;
+    if (files::isValidUtf8(QByteArrayView(firstHigh, end - firstHigh)))
+        return Utf8Kind::Utf8;
+    return scanUtf8(bytes, 1).kind;  // rare: tell mixed pages from legacy ones
 }
 
 }  // namespace qf::charsets

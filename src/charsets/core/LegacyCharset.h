@@ -16,9 +16,9 @@ inline constexpr LegacyCharset kAllLegacyCharsets[] = {LegacyCharset::Windows125
                                                        LegacyCharset::Iso8859_15};
 
 // The charset's name as written in declarations: "windows-1252", "iso-8859-1", "iso-8859-15".
-std::string_view CharsetName(LegacyCharset charset);
+std::string_view charsetName(LegacyCharset charset);
 // Looks a name up ignoring ASCII case ("ISO-8859-1" and "iso-8859-1" are the same charset).
-std::optional<LegacyCharset> CharsetFromName(std::string_view name);
+std::optional<LegacyCharset> charsetFromName(std::string_view name);
 
 // Decodes a whole buffer, every byte one character, to UTF-8. No byte-order mark is looked for, line
 // breaks are untouched. The five bytes windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
@@ -33,19 +33,19 @@ std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view te
 
 // DecodeLegacyText followed by RewriteCharsetDeclaration, done in one pass over the bytes. This is what
 // the batch conversion writes back.
-std::string ConvertLegacyText(LegacyCharset charset, std::string_view bytes);
+std::string convertLegacyText(LegacyCharset charset, std::string_view bytes);
 
 // The largest output ConvertLegacyText can produce for `size` input bytes, plus the few bytes of slack
 // that the decoding loop stores beyond its end.
-constexpr std::size_t ConvertedCapacity(std::size_t size)
+constexpr std::size_t convertedCapacity(std::size_t size)
 {
     return 3 * size + 16;
 }
 // The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
-// ConvertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
-std::size_t ConvertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
-// DecodeLegacyText into a buffer of ConvertedCapacity(bytes.size()) bytes; returns the bytes produced.
-std::size_t DecodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
+// convertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
+std::size_t convertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
+// DecodeLegacyText into a buffer of convertedCapacity(bytes.size()) bytes; returns the bytes produced.
+std::size_t decodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
 
 // How a buffer stands with respect to UTF-8.
 enum class Utf8Kind {
@@ -55,7 +55,7 @@ enum class Utf8Kind {
     NotUtf8,  // bytes above 0x7F, none of them part of a valid UTF-8 sequence
 };
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-Utf8Kind ClassifyUtf8(std::string_view bytes);
+Utf8Kind classifyUtf8(std::string_view bytes);
 
 struct Utf8Scan {
     Utf8Kind kind = Utf8Kind::Ascii;
@@ -65,6 +65,6 @@ struct Utf8Scan {
 };
 // ClassifyUtf8 with the details: where the stray bytes of a mixed page are. The scan stops counting once
 // the kind is settled and `maxOffsets` offsets are known.
-Utf8Scan ScanUtf8(std::string_view bytes, std::size_t maxOffsets = 8);
+Utf8Scan scanUtf8(std::string_view bytes, std::size_t maxOffsets = 8);
 
 }  // namespace qf::charsets

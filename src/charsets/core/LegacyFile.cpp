@@ -6,7 +6,7 @@
 
 namespace qf::charsets {
 
-std::string ReadLegacyFile(LegacyCharset charset, const std::string &path)
+std::string readLegacyFile(LegacyCharset charset, const std::string &path)
 {
     const QByteArray bytes = files::readWholeFile(QFile::decodeName(QByteArray::fromStdString(path)));
     return DecodeLegacyText(charset, std::string_view(bytes.constData(), std::size_t(bytes.size())));

@@ -10,6 +10,6 @@ namespace qf::charsets {
 // Reads the whole file at `path` (native bytes) and returns it decoded to UTF-8 (not rewritten). Throws
 // FileError with "Unable to open file "<path>": <reason>" when the file cannot be opened or read (missing,
 // no permission, a directory, not a regular file).
-std::string ReadLegacyFile(LegacyCharset charset, const std::string &path);
+std::string readLegacyFile(LegacyCharset charset, const std::string &path);
 
 }  // namespace qf::charsets

@@ -9,27 +9,27 @@
 namespace qf::charsets {
 namespace {
 
-char Lower(char c)
+char lower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
-bool IsSpace(char c)
+bool isSpace(char c)
 {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }
 
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
     if (at > text.size() || text.size() - at < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[at + i]) != prefix[i])
+        if (lower(text[at + i]) != prefix[i])
             return false;
     return true;
 }
 
 // A letter in all three charsets: ASCII letters and the accented letters of 0xC0-0xFF.
-bool IsLetterByte(int b)
+bool isLetterByte(int b)
 {
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b != 0xD7 && b != 0xF7);
 }
@@ -46,7 +46,7 @@ struct LegacyEvidence {
 // ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
 // right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
 // ¦ ¨ alone read right as ISO-8859-1.
-LegacyEvidence WeighLegacyBytes(std::string_view bytes)
+LegacyEvidence weighLegacyBytes(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t n = bytes.size();
@@ -69,7 +69,7 @@ LegacyEvidence WeighLegacyBytes(std::string_view bytes)
             return {k1252, true};
         const int prev = i > 0 ? p[i - 1] : ' ';
         const int next = i + 1 < n ? p[i + 1] : ' ';
-        const bool inWord = IsLetterByte(prev) || IsLetterByte(next);
+        const bool inWord = isLetterByte(prev) || isLetterByte(next);
         switch (c) {
         case 0xA4:
             ++for15;
@@ -98,7 +98,7 @@ LegacyEvidence WeighLegacyBytes(std::string_view bytes)
     return {kAllThree, false};
 }
 
-unsigned Bit(LegacyCharset c)
+unsigned bit(LegacyCharset c)
 {
     switch (c) {
     case LegacyCharset::Windows1252:
@@ -111,7 +111,7 @@ unsigned Bit(LegacyCharset c)
     return 0;
 }
 
-std::optional<LegacyCharset> Single(unsigned fits)
+std::optional<LegacyCharset> single(unsigned fits)
 {
     if (fits == k1252)
         return LegacyCharset::Windows1252;
@@ -124,21 +124,21 @@ std::optional<LegacyCharset> Single(unsigned fits)
 
 // The charset to decode with when the bytes leave a choice that makes no difference to them:
 // windows-1252 when it is among those that fit (it reads everything ISO-8859-1 reads).
-std::optional<LegacyCharset> Preferred(unsigned fits)
+std::optional<LegacyCharset> preferred(unsigned fits)
 {
     if (fits & k1252)
         return LegacyCharset::Windows1252;
-    return Single(fits);
+    return single(fits);
 }
 
-std::string FitsText(unsigned fits)
+std::string fitsText(unsigned fits)
 {
     std::string text;
     for (LegacyCharset c : kAllLegacyCharsets) {
-        if (fits & Bit(c)) {
+        if (fits & bit(c)) {
             if (!text.empty())
                 text += " and ";
-            text += CharsetName(c);
+            text += charsetName(c);
         }
     }
     return text;
@@ -148,12 +148,12 @@ std::string FitsText(unsigned fits)
 // rules stand (it reads a euro at 0xA4 as ISO-8859-1's sign, for one) and it only settles a page they
 // split on; a charset outside them that reads this page's letters in another script (Cyrillic, Greek,
 // ...) means converting it as Latin would garble it. True when it decided.
-bool AskUchardet(PageVerdict &v, std::string_view bytes, unsigned fits)
+bool askUchardet(PageVerdict &v, std::string_view bytes, unsigned fits)
 {
-    const std::string other = UchardetCharset(bytes);
+    const std::string other = uchardetCharset(bytes);
     if (other.empty())
         return false;
-    if (const std::optional<LegacyCharset> ours = CharsetFromName(other)) {
+    if (const std::optional<LegacyCharset> ours = charsetFromName(other)) {
         if (fits != 0)
             return false;
         v.action = PageAction::Convert;
@@ -161,22 +161,22 @@ bool AskUchardet(PageVerdict &v, std::string_view bytes, unsigned fits)
         v.note = "bytes split between iso-8859-1 and iso-8859-15; uchardet reads " + other;
         return true;
     }
-    if (!ReadsAsAnotherScript(bytes, other))
+    if (!readsAsAnotherScript(bytes, other))
         return false;
     v.action = PageAction::LeaveAlone;
     v.note = "uchardet reads it as " + other + ", which is not converted";
     return true;
 }
 
-void DecideLegacy(PageVerdict &v, std::string_view bytes)
+void decideLegacy(PageVerdict &v, std::string_view bytes)
 {
-    const LegacyEvidence e = WeighLegacyBytes(bytes);
-    v.bytesCharset = Single(e.fits);
-    if (!v.declaration && !e.certain && AskUchardet(v, bytes, e.fits))
+    const LegacyEvidence e = weighLegacyBytes(bytes);
+    v.bytesCharset = single(e.fits);
+    if (!v.declaration && !e.certain && askUchardet(v, bytes, e.fits))
         return;
     const std::optional<Declaration> &d = v.declaration;
-    const LabelMeaning meaning = d ? MeaningOfLabel(d->label) : LabelMeaning::Other;
-    const std::optional<LegacyCharset> declared = d ? LegacyCharsetOfLabel(d->label) : std::nullopt;
+    const LabelMeaning meaning = d ? meaningOfLabel(d->label) : LabelMeaning::Other;
+    const std::optional<LegacyCharset> declared = d ? legacyCharsetOfLabel(d->label) : std::nullopt;
     const auto convert = [&v](LegacyCharset from, std::string note = {}) {
         v.action = PageAction::Convert;
         v.convertFrom = from;
@@ -188,18 +188,18 @@ void DecideLegacy(PageVerdict &v, std::string_view bytes)
     };
     if (e.fits == 0)
         return leave("bytes read right neither as iso-8859-1 nor as iso-8859-15");
-    if (declared && (e.fits & Bit(*declared)) && meaning != LabelMeaning::Ascii)
+    if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii)
         return convert(*declared);
     if (d && !declared && meaning != LabelMeaning::Utf8)
         return leave("declares " + d->label + ", which is not converted");
-    const std::string is = e.fits == kAllThree ? std::string("legacy") : FitsText(e.fits);
+    const std::string is = e.fits == kAllThree ? std::string("legacy") : fitsText(e.fits);
     if (d && (declared || meaning == LabelMeaning::Utf8)) {
         // The declaration is wrong: only proof from the bytes says what to decode with instead.
         if (e.certain || meaning == LabelMeaning::Utf8 || meaning == LabelMeaning::Ascii)
-            return convert(*Preferred(e.fits), "declares " + d->label + ", is " + is);
+            return convert(*preferred(e.fits), "declares " + d->label + ", is " + is);
         return leave("declares " + d->label + ", bytes read as " + is);
     }
-    convert(*Preferred(e.fits));
+    convert(*preferred(e.fits));
 }
 
 // The label of every declaration in `text` that names a legacy charset, as [begin, end) ranges, in order.
@@ -207,15 +207,15 @@ struct Range {
     std::size_t begin, end;
 };
 
-bool NamesLegacy(std::string_view label)
+bool namesLegacy(std::string_view label)
 {
-    return LegacyCharsetOfLabel(label).has_value();
+    return legacyCharsetOfLabel(label).has_value();
 }
 
 // Reads one attribute of a tag at `pos` (the HTML way), reporting where its value lies in the text.
-bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Range &value)
+bool nextAttribute(std::string_view s, std::size_t &pos, std::string &name, Range &value)
 {
-    while (pos < s.size() && (IsSpace(s[pos]) || s[pos] == '/'))
+    while (pos < s.size() && (isSpace(s[pos]) || s[pos] == '/'))
         ++pos;
     if (pos >= s.size() || s[pos] == '>')
         return false;
@@ -225,8 +225,8 @@ bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Rang
         const char c = s[pos];
         if (c == '=' && !name.empty())
             break;
-        if (IsSpace(c)) {
-            while (pos < s.size() && IsSpace(s[pos]))
+        if (isSpace(c)) {
+            while (pos < s.size() && isSpace(s[pos]))
                 ++pos;
             if (pos >= s.size() || s[pos] != '=')
                 return true;
@@ -234,12 +234,12 @@ bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Rang
         }
         if (c == '/' || c == '>')
             return true;
-        name += Lower(c);
+        name += lower(c);
     }
     if (pos >= s.size())
         return false;
     ++pos;  // '='
-    while (pos < s.size() && IsSpace(s[pos]))
+    while (pos < s.size() && isSpace(s[pos]))
         ++pos;
     if (pos >= s.size())
         return false;
@@ -252,29 +252,29 @@ bool NextAttribute(std::string_view s, std::size_t &pos, std::string &name, Rang
         return true;
     }
     const std::size_t start = pos;
-    while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>')
+    while (pos < s.size() && !isSpace(s[pos]) && s[pos] != '>')
         ++pos;
     value = {start, pos};
     return true;
 }
 
 // The label of "charset=..." inside a content attribute's value.
-std::optional<Range> CharsetInContent(std::string_view s, Range content)
+std::optional<Range> charsetInContent(std::string_view s, Range content)
 {
     std::size_t pos = content.begin;
     while (pos < content.end) {
         std::size_t at = pos;
-        while (at < content.end && !StartsWithNoCase(s, at, "charset"))
+        while (at < content.end && !startsWithNoCase(s, at, "charset"))
             ++at;
         if (at >= content.end)
             return std::nullopt;
         pos = at + 7;
-        while (pos < content.end && IsSpace(s[pos]))
+        while (pos < content.end && isSpace(s[pos]))
             ++pos;
         if (pos >= content.end || s[pos] != '=')
             continue;
         ++pos;
-        while (pos < content.end && IsSpace(s[pos]))
+        while (pos < content.end && isSpace(s[pos]))
             ++pos;
         if (pos < content.end && (s[pos] == '"' || s[pos] == '\'')) {
             const char quote = s[pos];
@@ -284,41 +284,41 @@ std::optional<Range> CharsetInContent(std::string_view s, Range content)
             return Range{pos + 1, close};
         }
         std::size_t stop = pos;
-        while (stop < content.end && !IsSpace(s[stop]) && s[stop] != ';')
+        while (stop < content.end && !isSpace(s[stop]) && s[stop] != ';')
             ++stop;
         return Range{pos, stop};
     }
     return std::nullopt;
 }
 
-std::vector<Range> LegacyLabels(std::string_view s)
+std::vector<Range> legacyLabels(std::string_view s)
 {
     std::vector<Range> out;
     const auto consider = [&](Range r) {
         // The label without the spaces around it.
-        while (r.begin < r.end && IsSpace(s[r.begin]))
+        while (r.begin < r.end && isSpace(s[r.begin]))
             ++r.begin;
-        while (r.end > r.begin && IsSpace(s[r.end - 1]))
+        while (r.end > r.begin && isSpace(s[r.end - 1]))
             --r.end;
-        if (r.end > r.begin && NamesLegacy(s.substr(r.begin, r.end - r.begin)))
+        if (r.end > r.begin && namesLegacy(s.substr(r.begin, r.end - r.begin)))
             out.push_back(r);
     };
     std::size_t start = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     std::size_t pos = start;
     std::string name;
     Range value{};
-    if (StartsWithNoCase(s, start, "<?xml") && start + 5 < s.size() && IsSpace(s[start + 5])) {
+    if (startsWithNoCase(s, start, "<?xml") && start + 5 < s.size() && isSpace(s[start + 5])) {
         const std::size_t end = s.find("?>", start);
         const std::string_view decl = s.substr(0, end == std::string_view::npos ? s.size() : end);
         pos = start + 5;
-        while (NextAttribute(decl, pos, name, value)) {
+        while (nextAttribute(decl, pos, name, value)) {
             if (name == "encoding") {
                 consider(value);
                 break;
             }
         }
         pos = end == std::string_view::npos ? s.size() : end + 2;
-    } else if (StartsWithNoCase(s, start, "@charset \"")) {
+    } else if (startsWithNoCase(s, start, "@charset \"")) {
         const std::size_t close = s.find('"', start + 10);
         if (close != std::string_view::npos && close + 1 < s.size() && s[close + 1] == ';')
             consider({start + 10, close});
@@ -328,18 +328,18 @@ std::vector<Range> LegacyLabels(std::string_view s)
         for (;;) {
             at = s.find('<', at);
             if (at == std::string_view::npos ||
-                (StartsWithNoCase(s, at, "<meta") && at + 5 < s.size() && (IsSpace(s[at + 5]) || s[at + 5] == '/')))
+                (startsWithNoCase(s, at, "<meta") && at + 5 < s.size() && (isSpace(s[at + 5]) || s[at + 5] == '/')))
                 break;
             ++at;
         }
         if (at == std::string_view::npos)
             break;
         pos = at + 6;
-        while (NextAttribute(s, pos, name, value)) {
+        while (nextAttribute(s, pos, name, value)) {
             if (name == "charset")
                 consider(value);
             else if (name == "content")
-                if (const std::optional<Range> r = CharsetInContent(s, value))
+                if (const std::optional<Range> r = charsetInContent(s, value))
                     consider(*r);
         }
     }
@@ -348,7 +348,7 @@ std::vector<Range> LegacyLabels(std::string_view s)
 
 }  // namespace
 
-std::string_view PageKindText(PageKind kind)
+std::string_view pageKindText(PageKind kind)
 {
     switch (kind) {
     case PageKind::Ascii:
@@ -365,7 +365,7 @@ std::string_view PageKindText(PageKind kind)
     return {};
 }
 
-std::string_view PageActionText(PageAction action)
+std::string_view pageActionText(PageAction action)
 {
     switch (action) {
     case PageAction::None:
@@ -378,13 +378,13 @@ std::string_view PageActionText(PageAction action)
     return {};
 }
 
-PageVerdict ClassifyPage(std::string_view bytes)
+PageVerdict classifyPage(std::string_view bytes)
 {
     PageVerdict v;
-    v.declaration = FindDeclaration(bytes);
+    v.declaration = findDeclaration(bytes);
     const std::optional<Declaration> &d = v.declaration;
-    const std::optional<LegacyCharset> declared = d ? LegacyCharsetOfLabel(d->label) : std::nullopt;
-    Utf8Scan scan = ScanUtf8(bytes);
+    const std::optional<LegacyCharset> declared = d ? legacyCharsetOfLabel(d->label) : std::nullopt;
+    Utf8Scan scan = scanUtf8(bytes);
     switch (scan.kind) {
     case Utf8Kind::Ascii:
         v.kind = PageKind::Ascii;
@@ -396,7 +396,7 @@ PageVerdict ClassifyPage(std::string_view bytes)
         return v;
     case Utf8Kind::Utf8:
         v.kind = bytes.starts_with("\xEF\xBB\xBF") ? PageKind::Utf8WithBom : PageKind::Utf8;
-        if (d && MeaningOfLabel(d->label) != LabelMeaning::Utf8)
+        if (d && meaningOfLabel(d->label) != LabelMeaning::Utf8)
             v.note = "declares " + d->label + ", is UTF-8";
         return v;
     case Utf8Kind::Mixed:
@@ -407,24 +407,24 @@ PageVerdict ClassifyPage(std::string_view bytes)
         return v;
     case Utf8Kind::NotUtf8:
         v.kind = PageKind::Legacy;
-        DecideLegacy(v, bytes);
+        decideLegacy(v, bytes);
         return v;
     }
     return v;
 }
 
-std::string RewriteDeclarationsToUtf8(std::string_view text)
+std::string rewriteDeclarationsToUtf8(std::string_view text)
 {
     std::string out;
-    RewriteDeclarationsToUtf8(text, out);
+    rewriteDeclarationsToUtf8(text, out);
     return out;
 }
 
-void RewriteDeclarationsToUtf8(std::string_view text, std::string &out)
+void rewriteDeclarationsToUtf8(std::string_view text, std::string &out)
 {
     out.clear();
     std::size_t copied = 0;
-    for (const Range &r : LegacyLabels(text)) {
+    for (const Range &r : legacyLabels(text)) {
         out.append(text.substr(copied, r.begin - copied));
         out += "utf-8";
         copied = r.end;

@@ -22,7 +22,7 @@ enum class PageKind {
     Legacy,       // not UTF-8: one of the 8-bit charsets
 };
 // "ASCII", "UTF-8", "UTF-8 with BOM", "mixed", "legacy".
-std::string_view PageKindText(PageKind kind);
+std::string_view pageKindText(PageKind kind);
 
 enum class PageAction {
     None,        // nothing to change
@@ -30,7 +30,7 @@ enum class PageAction {
     LeaveAlone,  // converting could do harm: mixed, ambiguous, or a charset we do not convert
 };
 // "none", "convert", "leave alone".
-std::string_view PageActionText(PageAction action);
+std::string_view pageActionText(PageAction action);
 
 struct PageVerdict {
     PageKind kind = PageKind::Ascii;
@@ -51,15 +51,15 @@ struct PageVerdict {
 // alone. An undeclared page without bytes 0x80-0x9F also gets uchardet's opinion (SecondOpinion.h): it
 // settles a page the ISO-8859-15 positions split on, and a page it reads in a charset outside the three
 // whose letters are of another script is left alone.
-PageVerdict ClassifyPage(std::string_view bytes);
+PageVerdict classifyPage(std::string_view bytes);
 
 // Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII to
 // name UTF-8 ("utf-8"): the charset
 // and content attributes of meta elements anywhere in the text, the XML declaration's encoding and a
 // style sheet's @charset at its start. Only the label itself is replaced; quotes, spacing and every
 // other byte stay. Idempotent.
-std::string RewriteDeclarationsToUtf8(std::string_view text);
+std::string rewriteDeclarationsToUtf8(std::string_view text);
 // The same into `out`, whose capacity is reused from page to page.
-void RewriteDeclarationsToUtf8(std::string_view text, std::string &out);
+void rewriteDeclarationsToUtf8(std::string_view text, std::string &out);
 
 }  // namespace qf::charsets

@@ -2,14 +2,14 @@
 
 namespace qf::charsets {
 
-std::string JoinPath(const std::string &dir, const std::string &name)
+std::string joinPath(const std::string &dir, const std::string &name)
 {
     if (!dir.empty() && dir.back() == '/')
         return dir + name;
     return dir + '/' + name;
 }
 
-std::string DirName(const std::string &path)
+std::string dirName(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -17,13 +17,13 @@ std::string DirName(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseName(const std::string &path)
+std::string baseName(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsInside(std::string_view path, std::string_view root)
+bool isInside(std::string_view path, std::string_view root)
 {
     while (root.size() > 1 && root.back() == '/')
         root.remove_suffix(1);
@@ -32,7 +32,7 @@ bool IsInside(std::string_view path, std::string_view root)
     return path.size() > root.size() + 1 && path.starts_with(root) && path[root.size()] == '/';
 }
 
-std::string EscapedName(std::string_view name)
+std::string escapedName(std::string_view name)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
@@ -65,7 +65,7 @@ std::string EscapedName(std::string_view name)
     return out;
 }
 
-std::string UnescapedName(std::string_view shown)
+std::string unescapedName(std::string_view shown)
 {
     const auto hex = [](char c) { return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0'; };
     std::string out;

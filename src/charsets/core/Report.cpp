@@ -8,7 +8,7 @@
 namespace qf::charsets {
 namespace {
 
-std::string CsvField(const std::string &field)
+std::string csvField(const std::string &field)
 {
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
@@ -21,7 +21,7 @@ std::string CsvField(const std::string &field)
     return out + '"';
 }
 
-std::string JsonString(std::string_view text)
+std::string jsonString(std::string_view text)
 {
     std::string out = "\"";
     std::size_t i = 0;
@@ -31,7 +31,7 @@ std::string JsonString(std::string_view text)
             // Valid UTF-8 goes through; any other byte becomes the visible text \xNN.
             std::size_t len = 1;
             while (len <= 4 && i + len <= text.size()) {
-                if (ClassifyUtf8(text.substr(i, len)) == Utf8Kind::Utf8)
+                if (classifyUtf8(text.substr(i, len)) == Utf8Kind::Utf8)
                     break;
                 ++len;
             }
@@ -63,15 +63,15 @@ std::string JsonString(std::string_view text)
 
 }  // namespace
 
-std::string ReportText(const ConversionSummary &s, ReportFormat format)
+std::string reportText(const ConversionSummary &s, ReportFormat format)
 {
     std::string out;
     if (format == ReportFormat::Csv) {
         out = "path,kind,declares,action,outcome,note\n";
         for (const PageRecord &p : s.pages) {
             for (const std::string *f : {&p.path, &p.kind, &p.declares, &p.action, &p.outcome})
-                out += CsvField(*f) + ',';
-            out += CsvField(p.note) + '\n';
+                out += csvField(*f) + ',';
+            out += csvField(p.note) + '\n';
         }
         return out;
     }
@@ -79,9 +79,9 @@ std::string ReportText(const ConversionSummary &s, ReportFormat format)
     const char *sep = "\n";
     for (const PageRecord &p : s.pages) {
         out += sep;
-        out += "    {\"path\": " + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) +
-               ", \"declares\": " + JsonString(p.declares) + ", \"action\": " + JsonString(p.action) +
-               ", \"outcome\": " + JsonString(p.outcome) + ", \"note\": " + JsonString(p.note) + "}";
+        out += "    {\"path\": " + jsonString(p.path) + ", \"kind\": " + jsonString(p.kind) +
+               ", \"declares\": " + jsonString(p.declares) + ", \"action\": " + jsonString(p.action) +
+               ", \"outcome\": " + jsonString(p.outcome) + ", \"note\": " + jsonString(p.note) + "}";
         sep = ",\n";
     }
     out += s.pages.empty() ? "],\n" : "\n  ],\n";
@@ -93,7 +93,7 @@ std::string ReportText(const ConversionSummary &s, ReportFormat format)
     return out;
 }
 
-std::string_view WhatConversionDoes(const PageRecord &page)
+std::string_view whatConversionDoes(const PageRecord &page)
 {
     if (page.outcome == "failed")
         return "fails";

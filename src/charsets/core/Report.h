@@ -12,10 +12,10 @@ enum class ReportFormat { Csv, Json };
 // CSV: a header line "path,kind,declares,action,outcome,note", then one line per page; fields holding a
 // comma, a quote or a line break are quoted, quotes doubled. JSON: {"pages": [{"path": ..., ...}],
 // "counts": {...}}; a byte of a name that is not UTF-8 is written as the text \xNN.
-std::string ReportText(const ConversionSummary &summary, ReportFormat format);
+std::string reportText(const ConversionSummary &summary, ReportFormat format);
 
 // The "what a conversion would do" of a page as the check lists it: its action ("convert from
 // windows-1252", "leave alone", "none"), or "fails" for a page that could not be read.
-std::string_view WhatConversionDoes(const PageRecord &page);
+std::string_view whatConversionDoes(const PageRecord &page);
 
 }  // namespace qf::charsets

@@ -9,7 +9,7 @@
 
 namespace qf::charsets {
 
-std::string UchardetCharset(std::string_view bytes)
+std::string uchardetCharset(std::string_view bytes)
 {
     const std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(), &uchardet_delete);
     if (!detector)
@@ -23,7 +23,7 @@ std::string UchardetCharset(std::string_view bytes)
 
 namespace {
 
-bool IsOtherScript(char32_t c)
+bool isOtherScript(char32_t c)
 {
     return (c >= 0x0370 && c <= 0x1DFF)      // Greek, Cyrillic, Armenian, Hebrew, Arabic, ..., Thai, Georgian
            || (c >= 0x2E80 && c <= 0xFAFF)   // CJK, kana, Hangul
@@ -33,7 +33,7 @@ bool IsOtherScript(char32_t c)
 
 }  // namespace
 
-bool ReadsAsAnotherScript(std::string_view bytes, const std::string &charset)
+bool readsAsAnotherScript(std::string_view bytes, const std::string &charset)
 {
     std::array<bool, 128> present{};
     for (const char c : bytes) {
@@ -63,7 +63,7 @@ bool ReadsAsAnotherScript(std::string_view bytes, const std::string &charset)
         for (std::size_t at = 0; at + 4 <= got; at += 4) {
             const char32_t c = char32_t(out[at]) | char32_t(out[at + 1]) << 8 | char32_t(out[at + 2]) << 16 |
                                char32_t(out[at + 3]) << 24;
-            if (IsOtherScript(c))
+            if (isOtherScript(c))
                 return true;
         }
     }

@@ -10,13 +10,13 @@ namespace qf::charsets {
 
 // The charset uchardet reads `bytes` as, by the name it gives ("WINDOWS-1251", "ISO-8859-1", ...); empty
 // when it has no answer.
-std::string UchardetCharset(std::string_view bytes);
+std::string uchardetCharset(std::string_view bytes);
 
 // Whether `charset` (a name iconv knows) reads some byte above 0x7F that `bytes` holds as a letter of
 // another script than Latin (Greek, Cyrillic, Hebrew, Arabic, Thai, the East Asian ones), or needs
 // several bytes a character: then the page is not written in any of the three legacy charsets. False
 // for a name iconv does not know, which proves nothing. Latin charsets such as ISO-8859-2, which
 // uchardet names for many short pages, differ from the three only in symbols and rarer Latin letters.
-bool ReadsAsAnotherScript(std::string_view bytes, const std::string &charset);
+bool readsAsAnotherScript(std::string_view bytes, const std::string &charset);
 
 }  // namespace qf::charsets

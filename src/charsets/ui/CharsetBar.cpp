@@ -26,14 +26,14 @@ QString latin1(std::string_view text)
 // Whom the declaration names, when the bytes tell another story.
 QString reopenText(const PageVerdict &verdict, LegacyCharset charset)
 {
-    const QString is = latin1(CharsetName(charset));
+    const QString is = latin1(charsetName(charset));
     if (!verdict.declaration)
         return QCoreApplication::translate("Messages", "This page is %1; it declares no charset.").arg(is);
     const std::string &label = verdict.declaration->label;
-    const std::optional<LegacyCharset> declared = LegacyCharsetOfLabel(label);
-    if (declared == charset && MeaningOfLabel(label) != LabelMeaning::Ascii)
+    const std::optional<LegacyCharset> declared = legacyCharsetOfLabel(label);
+    if (declared == charset && meaningOfLabel(label) != LabelMeaning::Ascii)
         return QCoreApplication::translate("Messages", "This page is %1, as it declares.").arg(is);
-    if (MeaningOfLabel(label) == LabelMeaning::Utf8)
+    if (meaningOfLabel(label) == LabelMeaning::Utf8)
         return QCoreApplication::translate("Messages", "This page declares UTF-8 but is %1.").arg(is);
     return QCoreApplication::translate("Messages", "This page declares %1 but is %2.")
         .arg(QString::fromStdString(label), is);
@@ -51,7 +51,7 @@ BarOffer barOfferFor(const PageVerdict &verdict)
         // What a conversion would decode with; else what the bytes or the declaration point to; else the
         // charset whose first half is the others' too.
         const std::optional<LegacyCharset> declared =
-            verdict.declaration ? LegacyCharsetOfLabel(verdict.declaration->label) : std::nullopt;
+            verdict.declaration ? legacyCharsetOfLabel(verdict.declaration->label) : std::nullopt;
         offer.kind = BarOffer::Kind::Reopen;
         offer.charset =
             verdict.convertFrom.value_or(verdict.bytesCharset.value_or(declared.value_or(LegacyCharset::Windows1252)));
@@ -60,7 +60,7 @@ BarOffer barOfferFor(const PageVerdict &verdict)
     }
     case PageKind::Utf8:
     case PageKind::Utf8WithBom:
-        if (verdict.declaration && LegacyCharsetOfLabel(verdict.declaration->label)) {
+        if (verdict.declaration && legacyCharsetOfLabel(verdict.declaration->label)) {
             offer.kind = BarOffer::Kind::FixDeclaration;
             offer.text =
                 QCoreApplication::translate("Messages", "This page is UTF-8 but declares %1.").arg(offer.declared);
@@ -103,7 +103,7 @@ CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer)
         {BarOffer::Kind::FixDeclaration, "btnFixDeclaration", Action::FixDeclaration},
         {BarOffer::Kind::FixDeclaration, "btnKeepDeclaration", Action::Dismiss},
     };
-    const QString charset = latin1(CharsetName(offer.charset));
+    const QString charset = latin1(charsetName(offer.charset));
     for (const ButtonRow &row : rows) {
         if (row.offer != offer.kind)
             continue;
@@ -146,7 +146,7 @@ void CharsetBar::act(Action action)
         editor::DocumentEditor &editor = *m_document.editor;
         const QByteArrayView view = editor.textView();
         const std::string_view text(view.data(), std::size_t(view.size()));
-        const std::string fixed = RewriteDeclarationsToUtf8(text);
+        const std::string fixed = rewriteDeclarationsToUtf8(text);
         // Only the span that changed is replaced, in one undo step, so the caret and the rest stay put.
         std::size_t begin = 0;
         while (begin < text.size() && begin < fixed.size() && text[begin] == fixed[begin])
@@ -181,7 +181,7 @@ CharsetBar *offerCharsetBar(docs::Document &document)
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = file.readAll();
-    const BarOffer offer = barOfferFor(ClassifyPage(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    const BarOffer offer = barOfferFor(classifyPage(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     if (offer.kind == BarOffer::Kind::None)
         return nullptr;
     auto *bar = new CharsetBar(document, offer);

@@ -41,7 +41,7 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
 
 void readLegacyInto(docs::Document &document, LegacyCharset charset, const QString &path)
 {
-    const std::string text = ReadLegacyFile(charset, QFile::encodeName(path).toStdString());
+    const std::string text = readLegacyFile(charset, QFile::encodeName(path).toStdString());
     editor::DocumentEditor &editor = *document.editor;
     editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
         files::EditorTextStream stream(false, sink);
@@ -52,7 +52,7 @@ void readLegacyInto(docs::Document &document, LegacyCharset charset, const QStri
     editor.setLineBreak(document.lineBreaks.usual);
     document.validUtf8 = true;
     document.byteOrderMark = false;
-    const std::string_view name = CharsetName(charset);
+    const std::string_view name = charsetName(charset);
     document.legacyCharset = QString::fromLatin1(name.data(), qsizetype(name.size()));
     document.stamp = files::stampOf(path);
 }

@@ -214,7 +214,7 @@ void TFormCharset::btnConvertClick()
     }
     const std::string_view first =
         summary.cancelled ? std::string_view(kConversionCancelledText) : kConversionCompleteText;
-    m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(CountsLine(summary)));
+    m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(countsLine(summary)));
 }
 
 void TFormCharset::btnCloseClick()
@@ -340,7 +340,7 @@ void TFormCharset::checkFinished()
     for (const PageRecord &page : s.pages) {
         const QString path = QFile::decodeName(QByteArray(page.path.data(), qsizetype(page.path.size())));
         auto *item = new QTreeWidgetItem(lstCheck, {files::fileNameOf(path), fromStd(page.kind), fromStd(page.declares),
-                                                    fromStd(WhatConversionDoes(page)), fromStd(page.note)});
+                                                    fromStd(whatConversionDoes(page)), fromStd(page.note)});
         item->setToolTip(0, path);
         item->setToolTip(4, fromStd(page.note));
     }

@@ -2,7 +2,7 @@
 // The HTML element and attribute names and the CSS properties with their known values that context
 // completion offers, read from the generated data files of the program's vocabulary folder.
 //
-// Files (UTF-8, one entry a line, '#' starts a comment line):
+// files (UTF-8, one entry a line, '#' starts a comment line):
 //   html-elements.txt    element names
 //   html-attributes.txt  "element<TAB>attribute"; the element "*" holds the global attributes
 //   css-properties.txt   "property<TAB>value value ..." (the values may be missing)

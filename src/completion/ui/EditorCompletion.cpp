@@ -68,11 +68,11 @@ QListWidget *completionPopup(const QsciScintilla &editor)
 
 EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
     : QObject(&editor),
-      editor_(editor),
-      provider_(&provider)
+      m_editor(editor),
+      m_provider(&provider)
 {
     setObjectName(QLatin1String(kObjectName));
-    editor_.installEventFilter(this);
+    m_editor.installEventFilter(this);
 
     // Scintilla is shown every list with nothing typed (length 0), so its own prefix matching, which
     // respects case when ordering and would select a later entry for "MA", always lands on the first
@@ -80,17 +80,17 @@ EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
     //
     // A typed character arrives here before Scintilla looks at its list again, so the list offered
     // here is the one the user sees.
-    connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+    connect(&m_editor, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
         if (listIsOurs())
             refilter();
     });
     // A deletion closes a list shown with nothing typed; Scintilla reports the close, then the deletion.
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] {
-        cancelledWordStart_ = listOpen_ ? wordStart_ : -1;
-        listOpen_ = false;
+    connect(&m_editor, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] {
+        m_cancelledWordStart = m_listOpen ? m_wordStart : -1;
+        m_listOpen = false;
     });
-    connect(&editor_, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] { reopenAfterDelete(); });
-    connect(&editor_, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+    connect(&m_editor, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] { reopenAfterDelete(); });
+    connect(&m_editor, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *selection, int, int, int) {
                 if (!listIsOurs())
                     return;
@@ -103,16 +103,16 @@ EditorCompletion::EditorCompletion(QsciScintilla &editor, Provider &provider)
 
 void EditorCompletion::setProvider(Provider &provider)
 {
-    if (provider_ == &provider)
+    if (m_provider == &provider)
         return;
     if (listIsOurs())
         close();
-    provider_ = &provider;
+    m_provider = &provider;
 }
 
 bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != &editor_)
+    if (watched != &m_editor)
         return false;
     if (event->type() == QEvent::ShortcutOverride && isCompletionKey(*static_cast<QKeyEvent *>(event))) {
         // The key belongs to the editor, as its own bindings do, not to a window shortcut.
@@ -121,7 +121,7 @@ bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         // A close recorded for an earlier key must not reopen the list at this one.
-        cancelledWordStart_ = -1;
+        m_cancelledWordStart = -1;
         if (isCompletionKey(*static_cast<QKeyEvent *>(event))) {
             request();
             return true;
@@ -132,18 +132,18 @@ bool EditorCompletion::eventFilter(QObject *watched, QEvent *event)
 
 void EditorCompletion::request()
 {
-    if (!provider_ || editor_.isReadOnly())
+    if (!m_provider || m_editor.isReadOnly())
         return;
     offer(wordBeforeCaret(), true);
 }
 
 EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
 {
-    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
-    const long lineStart = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    const long virtualSpace = editor_.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE,
-                                                    editor_.SendScintilla(Sci::SCI_GETMAINSELECTION));
+    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
+    const long lineStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    const long virtualSpace = m_editor.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                                     m_editor.SendScintilla(Sci::SCI_GETMAINSELECTION));
     if (virtualSpace > 0)
         return {caret, {}};  // the caret stands past the end of its line
 
@@ -153,7 +153,7 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
     for (long window = 256;; window *= 4) {
         const long from = std::max(lineStart, caret - window);
         before.assign(static_cast<std::size_t>(caret - from) + 1, '\0');
-        editor_.SendScintilla(Sci::SCI_GETTEXTRANGE, from, caret, before.data());
+        m_editor.SendScintilla(Sci::SCI_GETTEXTRANGE, from, caret, before.data());
         before.pop_back();  // the terminator Scintilla writes
         const std::string_view word = currentWord(before, before.size());
         if (word.size() < before.size() || from == lineStart)
@@ -163,13 +163,13 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
 
 bool EditorCompletion::listIsOurs() const
 {
-    return listOpen_ && editor_.SendScintilla(Sci::SCI_AUTOCACTIVE);
+    return m_listOpen && m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE);
 }
 
 void EditorCompletion::offer(const Word &word, bool acceptSingle)
 {
-    cancelledWordStart_ = -1;
-    const std::vector<std::string> &items = provider_->execute(word.text);
+    m_cancelledWordStart = -1;
+    const std::vector<std::string> &items = m_provider->execute(word.text);
     if (items.empty()) {
         close();
         return;
@@ -188,20 +188,20 @@ void EditorCompletion::offer(const Word &word, bool acceptSingle)
     }
 
     // Set on every show: other code using the same editor's list (QScintilla's own completion) changes them.
-    editor_.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
-    editor_.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
     // Our order is the offer order; Scintilla's presorted mode would mis-select in an unsorted list.
-    editor_.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
-    editor_.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
-    editor_.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
-    editor_.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
-    editor_.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(provider_->linesInWindow()));
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
+    m_editor.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
+    m_editor.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(m_provider->linesInWindow()));
 
-    listOpen_ = true;
-    wordStart_ = word.start;
-    editor_.SendScintilla(Sci::SCI_AUTOCSHOW, 0UL, joined.constData());
-    if (!editor_.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
-        listOpen_ = false;
+    m_listOpen = true;
+    m_wordStart = word.start;
+    m_editor.SendScintilla(Sci::SCI_AUTOCSHOW, 0UL, joined.constData());
+    if (!m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+        m_listOpen = false;
         return;
     }
     shapePopup();
@@ -210,19 +210,19 @@ void EditorCompletion::offer(const Word &word, bool acceptSingle)
 void EditorCompletion::close()
 {
     if (listIsOurs())
-        editor_.SendScintilla(Sci::SCI_AUTOCCANCEL);
-    listOpen_ = false;
-    cancelledWordStart_ = -1;
+        m_editor.SendScintilla(Sci::SCI_AUTOCCANCEL);
+    m_listOpen = false;
+    m_cancelledWordStart = -1;
 }
 
 void EditorCompletion::refilter()
 {
-    if (!provider_) {
+    if (!m_provider) {
         close();
         return;
     }
     const Word word = wordBeforeCaret();
-    if (word.start != wordStart_) {
+    if (word.start != m_wordStart) {
         // A space or an end-of-token character finished the word the list was for.
         close();
         return;
@@ -232,8 +232,8 @@ void EditorCompletion::refilter()
 
 void EditorCompletion::reopenAfterDelete()
 {
-    const long start = std::exchange(cancelledWordStart_, -1);
-    if (start < 0 || !provider_ || editor_.SendScintilla(Sci::SCI_AUTOCACTIVE))
+    const long start = std::exchange(m_cancelledWordStart, -1);
+    if (start < 0 || !m_provider || m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
         return;
     const Word word = wordBeforeCaret();
     // Deleting past the word's start leaves the word the list was for: the list stays closed.
@@ -243,23 +243,23 @@ void EditorCompletion::reopenAfterDelete()
 
 void EditorCompletion::replaceWord(long start, std::string_view entry)
 {
-    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
     if (start > caret)
         return;
     {
         // One undo step for the whole replacement.
-        const editor::UndoStep step(editor_);
+        const editor::UndoStep step(m_editor);
         const std::string text(entry);
-        editor_.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
-        editor_.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
+        m_editor.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
+        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
     }
-    editor_.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(start + static_cast<long>(entry.size())));
-    editor_.SendScintilla(Sci::SCI_CHOOSECARETX);
+    m_editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(start + static_cast<long>(entry.size())));
+    m_editor.SendScintilla(Sci::SCI_CHOOSECARETX);
 }
 
 void EditorCompletion::shapePopup()
 {
-    QListWidget *popup = newestPopup(editor_);
+    QListWidget *popup = newestPopup(m_editor);
     if (!popup)
         return;
 
@@ -273,12 +273,12 @@ void EditorCompletion::shapePopup()
     // the caret, as it was shown with nothing typed: line it up with the word instead, so it stays put
     // while the user types. Keep the wider popup on screen.
     QRect geometry = popup->geometry();
-    geometry.setWidth(provider_->popupWidth());
-    const long caret = editor_.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    geometry.translate(editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, wordStart_) -
-                           editor_.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
+    geometry.setWidth(m_provider->popupWidth());
+    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    geometry.translate(m_editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, m_wordStart) -
+                           m_editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
                        0);
-    if (const QScreen *screen = editor_.screen()) {
+    if (const QScreen *screen = m_editor.screen()) {
         const QRect available = screen->availableGeometry();
         if (geometry.right() > available.right())
             geometry.moveRight(available.right());
@@ -287,7 +287,7 @@ void EditorCompletion::shapePopup()
     }
     popup->setGeometry(geometry);
 
-    auto *grip = new PopupGrip(*popup, provider_);
+    auto *grip = new PopupGrip(*popup, m_provider);
     grip->show();
 }
 

@@ -32,7 +32,7 @@ public:
     // Lives as a child of `editor`; use attachCompletion rather than creating one directly.
     EditorCompletion(QsciScintilla &editor, Provider &provider);
 
-    Provider *provider() const { return provider_; }
+    Provider *provider() const { return m_provider; }
     void setProvider(Provider &provider);
 
     // What Ctrl+Space does: take the word before the caret, build the provider's list and offer it.
@@ -56,11 +56,11 @@ private:
     void replaceWord(long start, std::string_view entry);
     void shapePopup();
 
-    QsciScintilla &editor_;
-    QPointer<Provider> provider_;
-    bool listOpen_ = false;         // the open autocompletion list, if any, was opened by us
-    long wordStart_ = -1;           // where the word of the open list begins
-    long cancelledWordStart_ = -1;  // wordStart_ of our list that Scintilla just closed on a deletion
+    QsciScintilla &m_editor;
+    QPointer<Provider> m_provider;
+    bool m_listOpen = false;         // the open autocompletion list, if any, was opened by us
+    long m_wordStart = -1;           // where the word of the open list begins
+    long m_cancelledWordStart = -1;  // m_wordStart of our list that Scintilla just closed on a deletion
 };
 
 }  // namespace qf::completion

@@ -18,19 +18,19 @@ constexpr int kGripSize = 12;
 
 PopupGrip::PopupGrip(QListWidget &popup, QPointer<Provider> provider)
     : QWidget(&popup),
-      popup_(popup),
-      provider_(std::move(provider))
+      m_popup(popup),
+      m_provider(std::move(provider))
 {
     setObjectName(QLatin1String(kPopupGripName));
     setCursor(Qt::SizeFDiagCursor);
     resize(kGripSize, kGripSize);
     place();
-    popup_.installEventFilter(this);
+    m_popup.installEventFilter(this);
 }
 
 bool PopupGrip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &popup_ && event->type() == QEvent::Resize)
+    if (watched == &m_popup && event->type() == QEvent::Resize)
         place();
     return false;
 }
@@ -46,7 +46,7 @@ void PopupGrip::paintEvent(QPaintEvent *)
 
 void PopupGrip::mousePressEvent(QMouseEvent *event)
 {
-    pressOffset_ = event->globalPosition().toPoint() - popup_.geometry().bottomRight();
+    m_pressOffset = event->globalPosition().toPoint() - m_popup.geometry().bottomRight();
     event->accept();
 }
 
@@ -54,24 +54,24 @@ void PopupGrip::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint corner = event->globalPosition().toPoint() - pressOffset_;
-    const QPoint topLeft = popup_.geometry().topLeft();
-    popup_.resize(std::max(corner.x() - topLeft.x() + 1, 4 * kGripSize),
-                  std::max(corner.y() - topLeft.y() + 1, 2 * kGripSize));
+    const QPoint corner = event->globalPosition().toPoint() - m_pressOffset;
+    const QPoint topLeft = m_popup.geometry().topLeft();
+    m_popup.resize(std::max(corner.x() - topLeft.x() + 1, 4 * kGripSize),
+                   std::max(corner.y() - topLeft.y() + 1, 2 * kGripSize));
 }
 
 void PopupGrip::mouseReleaseEvent(QMouseEvent *)
 {
-    if (!provider_)
+    if (!m_provider)
         return;
-    const int rowHeight = std::max(popup_.sizeHintForRow(0), 1);
-    const int inner = popup_.height() - 2 * popup_.frameWidth();
-    provider_->setPopupSize(popup_.width(), std::max(1, (inner + rowHeight / 2) / rowHeight));
+    const int rowHeight = std::max(m_popup.sizeHintForRow(0), 1);
+    const int inner = m_popup.height() - 2 * m_popup.frameWidth();
+    m_provider->setPopupSize(m_popup.width(), std::max(1, (inner + rowHeight / 2) / rowHeight));
 }
 
 void PopupGrip::place()
 {
-    move(popup_.width() - width(), popup_.height() - height());
+    move(m_popup.width() - width(), m_popup.height() - height());
     raise();
 }
 

@@ -28,9 +28,9 @@ protected:
 private:
     void place();
 
-    QListWidget &popup_;
-    QPointer<Provider> provider_;
-    QPoint pressOffset_;
+    QListWidget &m_popup;
+    QPointer<Provider> m_provider;
+    QPoint m_pressOffset;
 };
 
 }  // namespace qf::completion

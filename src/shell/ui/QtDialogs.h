@@ -24,7 +24,7 @@ public:
     DialogMemory memory() const override;
     void restoreMemory(const DialogMemory &memory) override;
 
-    // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML Files (*.html *.htm);;All Files (*)".
+    // "HTML Files|*.html;*.htm|All Files|*.*" -> Qt's "HTML files (*.html *.htm);;All files (*)".
     static QStringList qtNameFilters(const QString &filter);
 
 private:

@@ -22,7 +22,7 @@ QWidget *contentOf(QWidget *table)
     return scroll->widget();
 }
 
-QString FromUtf8(std::string_view text)
+QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -39,16 +39,16 @@ QList<QPushButton *> buildPaletteButtons(QWidget *table, PaletteClick onClick)
     int right = 0;
     int bottom = 0;
     for (const PaletteEntry &entry : palette()) {
-        auto *button = new QPushButton(FromUtf8(entry.caption), content);
-        button->setObjectName(FromUtf8(entry.control));
+        auto *button = new QPushButton(fromUtf8(entry.caption), content);
+        button->setObjectName(fromUtf8(entry.control));
         const int left = kPaletteColumnLeft[entry.column - 1];
         const int top = kPaletteTop + kPaletteRowPitch * (entry.row - 1);
         button->setGeometry(left, top, entry.width, kPaletteButtonHeight);
         button->setFixedSize(entry.width, kPaletteButtonHeight);
         // A screen reader should say the character, not the accelerator mark; the no-break space button
         // shows nothing, so it is named by its reference.
-        const QString shown = FromUtf8(displayedCaption(entry.caption));
-        const QString reference = FromUtf8(entry.reference);
+        const QString shown = fromUtf8(displayedCaption(entry.caption));
+        const QString reference = fromUtf8(entry.reference);
         button->setAccessibleName(shown.isEmpty() ? reference : shown);
         button->setAccessibleDescription(reference);
         const PaletteEntry *row = &entry;  // the table is static, so the pointer outlives the button
