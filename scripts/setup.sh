@@ -5,8 +5,8 @@ set -euo pipefail
 QF_PACKAGES=(
   # libqt6svg6: most theme pictures are SVG files, which Qt draws only with its SVG plug-ins.
   build-essential cmake ninja-build pkg-config
+  # The editor component, QScintilla, is built from third_party/qscintilla: it needs only qt6-base-dev.
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-  libqscintilla2-qt6-dev
   # libpcre2-dev: regular-expression find and replace runs PCRE2 on the editor's UTF-8 bytes directly.
   libpcre2-dev
   # libuchardet-dev: a second opinion on the charset of legacy pages whose bytes our own rules leave open.

@@ -45,6 +45,11 @@ for f in usr/bin/quillforge usr/bin/quillforge-convert usr/share/applications/qu
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || { echo "package does not depend on Qt Widgets: $depends"; fail=1; }
-grep -q 'libqscintilla2-qt6' <<<"$depends" || { echo "package does not depend on QScintilla: $depends"; fail=1; }
+# The editor component is built into the program from third_party/qscintilla with our patches: neither
+# the program nor the package may pull in the system's unpatched library.
+if grep -q 'libqscintilla2' <<<"$depends"; then echo "package depends on the system QScintilla: $depends"; fail=1; fi
+if objdump -p "$prefix/bin/quillforge" | grep NEEDED | grep -q qscintilla; then
+  echo "bin/quillforge links a shared QScintilla"; fail=1
+fi
 
 exit $fail
