@@ -4,6 +4,7 @@
 // Usage: qf_bench_find FILE ABSENT_WORD LAST_WORD
 // LAST_WORD must occur only near the end of FILE, ABSENT_WORD nowhere. Prints one line per figure.
 
+#include "BenchDialogs.h"
 #include "Timing.h"
 
 #include "DocumentEditor.h"
@@ -12,7 +13,6 @@
 #include "Highlighters.h"
 #include "Workspace.h"
 #include "shell/core/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,24 +30,6 @@ using qf::bench::median;
 using qf::bench::runMs;
 using qf::bench::timeMs;
 
-// Only what the commands ask for here: the find dialog, and the boxes a find may show.
-class BenchDialogs : public qf::shell::Dialogs {
-public:
-    FindHandler onFind;
-    QString lastMessage;
-    void message(const QString &text) override { lastMessage = text; }
-    Button question(const QString &) override { return Button::Cancel; }
-    Button errorBox(const QString &message) override
-    {
-        std::fprintf(stderr, "error: %s\n", qPrintable(message));
-        return Button::Ok;
-    }
-    QString openFile(const qf::shell::FileDialogRequest &) override { return {}; }
-    QString saveFile(const qf::shell::FileDialogRequest &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override { return std::nullopt; }
-    void showFindDialog(const FindHandler &handler) override { onFind = handler; }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -61,7 +43,8 @@ int main(int argc, char **argv)
     const QString absent = QString::fromLocal8Bit(argv[2]);
     const QString last = QString::fromLocal8Bit(argv[3]);
 
-    BenchDialogs dialogs;
+    qf::bench::BenchDialogs dialogs;
+    dialogs.echoMessages = false;  // "not found" is what the absent word gives
     QTabWidget tabs;
     tabs.resize(1000, 700);
     tabs.show();

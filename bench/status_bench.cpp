@@ -3,11 +3,13 @@
 // timer's delay), and the first keystroke alone, which also marks the tab and the window caption.
 // Usage: qf_bench_status FILE   (offscreen: QT_QPA_PLATFORM=offscreen). Prints one line per figure.
 
+#include "BenchDialogs.h"
+#include "Timing.h"
+
 #include "DocumentEditor.h"
 #include "EditorStatus.h"
 #include "TForm1.h"
 #include "Workspace.h"
-#include "shell/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,35 +23,8 @@
 
 namespace {
 
-// The window asks nothing while a file opens and keys are typed; any box would be a fault of the run.
-class BenchDialogs : public qf::shell::Dialogs {
-public:
-    void message(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    Button question(const QString &) override { return Button::Cancel; }
-    Button errorBox(const QString &message) override
-    {
-        std::fprintf(stderr, "error: %s\n", qPrintable(message));
-        return Button::Ok;
-    }
-    QString openFile(const qf::shell::FileDialogRequest &) override { return {}; }
-    QString saveFile(const qf::shell::FileDialogRequest &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &, const QList<QColor> &) override { return std::nullopt; }
-    void showFindDialog(const FindHandler &) override {}
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using qf::bench::median;
+using qf::bench::timeMs;
 
 // Processor time of this thread: on a busy shared machine the wall clock also counts the waits for a core.
 double cpuMs(const std::function<void()> &f)
@@ -74,7 +49,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    BenchDialogs dialogs;
+    qf::bench::BenchDialogs dialogs;
     qf::app::WindowContext context;
     context.dataDir = QDir(QCoreApplication::applicationDirPath());
     context.dialogs = &dialogs;

@@ -25,10 +25,7 @@ class EditCommandsTest : public QObject, WindowFixture {
     {
         const QString path = dir->filePath(name);
         qf::test::writeFile(path, text);
-        dialogs->openAnswers.enqueue(path);
-        run("OuvrirHCClick");
-        dialogs->shown.clear();
-        return active();
+        return openThroughDialog(path);
     }
     QByteArray selection(DocumentEditor *e) const
     {

@@ -35,10 +35,7 @@ class SearchDialogsTest : public QObject, WindowFixture {
     {
         const QString path = m_dir->filePath(name);
         qf::test::writeFile(path, text);
-        dialogs->openAnswers.enqueue(path);
-        run("OuvrirHCClick");
-        dialogs->shown.clear();
-        return active();
+        return openThroughDialog(path);
     }
     static void select(DocumentEditor *editor, long start, long end)
     {

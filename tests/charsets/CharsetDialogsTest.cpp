@@ -9,7 +9,7 @@
 #include "FakeDialogs.h"
 #include "Highlighters.h"
 #include "TestFiles.h"
-#include "Workspace.h"
+#include "WorkspaceFixture.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/ui/ErrorBox.h"
 
@@ -53,18 +53,11 @@ bool setImmutable(const QString &path, bool on)
 
 }  // namespace
 
-class CharsetDialogsTest : public QObject {
+class CharsetDialogsTest : public QObject, WorkspaceFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QWidget> window;
-    std::unique_ptr<QTabWidget> tabs;
-    std::unique_ptr<qf::editor::Highlighters> highlighters;
-    std::unique_ptr<qf::docs::Workspace> workspace;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<qf::shell::CommandRegistry> registry;
     std::function<void(TFormCharset &)> drive;  // what the modal run does with the dialog
-    int aborts = 0;
     QString startDir;
 
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -94,16 +87,8 @@ private slots:
     void initTestCase() { startDir = QDir::currentPath(); }
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
+        QVERIFY(startWorkspace());
         window = std::make_unique<QWidget>();
-        tabs = std::make_unique<QTabWidget>();
-        highlighters = std::make_unique<qf::editor::Highlighters>();
-        workspace = std::make_unique<qf::docs::Workspace>(tabs.get(), *highlighters, QStringLiteral("Quillforge"));
-        dialogs = std::make_unique<FakeDialogs>();
-        aborts = 0;
-        registry =
-            std::make_unique<qf::shell::CommandRegistry>(qf::shell::errorBoxReporter(*dialogs, [this] { ++aborts; }));
         registerCharsetCommands(*registry, *workspace, *dialogs, window.get(), [this](TFormCharset &form) {
             if (drive)
                 drive(form);
@@ -113,12 +98,9 @@ private slots:
     void cleanup()
     {
         QDir::setCurrent(startDir);
-        registry.reset();
-        workspace.reset();
+        registry.reset();  // its dialogs live under the window
         window.reset();
-        highlighters.reset();
-        dialogs.reset();
-        dir.reset();
+        stopWorkspace();
     }
 
     void eachDialogHasItsCaptionLayoutAndTabOrder_data()

@@ -458,8 +458,35 @@ TEST(Conversion, ImmutableFileKeepsItsContentAndIsReported)
     EXPECT_FALSE(hasTemporaryFiles(dir.path()));
 }
 
+// Runs `work` in a child process as "nobody" (root ignores permission bits) and returns what it returns,
+// handed over through a pipe; a text starting with "!" when the child could not run it.
+std::string asNobody(const std::function<std::string()> &work)
+{
+    constexpr uid_t kNobody = 65534;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "!pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string text = work();
+        ::_exit(::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "!child failed";
+}
+
 // Permission bits do not stop root, so as root the conversion runs in a child process as "nobody".
-// Returns the summary's failure messages, one a line; the child writes them to a pipe.
+// Returns the summary's failure messages, one a line.
 std::string failuresAsUnprivileged(const ConversionRequest &request, const std::string &ownedDir)
 {
     const auto failures = [&request] {
@@ -470,30 +497,9 @@ std::string failuresAsUnprivileged(const ConversionRequest &request, const std::
     };
     if (::geteuid() != 0)
         return failures();
-    constexpr uid_t kNobody = 65534;
-    if (::chown(ownedDir.c_str(), kNobody, kNobody) != 0)
+    if (::chown(ownedDir.c_str(), 65534, 65534) != 0)
         return "chown failed";
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        const std::string text = failures();
-        const bool written = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
-        ::_exit(written ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+    return asNobody(failures);
 }
 
 // A page the user made read-only is not theirs to replace, even though its directory would allow a
@@ -834,29 +840,10 @@ std::string reportOf(const ConversionSummary &s)
 // permission bits). Returns the report, or a text starting with "!" when the child failed.
 std::string convertAndReport(const ConversionRequest &request, bool unprivileged)
 {
+    const auto report = [&request] { return reportOf(Converter().convertDirectories(request)); };
     if (!unprivileged || ::geteuid() != 0)
-        return reportOf(Converter().convertDirectories(request));
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "!pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        const std::string text = reportOf(Converter().convertDirectories(request));
-        ::_exit(::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "!child failed";
+        return report();
+    return asNobody(report);
 }
 
 void giveToNobody(const std::string &root)

@@ -49,6 +49,15 @@ public:
 
     qf::editor::DocumentEditor *active() const { return window->workspace().activeEditor(); }
 
+    // Opens `path` as the Open command does (its dialog answered with it) and forgets the dialogs shown.
+    qf::editor::DocumentEditor *openThroughDialog(const QString &path)
+    {
+        dialogs->openAnswers.enqueue(path);
+        run("OuvrirHCClick");
+        dialogs->shown.clear();
+        return active();
+    }
+
     // Runs a command by its name, as the tests' tables hold it; false when no command has that name.
     bool run(std::string_view name) const { return window->runCommand(qf::shell::CommandId(name)); }
     bool run(const char *name) const { return run(std::string_view(name)); }

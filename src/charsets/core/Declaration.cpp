@@ -1,5 +1,7 @@
 #include "charsets/core/Declaration.h"
 
+#include "charsets/core/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -7,29 +9,13 @@
 namespace qf::charsets {
 namespace {
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-bool isSpace(char c)
-{
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
+using ascii::isSpace;
+using ascii::lower;
+using ascii::startsWithNoCase;
 
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
-{
-    if (text.size() - std::min(at, text.size()) < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[at + i]) != prefix[i])
-            return false;
-    return true;
 }
 
 std::string trimmed(std::string_view s)

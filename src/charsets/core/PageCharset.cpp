@@ -1,5 +1,6 @@
 #include "charsets/core/PageCharset.h"
 
+#include "charsets/core/AsciiText.h"
 #include "charsets/core/SecondOpinion.h"
 
 #include <array>
@@ -9,24 +10,9 @@
 namespace qf::charsets {
 namespace {
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-bool isSpace(char c)
-{
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
-{
-    if (at > text.size() || text.size() - at < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[at + i]) != prefix[i])
-            return false;
-    return true;
-}
+using ascii::isSpace;
+using ascii::lower;
+using ascii::startsWithNoCase;
 
 // A letter in all three charsets: ASCII letters and the accented letters of 0xC0-0xFF.
 bool isLetterByte(int b)

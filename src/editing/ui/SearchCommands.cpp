@@ -78,18 +78,26 @@ void SearchCommands::saveHistory()
         m_history.save(m_replace->findHistory(), m_replace->replaceHistory());
 }
 
-void SearchCommands::findNext()
+DocumentEditor *SearchCommands::readyEditor(bool replacing)
 {
     if (!m_replace)
-        return;
+        return nullptr;
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
         m_notify(docs::noActiveTabText());
-        return;
+        return nullptr;
     }
-    if (!m_replace->validate())
-        return;
+    if (!m_replace->validate() || (replacing && !m_replace->replaceProblem().isEmpty()))
+        return nullptr;
     saveHistory();
+    return editor;
+}
+
+void SearchCommands::findNext()
+{
+    DocumentEditor *editor = readyEditor(false);
+    if (!editor)
+        return;
     const ReplaceRequest request = m_replace->request();
     const Finder finder(request.find, request.options);
     const QByteArrayView text = editor->textView();
@@ -103,16 +111,9 @@ void SearchCommands::findNext()
 
 void SearchCommands::replaceOne()
 {
-    if (!m_replace)
+    DocumentEditor *editor = readyEditor(true);
+    if (!editor)
         return;
-    DocumentEditor *editor = m_workspace.activeEditor();
-    if (!editor) {
-        m_notify(docs::noActiveTabText());
-        return;
-    }
-    if (!m_replace->validate() || !m_replace->replaceProblem().isEmpty())
-        return;
-    saveHistory();
     const ReplaceRequest request = m_replace->request();
     const Finder finder(request.find, request.options);
     const Replacement replacement(request.replace, finder);
@@ -134,16 +135,9 @@ void SearchCommands::replaceOne()
 
 void SearchCommands::replaceAll()
 {
-    if (!m_replace)
+    DocumentEditor *editor = readyEditor(true);
+    if (!editor)
         return;
-    DocumentEditor *editor = m_workspace.activeEditor();
-    if (!editor) {
-        m_notify(docs::noActiveTabText());
-        return;
-    }
-    if (!m_replace->validate() || !m_replace->replaceProblem().isEmpty())
-        return;
-    saveHistory();
     const ReplaceRequest request = m_replace->request();
     const Finder finder(request.find, request.options);
     const Replacement replacement(request.replace, finder);

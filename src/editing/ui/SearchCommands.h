@@ -11,6 +11,10 @@
 
 class QMainWindow;
 
+namespace qf::editor {
+class DocumentEditor;
+}
+
 namespace qf::docs {
 class Workspace;
 }
@@ -55,6 +59,9 @@ private:
     void showGoToLine();
     void showFindAll();
     void saveHistory();
+    // The editor a find or replace from the dialog works on, once the dialog's fields are valid (the
+    // replacement too when `replacing`) and remembered; null when there is none or they are not.
+    editor::DocumentEditor *readyEditor(bool replacing);
 
     shell::CommandRegistry &m_registry;
     docs::Workspace &m_workspace;
