@@ -63,10 +63,14 @@ double openOnce(QsciLexer &lexer, const QByteArray &bytes, bool colouring)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The slowest of five keystrokes (after one uncounted) at `line`: the key event and the paint after it.
-double keystroke(DocumentEditor &editor, long line, long column, int key, const QString &text)
+// The slowest of five keystrokes (after one uncounted) at `column` of `line`: the key event and the paint
+// after it, and the slowest of each part.
+struct Keystroke {
+    double total = 0, key = 0, paint = 0;
+};
+Keystroke keystroke(DocumentEditor &editor, long line, long column, int key, const QString &text)
 {
-    double slowest = 0;
+    Keystroke slowest;
     for (int i = 0; i <= 5; ++i) {
         const long pos = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line) + column;
         const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
@@ -76,11 +80,16 @@ double keystroke(DocumentEditor &editor, long line, long column, int key, const 
         timer.start();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(&editor, &press);
+        const double keyMs = timer.nsecsElapsed() / 1e6;
         editor.viewport()->repaint();
-        if (editor.SendScintilla(Sci::SCI_CANUNDO) == 0)
+        const double totalMs = timer.nsecsElapsed() / 1e6;
+        if (editor.SendScintilla(Sci::SCI_GETLENGTH) == length)
             std::fprintf(stderr, "the key changed nothing\n");
-        if (i > 0)
-            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+        if (i > 0) {
+            slowest.total = std::max(slowest.total, totalMs);
+            slowest.key = std::max(slowest.key, keyMs);
+            slowest.paint = std::max(slowest.paint, totalMs - keyMs);
+        }
         while (editor.SendScintilla(Sci::SCI_GETLENGTH) != length && editor.SendScintilla(Sci::SCI_CANUNDO))
             editor.SendScintilla(Sci::SCI_UNDO);
     }
@@ -119,13 +128,14 @@ void run(const char *label, QsciLexer &lexer, const QByteArray &bytes, int runs)
         const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
         for (const auto &[where, line] :
              {std::pair{"start", 8L}, std::pair{"middle", lines / 2}, std::pair{"end", lines - 4}}) {
-            const double letter = keystroke(*editor, line, 0, Qt::Key_X, QStringLiteral("x"));
+            const Keystroke letter = keystroke(*editor, line, 0, Qt::Key_X, QStringLiteral("x"));
             editor->SendScintilla(Sci::SCI_GOTOPOS,
                                   static_cast<unsigned long>(editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, line)));
             editor->SendScintilla(Sci::SCI_ADDTEXT, 4, "<div");
-            const double close = keystroke(*editor, line, 4, Qt::Key_Greater, QStringLiteral(">"));
-            std::printf("keystroke + paint at the %-6s (line %8ld): letter %.2f ms, '>' closing a tag %.2f ms\n", where,
-                        line + 1, letter, close);
+            const Keystroke close = keystroke(*editor, line, 4, Qt::Key_Greater, QStringLiteral(">"));
+            std::printf("keystroke + paint at the %-6s (line %8ld): letter %.2f ms (key %.2f, paint %.2f), "
+                        "'>' closing a tag %.2f ms (key %.2f, paint %.2f)\n",
+                        where, line + 1, letter.total, letter.key, letter.paint, close.total, close.key, close.paint);
         }
     }
 }
