@@ -5,6 +5,7 @@
 #include "Workspace.h"
 #include "completion/core/WebVocabulary.h"
 #include "completion/ui/ContextCompletion.h"
+#include "markup/EmbeddedColouring.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
@@ -89,6 +90,8 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
 void HtmlEditing::attach(editor::DocumentEditor &editor)
 {
     m_editors.append(&editor);
+    // CSS and scripts inside pages, CSS numbers and units, XML namespace attributes.
+    markup::EmbeddedColouring::of(editor);
     apply(editor, true);
 }
 

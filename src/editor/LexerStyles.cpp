@@ -1,5 +1,7 @@
 #include "LexerStyles.h"
 
+#include "markup/EmbeddedStyles.h"
+
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -107,15 +109,60 @@ constexpr StyleMapping kHtmlScript[] = {
     {"String", kEmbeddedJsString},         {"Symbol", {}},
 };
 
+// CSS written inside pages (<style> blocks and style="" values) takes the style sheets' looks; our own
+// colouring gives it styles above the lexer's, one set for blocks and one for attributes.
+namespace css = markup::styles;
+template <int Base, int... Kinds>
+constexpr std::array<int, sizeof...(Kinds)> at = {(Base + Kinds)...};
+// CssKind: 0 space, 1 comment, 2 selector, 3 at-rule, 4 property, 5 value, 6 number, 7 string,
+// 8 !important, 9 operator, then the unit.
+template <int Base>
+struct EmbeddedCss {
+    static constexpr auto comment = at<Base, 1>;
+    static constexpr auto identifier = at<Base, 5, 8>;
+    static constexpr auto key = at<Base, 3, 4>;
+    static constexpr auto number = at<Base, 6>;
+    static constexpr auto space = at<Base, 0>;
+    static constexpr auto string = at<Base, 7>;
+    static constexpr auto symbol = at<Base, 9>;
+    static constexpr auto unit = at<Base, css::kCssUnit>;
+    static constexpr auto selector = at<Base, 2>;
+    static constexpr StyleMapping mapping[] = {
+        {"Comment", comment}, {"Identifier", identifier}, {"Key", key},
+        {"Number", number},   {"Space", space},           {"String", string},
+        {"Symbol", symbol},   {"Measurement unit", unit}, {"Selector", selector},
+    };
+};
+
+// Scripts of event attributes (onclick=""...), coloured by our colouring as script blocks are.
+// JsKind: 0 space, 1 comment, 2 line comment, 3 number, 4 word, 5 keyword, 6 and 7 strings, 8 symbol.
+constexpr auto kEventSpace = at<css::kJsEvent, 0>;
+constexpr auto kEventComment = at<css::kJsEvent, 1, 2>;
+constexpr auto kEventNumber = at<css::kJsEvent, 3>;
+constexpr auto kEventIdentifier = at<css::kJsEvent, 4>;
+constexpr auto kEventReserved = at<css::kJsEvent, 5>;
+constexpr auto kEventString = at<css::kJsEvent, 6, 7>;
+constexpr auto kEventBrackets = at<css::kJsEvent, 8>;
+
+constexpr StyleMapping kHtmlEvent[] = {
+    {"Identifier", kEventIdentifier}, {"Reserved word", kEventReserved},
+    {"Non-reserved keyword", {}},     {"Comment", kEventComment},
+    {"Brackets", kEventBrackets},     {"Event", {}},
+    {"Number", kEventNumber},         {"Space", kEventSpace},
+    {"String", kEventString},         {"Symbol", {}},
+};
+
 // ---- CSS (SynCssSyn1) ----------------------------------------------------------------------------------
 constexpr int kCssComment[] = {C::Comment};
 // Everything after "name:" is one Value style for this lexer (words, numbers and units alike), so values
-// take the Identifier look; Number and Measurement unit have no style of their own.
+// take the Identifier look; our colouring then gives numbers and units styles of their own.
 constexpr int kCssIdentifier[] = {C::UnknownProperty, C::Value, C::Important, C::Variable};
 constexpr int kCssKey[] = {C::CSS1Property,        C::CSS2Property, C::CSS3Property,
                            C::ExtendedCSSProperty, C::AtRule,       C::MediaRule};
 constexpr int kCssString[] = {C::DoubleQuotedString, C::SingleQuotedString};
 constexpr int kCssSymbol[] = {C::Operator};  // { } : ; ,
+constexpr int kCssNumber[] = {markup::styles::kCssNumber};
+constexpr int kCssUnit[] = {markup::styles::kCssNumberUnit};
 constexpr int kCssSelector[] = {
     C::Tag,       C::ClassSelector, C::PseudoClass,         C::UnknownPseudoClass,   C::IDSelector,
     C::Attribute, C::PseudoElement, C::ExtendedPseudoClass, C::ExtendedPseudoElement};
@@ -124,11 +171,11 @@ constexpr StyleMapping kCss[] = {
     {"Comment", kCssComment},
     {"Identifier", kCssIdentifier},
     {"Key", kCssKey},
-    {"Number", {}},
+    {"Number", kCssNumber},
     {"Space", {}},
     {"String", kCssString},
     {"Symbol", kCssSymbol},
-    {"Measurement unit", {}},
+    {"Measurement unit", kCssUnit},
     {"Selector", kCssSelector},
 };
 
@@ -145,13 +192,15 @@ constexpr int kXmlDoctype[] = {
     H::SGMLDefault, H::SGMLCommand, H::SGMLParameter,   H::SGMLDoubleQuotedString, H::SGMLSingleQuotedString,
     H::SGMLError,   H::SGMLSpecial, H::SGMLBlockDefault};
 constexpr int kXmlSymbol[] = {H::OtherInTag, H::XMLTagEnd};
+constexpr int kXmlNamespaceName[] = {markup::styles::kXmlNamespaceName};
+constexpr int kXmlNamespaceValue[] = {markup::styles::kXmlNamespaceValue};
 
 constexpr StyleMapping kXml[] = {
     {"Element Name", kXmlElement},
     {"Attribute Name", kXmlAttribute},
-    {"Namespace Attribute Name", {}},  // xmlns attributes are ordinary attributes to this lexer
+    {"Namespace Attribute Name", kXmlNamespaceName},  // ours: the lexer takes them for ordinary attributes
     {"Attribute Value", kXmlValue},
-    {"Namespace Attribute Value", {}},
+    {"Namespace Attribute Value", kXmlNamespaceValue},
     {"Text", kXmlText},
     {"Entity Reference", kXmlEntity},
     {"Processing Instruction", kXmlProcessing},
@@ -236,7 +285,7 @@ void apply(QsciLexer &lexer, Language language)
     const QColor ink = lexer.defaultColor();
     const QColor paper = lexer.defaultPaper();
     // The lexers' own defaults differ per style (serif comments, filled line ends): start from plain.
-    for (int style = 0; style < 128; ++style) {
+    for (int style = 0; style < 256; ++style) {
         if (lexer.description(style).isEmpty())
             continue;
         lexer.setColor(ink, style);
@@ -269,10 +318,25 @@ std::span<const StyleMapping> embeddedScriptMapping()
     return kHtmlScript;
 }
 
+std::span<const StyleMapping> embeddedCssMapping(bool attribute)
+{
+    if (attribute)
+        return EmbeddedCss<markup::styles::kCssAttribute>::mapping;
+    return EmbeddedCss<markup::styles::kCssBlock>::mapping;
+}
+
+std::span<const StyleMapping> eventScriptMapping()
+{
+    return kHtmlEvent;
+}
+
 void applyHtmlStyles(QsciLexerHTML &lexer)
 {
     apply(lexer, Language::Html);
     paint(lexer, Language::JavaScript, kHtmlScript);
+    paint(lexer, Language::JavaScript, kHtmlEvent);
+    paint(lexer, Language::Css, embeddedCssMapping(false));
+    paint(lexer, Language::Css, embeddedCssMapping(true));
 }
 void applyCssStyles(QsciLexerCSS &lexer)
 {

@@ -31,5 +31,9 @@ std::span<const StyleMapping> styleMapping(Language language);
 
 // Which HTML lexer styles of script blocks serve each JavaScript token class.
 std::span<const StyleMapping> embeddedScriptMapping();
+// Which of our styles above the page lexer's serve each CSS token class, in <style> blocks or in
+// style="" attributes, and each JavaScript token class in event attributes.
+std::span<const StyleMapping> embeddedCssMapping(bool attribute);
+std::span<const StyleMapping> eventScriptMapping();
 
 }  // namespace qf::editor

@@ -2,6 +2,7 @@
 
 #include "Keywords.h"
 #include "LexerStyles.h"
+#include "markup/EmbeddedStyles.h"
 
 namespace qf::editor {
 
@@ -14,6 +15,31 @@ QString describeSgmlEntity(int style, QString stock)
     if (stock.isEmpty() && style == QsciLexerHTML::SGMLEntity)
         return QStringLiteral("SGML entity");
     return stock;
+}
+
+// Names of the styles our own colouring adds above a lexer's (an editor takes only described styles).
+QString describeOwnStyle(int style, std::initializer_list<std::pair<int, const char *>> names)
+{
+    for (const auto &[number, name] : names)
+        if (style == number)
+            return QString::fromLatin1(name);
+    return {};
+}
+
+QString describeEmbedded(int style)
+{
+    namespace s = markup::styles;
+    static const char *const cssKinds[] = {"space",  "comment", "selector",   "at-rule",  "property", "value",
+                                           "number", "string",  "!important", "operator", "unit"};
+    static const char *const jsKinds[] = {"space",   "comment", "line comment", "number", "identifier",
+                                          "keyword", "string",  "string",       "symbol"};
+    if (style >= s::kCssBlock && style < s::kCssBlock + s::kCssKinds)
+        return QStringLiteral("Style block CSS %1").arg(QLatin1String(cssKinds[style - s::kCssBlock]));
+    if (style >= s::kCssAttribute && style < s::kCssAttribute + s::kCssKinds)
+        return QStringLiteral("Style attribute CSS %1").arg(QLatin1String(cssKinds[style - s::kCssAttribute]));
+    if (style >= s::kJsEvent && style < s::kJsEvent + s::kJsKinds)
+        return QStringLiteral("Event attribute JavaScript %1").arg(QLatin1String(jsKinds[style - s::kJsEvent]));
+    return {};
 }
 
 }  // namespace
@@ -41,6 +67,8 @@ const char *HtmlLexer::keywords(int set) const
 
 QString HtmlLexer::description(int style) const
 {
+    if (style >= 128)
+        return describeEmbedded(style);
     return describeSgmlEntity(style, QsciLexerHTML::description(style));
 }
 
@@ -54,6 +82,14 @@ const char *CssLexer::keywords(int set) const
     return set == 4 ? keywords::kCssModernProperties : QsciLexerCSS::keywords(set);
 }
 
+QString CssLexer::description(int style) const
+{
+    if (style >= 128)
+        return describeOwnStyle(style,
+                                {{markup::styles::kCssNumber, "Number"}, {markup::styles::kCssNumberUnit, "Unit"}});
+    return QsciLexerCSS::description(style);
+}
+
 XmlLexer::XmlLexer(QObject *parent) : QsciLexerXML(parent)
 {
     applyXmlStyles(*this);
@@ -61,6 +97,9 @@ XmlLexer::XmlLexer(QObject *parent) : QsciLexerXML(parent)
 
 QString XmlLexer::description(int style) const
 {
+    if (style >= 128)
+        return describeOwnStyle(style, {{markup::styles::kXmlNamespaceName, "Namespace attribute name"},
+                                        {markup::styles::kXmlNamespaceValue, "Namespace attribute value"}});
     return describeSgmlEntity(style, QsciLexerXML::description(style));
 }
 

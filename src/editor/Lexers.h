@@ -1,6 +1,8 @@
 #pragma once
 // The four lexers of the document editors, with today's keyword lists and the highlighters' colours
-// applied at construction. One instance of each serves every editor of its language.
+// applied at construction. One instance of each serves every editor of its language. The page, style
+// sheet and XML lexers also describe the styles above their own that markup/EmbeddedColouring gives
+// embedded CSS and scripts, CSS numbers and units, and XML namespace attributes.
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
@@ -22,6 +24,7 @@ class CssLexer : public QsciLexerCSS {
 public:
     explicit CssLexer(QObject *parent = nullptr);
     const char *keywords(int set) const override;
+    QString description(int style) const override;
 };
 
 class XmlLexer : public QsciLexerXML {

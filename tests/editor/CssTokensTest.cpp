@@ -47,6 +47,12 @@ const Case kCases[] = {
     {"color: red; width: 10px", CssStart::Declarations, "red", CssKind::Value},
     // After a rule closes, names are selectors again.
     {"p { color: red } h1 { }", CssStart::Sheet, "h1", CssKind::Selector},
+    // Groups of rules hold selectors, and after the group closes names are selectors again.
+    {"@media print { p.x { color: red } }", CssStart::Sheet, "p.x", CssKind::Selector},
+    {"@media print { p.x { color: red } }", CssStart::Sheet, "color", CssKind::Property},
+    {"@media print { p { color: red } } h1 { }", CssStart::Sheet, "h1", CssKind::Selector},
+    {"@font-face { font-family: x } h1 { }", CssStart::Sheet, "font-family", CssKind::Property},
+    {"@import url(a.css); h2 { top: 0 }", CssStart::Sheet, "h2", CssKind::Selector},
     // Digits in a selector's name make no number.
     {"h2 { }", CssStart::Sheet, "h2", CssKind::Selector},
 };

@@ -20,6 +20,16 @@ std::vector<CssToken> cssTokens(std::string_view text, CssStart start)
     // Inside a rule's braces (or a style attribute) names are properties until ':' and values after it.
     bool inBlock = start == CssStart::Declarations;
     bool inValue = false;
+    // The braces open: true for a group of rules (@media, @supports...), which holds selectors again.
+    std::vector<bool> groups;
+    bool groupRule = false;  // an at-rule that holds rules was named since the last brace or ';'
+    const auto holdsRules = [](std::string_view name) {
+        for (std::string_view rule : {"@media", "@supports", "@document", "@-moz-document", "@container", "@layer",
+                                      "@scope", "@starting-style"})
+            if (name == rule)
+                return true;
+        return false;
+    };
     const auto add = [&](long from, long to, CssKind kind) { tokens.push_back({from, to - from, kind}); };
     long i = 0;
     while (i < size) {
@@ -44,6 +54,7 @@ std::vector<CssToken> cssTokens(std::string_view text, CssStart start)
             while (i < size && isNameByte(text[i]))
                 ++i;
             add(from, i, CssKind::AtRule);
+            groupRule = !inBlock && holdsRules(text.substr(from, i - from));
         } else if (c == '!' && text.substr(i + 1, 9) == "important") {
             i += 10;
             add(from, i, CssKind::Important);
@@ -62,8 +73,9 @@ std::vector<CssToken> cssTokens(std::string_view text, CssStart start)
         } else if (isNameByte(c) || c == '#' || c == '.' || c == '*' || c == '[' || c == ']' || c == '>' || c == '+' ||
                    c == '~' || c == '=' || (!inBlock && c == ':') || c == '(' || c == ')' || c == ',' || c == '%') {
             if (!inBlock) {
-                // A selector runs to its rule's opening brace, comments aside.
-                while (i < size && text[i] != '{' && text[i] != '}' &&
+                // A selector (or an at-rule's prelude) runs to its rule's opening brace or the at-rule's ';',
+                // comments aside.
+                while (i < size && text[i] != '{' && text[i] != '}' && text[i] != ';' &&
                        !(text[i] == '/' && i + 1 < size && text[i + 1] == '*'))
                     ++i;
                 long end = i;
@@ -86,15 +98,21 @@ std::vector<CssToken> cssTokens(std::string_view text, CssStart start)
         } else {
             ++i;
             if (c == '{') {
-                inBlock = true;
+                groups.push_back(groupRule);
+                inBlock = !groupRule;
                 inValue = false;
+                groupRule = false;
             } else if (c == '}') {
-                inBlock = start == CssStart::Declarations;
+                if (!groups.empty())
+                    groups.pop_back();
+                // Back in the group of rules around, or at the top.
+                inBlock = groups.empty() ? start == CssStart::Declarations : !groups.back();
                 inValue = false;
             } else if (c == ':' && inBlock) {
                 inValue = true;
             } else if (c == ';') {
                 inValue = false;
+                groupRule = false;
             }
             add(from, i, CssKind::Operator);
         }
