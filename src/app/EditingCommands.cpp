@@ -4,17 +4,14 @@
 #include "Workspace.h"
 #include "documents/core/DocumentMessages.h"
 #include "editing/core/EditingCommandIds.h"
-#include "editing/core/SearchReplace.h"
 
 #include <QTabWidget>
 
 namespace qf::app {
 
-EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify,
-                                 LastSearch lastSearch)
+EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify)
     : m_workspace(workspace),
-      m_notify(std::move(notify)),
-      m_lastSearch(std::move(lastSearch))
+      m_notify(std::move(notify))
 {
     registry.add(editing::command::FindNextClick, [this](QObject *) { findAgain(false); });
     registry.add(editing::command::FindPreviousClick, [this](QObject *) { findAgain(true); });
@@ -29,10 +26,13 @@ void EditingCommands::findAgain(bool backwards)
         m_notify(docs::noActiveTabText());
         return;
     }
-    const std::optional<shell::FindRequest> search = m_lastSearch();
-    if (!search || search->text.isEmpty())
+    if (!m_lastSearch || m_lastSearch->text.isEmpty())
         return;
-    const editing::Finder finder(search->text, {search->matchCase, search->wholeWord, false, /*wrapAround=*/true});
+    editing::FindOptions options = m_lastSearch->options;
+    options.wrapAround = true;
+    const editing::Finder finder(m_lastSearch->text, options);
+    if (!finder.isUsable())
+        return;
     const QByteArrayView text = editor->textView();
     // Forwards from the selection's end, backwards from its start: a match just found is not found again.
     const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
@@ -41,7 +41,7 @@ void EditingCommands::findAgain(bool backwards)
         finder.findNext(text, backwards ? start : end, {0, text.size()},
                         backwards ? editing::Direction::Backward : editing::Direction::Forward);
     if (!found) {
-        m_notify(docs::notFoundText(search->text));
+        m_notify(docs::notFoundText(m_lastSearch->text));
         return;
     }
     editor->selectRange(found->range.start, found->range.end);

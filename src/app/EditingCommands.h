@@ -2,8 +2,8 @@
 // Daily-editing commands of the window: find next and previous from the caret with the last search, and
 // moving between document tabs from the keyboard.
 
+#include "editing/core/SearchReplace.h"
 #include "shell/core/CommandRegistry.h"
-#include "shell/ui/Dialogs.h"
 
 #include <functional>
 #include <optional>
@@ -17,10 +17,11 @@ namespace qf::app {
 class EditingCommands {
 public:
     using Notify = std::function<void(const QString &)>;
-    using LastSearch = std::function<std::optional<shell::FindRequest>()>;
-    // Registers the commands of EditingCommandIds.h; `notify` shows a notice in the bottom strip,
-    // `lastSearch` gives the search the find dialog ran last.
-    EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify, LastSearch lastSearch);
+    // Registers the commands of EditingCommandIds.h; `notify` shows a notice in the bottom strip.
+    EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify);
+
+    // The search a find dialog (the find or the replace dialog) ran last, which Find next and previous repeat.
+    void rememberSearch(editing::RepeatSearch search) { m_lastSearch = std::move(search); }
 
     // Selects the next (or previous) match of the last search from the caret, going round the document's
     // end; a notice says so when there is nothing to find.
@@ -31,7 +32,7 @@ public:
 private:
     docs::Workspace &m_workspace;
     Notify m_notify;
-    LastSearch m_lastSearch;
+    std::optional<editing::RepeatSearch> m_lastSearch;
 };
 
 }  // namespace qf::app

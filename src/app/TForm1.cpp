@@ -176,9 +176,12 @@ void TForm1::registerCommands()
     m_fileCommands->setOpenedHook([](docs::Document &document) { charsets::offerCharsetBar(document); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
-    m_editingCommands = std::make_unique<EditingCommands>(
-        *m_commands, *m_workspace, [this](const QString &text) { showNotice(text); },
-        [this] { return m_editCommands->lastRequest(); });
+    m_editingCommands =
+        std::make_unique<EditingCommands>(*m_commands, *m_workspace, [this](const QString &text) { showNotice(text); });
+    // Find next and Find previous repeat whichever dialog searched last: the find dialog or the replace dialog.
+    m_editCommands->setSearchListener([this](const shell::FindRequest &request) {
+        m_editingCommands->rememberSearch({request.text, {request.matchCase, request.wholeWord}});
+    });
     // The replace dialog's lists are kept in the settings; they are read when the dialog is first shown,
     // once the settings are loaded.
     editing::SearchCommands::History history{
@@ -191,6 +194,8 @@ void TForm1::registerCommands()
         }};
     m_searchCommands = std::make_unique<editing::SearchCommands>(
         *m_commands, *m_workspace, *this, [this](const QString &text) { showNotice(text); }, std::move(history));
+    m_searchCommands->setSearchListener(
+        [this](const editing::RepeatSearch &search) { m_editingCommands->rememberSearch(search); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
     m_preview = new BrowserPreview(
         *m_commands, *m_workspace, *m_browser, [this](const QString &text) { showNotice(text); }, {}, this);

@@ -406,6 +406,34 @@ private slots:
         }
     }
 
+    // F3 and Shift+F3 repeat whichever dialog searched last, with its options: a regular expression from
+    // the replace dialog, then a plain text from the find dialog.
+    void findNextRepeatsTheLastDialogsSearch()
+    {
+        DocumentEditor *editor = document("id=12 x id=7 x ID=345");
+        fillReplace(QStringLiteral("id=[0-9]+"), QString(), QStringLiteral("cr"));
+        press("ReplaceFindNext");
+        QCOMPARE(selection(editor), (QPair<long, long>(0, 5)));
+        replaceDialog()->hide();
+        window->activateWindow();
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        // Match case holds: "ID=345" is not found, so the search goes round to the first match.
+        const QList<QPair<long, long>> forwards = {{8, 12}, {0, 5}};
+        for (const auto &expected : forwards) {
+            QTest::keyClick(editor, Qt::Key_F3);
+            QCOMPARE(selection(editor), expected);
+        }
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selection(editor), (QPair<long, long>(8, 12)));
+
+        QVERIFY(run("RechercherClick"));
+        QVERIFY(dialogs->find(QStringLiteral("x")));
+        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, 0L);
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(selection(editor), (QPair<long, long>(6, 7)));
+    }
+
     // The search dialog that was there before keeps its own way.
     void theSearchCommandStillOpensTheFindDialog()
     {

@@ -74,7 +74,8 @@ void EditCommands::startSearch()
 
 void EditCommands::find(const shell::FindRequest &request)
 {
-    m_lastRequest = request;
+    if (m_searchListener)
+        m_searchListener(request);
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
         m_dialogs.messageBox(noActiveTabText(), shell::Dialogs::Icon::Warning);

@@ -6,6 +6,7 @@
 #include "shell/ui/Dialogs.h"
 
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 namespace qf::editor {
@@ -26,8 +27,11 @@ public:
     // FindDialog1Find: finds the request's text from the search position of the active document, selects
     // it and gives the editor the focus; says so when there is no document or nothing more to find.
     void find(const shell::FindRequest &request);
-    // The last search the find dialog ran, for Find next and Find previous to repeat.
-    const std::optional<shell::FindRequest> &lastRequest() const { return m_lastRequest; }
+    // Told of every search the find dialog runs, for Find next and Find previous to repeat the last one.
+    void setSearchListener(std::function<void(const shell::FindRequest &)> listener)
+    {
+        m_searchListener = std::move(listener);
+    }
 
 private:
     void resetSearch();
@@ -39,7 +43,7 @@ private:
     QPointer<editor::DocumentEditor> m_searchEditor;
     qsizetype m_searchFrom = 0;               // a find downwards starts here
     std::optional<qsizetype> m_searchBefore;  // a find upwards ends here (none: the end of the text)
-    std::optional<shell::FindRequest> m_lastRequest;
+    std::function<void(const shell::FindRequest &)> m_searchListener;
 };
 
 }  // namespace qf::docs

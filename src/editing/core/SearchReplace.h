@@ -43,6 +43,12 @@ struct PatternError {
 
 enum class Direction { Forward, Backward };
 
+// The search Find next and Find previous repeat: what a find dialog looked for last, and how.
+struct RepeatSearch {
+    QString text;
+    FindOptions options;
+};
+
 struct FoundMatch {
     TextRange range;
     bool wrapped = false;  // found only after going round the scope's end (or start)

@@ -90,6 +90,10 @@ DocumentEditor *SearchCommands::readyEditor(bool replacing)
     if (!m_replace->validate() || (replacing && !m_replace->replaceProblem().isEmpty()))
         return nullptr;
     saveHistory();
+    if (m_searchListener) {
+        const ReplaceRequest request = m_replace->request();
+        m_searchListener({request.find, request.options});
+    }
     return editor;
 }
 

@@ -3,6 +3,7 @@
 // (made on first use, kept afterwards with what it holds) and act on the active document's editor.
 
 #include "editing/core/GoToLine.h"
+#include "editing/core/SearchReplace.h"
 #include "shell/core/CommandRegistry.h"
 
 #include <QStringList>
@@ -41,6 +42,13 @@ public:
                    History history);
     ~SearchCommands();
 
+    // Told of every search the replace dialog runs (Find next, Replace, Replace all), for Find next and
+    // Find previous to repeat the last one.
+    void setSearchListener(std::function<void(const RepeatSearch &)> listener)
+    {
+        m_searchListener = std::move(listener);
+    }
+
     // Made on first use; null before.
     ReplaceDialog *replaceDialog() const { return m_replace; }
     GoToLineDialog *goToLineDialog() const { return m_goTo; }
@@ -68,6 +76,7 @@ private:
     QMainWindow &m_window;
     Notify m_notify;
     History m_history;
+    std::function<void(const RepeatSearch &)> m_searchListener;
     // Children of the window, which outlives these commands.
     ReplaceDialog *m_replace = nullptr;
     GoToLineDialog *m_goTo = nullptr;
