@@ -283,8 +283,12 @@ void MarkupEditingTest::foldingOffAboveTheSizeLimit()
     QCOMPARE(markup::setFolding(*m_editor, true, 10), markup::FoldingState::TooLarge);
     QCOMPARE(m_editor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 2), 0L);
     QVERIFY(m_editor->SendScintilla(Sci::SCI_GETLINEVISIBLE, 1));
-    // The lexer no longer computes levels for text it colours.
+    // The lexer no longer computes levels for text it colours; nor does switching folding off colour the
+    // whole document, which would take seconds in the largest.
     load("<div>\n<p>\nx\n</p>\n</div>\n|");
+    m_editor->SendScintilla(Sci::SCI_STARTSTYLING, 0L);
+    QCOMPARE(markup::setFolding(*m_editor, true, 10), markup::FoldingState::TooLarge);
+    QCOMPARE(m_editor->SendScintilla(Sci::SCI_GETENDSTYLED), 0L);
     m_editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     QVERIFY(!(m_editor->SendScintilla(Sci::SCI_GETFOLDLEVEL, 0) & Sci::SC_FOLDLEVELHEADERFLAG));
 }

@@ -10,8 +10,10 @@ FoldingState setFolding(QsciScintilla &editor, bool wanted, long sizeLimit)
 {
     const bool tooLarge = wanted && editor.SendScintilla(Sci::SCI_GETLENGTH) > sizeLimit;
     const bool on = wanted && !tooLarge;
-    if (!on)
-        editor.SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_EXPAND);  // no line stays hidden
+    // No line stays hidden. Unfolding colours the whole document first, which takes seconds in the largest
+    // ones: only when some fold is closed.
+    if (!on && !editor.SendScintilla(Sci::SCI_GETALLLINESVISIBLE))
+        editor.SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_EXPAND);
     editor.setFolding(on ? QsciScintilla::BoxedTreeFoldStyle : QsciScintilla::NoFoldStyle);
     // The lexers compute levels only with these set; "fold.html" covers elements of pages and XML.
     editor.SendScintilla(Sci::SCI_SETPROPERTY, "fold", on ? "1" : "0");
