@@ -47,7 +47,12 @@ void DocumentEditor::applyDocumentSettings()
 
 void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const TextSink &sink)> &produce)
 {
-    ScintillaLoader loader(*this, sizeHint);
+    // Room beyond the text, so that neither the first keystroke nor the first search (which asks for the
+    // text in one piece) has to move the whole buffer into a larger one: a 100 MB text costs about half a
+    // second and twice its size in memory for that, on the user's first key. A sixteenth of the text is
+    // the typing of a long session; the buffer grows as usual beyond it.
+    const qint64 room = std::max<qint64>(sizeHint, 0) / 16 + 64 * 1024;
+    ScintillaLoader loader(*this, std::max<qint64>(sizeHint, 0) + room);
     prepareDocument(loader.document());
     produce([&loader](QByteArrayView piece) { loader.add(piece); });
     void *fresh = loader.take();

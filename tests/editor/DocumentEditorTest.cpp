@@ -63,6 +63,28 @@ private slots:
         QVERIFY(e.textBytes().endsWith("\tx"));
     }
 
+    // A loaded text leaves room after it: typing at its end and reading it whole (as a search does) keep
+    // the buffer where it is instead of moving all of it into a larger one.
+    void typingAfterALoadKeepsTheBufferInPlace()
+    {
+        DocumentEditor e;
+        const QByteArray line(99, 'a');
+        // As Open loads a file: its size is the hint, and its last line break is not part of the text.
+        e.loadPieces(1000000 + 1, [&](const DocumentEditor::TextSink &sink) {
+            for (int i = 0; i < 10000; ++i)
+                sink(line + '\n');
+        });
+        // Where the buffer starts, asked without touching it (the whole text in one piece would).
+        const auto start = [&e] { return e.SendScintilla(DocumentEditor::SCI_GETRANGEPOINTER, 0UL, 1L); };
+        const long before = start();
+        e.SendScintilla(DocumentEditor::SCI_DOCUMENTEND);
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(&e, Qt::Key_Z);
+        QCOMPARE(start(), before);
+        QCOMPARE(e.textView().data(), reinterpret_cast<const char *>(before));
+        QCOMPARE(e.textView().size(), qsizetype(1000000 + 100));
+    }
+
     void aFailedLoadKeepsThePreviousText()
     {
         DocumentEditor e;
