@@ -5,12 +5,14 @@
 #include "FileDrop.h"
 #include "ScintillaLoader.h"
 #include "files/Errors.h"
+#include "markup/BraceScan.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
 #include <algorithm>
+#include <string>
 
 namespace qf::editor {
 
@@ -30,11 +32,70 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     setMarginWidth(1, 0);
 
     setAutoIndent(true);
-    setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    // Braces are matched as the component's sloppy mode does (the brace before the caret, else the one
+    // after it), but over a window around the caret: the component's own search runs to the document's end.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { highlightBraces(); });
     setCaretLineVisible(true);
     setCaretLineBackgroundColor(QColor(0xf4, 0xf4, 0xfa));
     // Pasted text takes the document's own line breaks.
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
+}
+
+std::optional<std::pair<long, long>> DocumentEditor::braceAtCaret()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    long brace = -1;
+    if (caret > 0 && markup::isBrace(static_cast<char>(SendScintilla(SCI_GETCHARAT, caret - 1))))
+        brace = caret - 1;
+    else if (markup::isBrace(static_cast<char>(SendScintilla(SCI_GETCHARAT, caret))))
+        brace = caret;
+    if (brace < 0)
+        return std::nullopt;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long start = std::max(0L, brace - kBraceWindow), end = std::min(length, brace + kBraceWindow + 1);
+    // Characters and styles interleaved, and a closing pair of NUL bytes.
+    std::string styled(2 * std::size_t(end - start) + 2, '\0');
+    struct {
+        long cpMin, cpMax;
+        char *text;
+    } range{start, end, styled.data()};
+    static_assert(sizeof(range) == sizeof(long) * 2 + sizeof(char *));
+    SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
+    std::string text(std::size_t(end - start), '\0'), styles(std::size_t(end - start), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = styled[2 * i];
+        styles[i] = styled[2 * i + 1];
+    }
+    const markup::BraceMatch match =
+        markup::matchBrace({text, styles, start, SendScintilla(SCI_GETENDSTYLED), start == 0, end == length}, brace);
+    switch (match.kind) {
+    case markup::BraceMatch::Kind::Matched:
+        return std::pair(brace, long(match.other));
+    case markup::BraceMatch::Kind::Unmatched:
+        return std::pair(brace, -1L);
+    case markup::BraceMatch::Kind::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+void DocumentEditor::highlightBraces()
+{
+    const std::optional<std::pair<long, long>> braces = braceAtCaret();
+    if (braces && braces->second < 0) {
+        SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(braces->first));
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
+        return;
+    }
+    if (!braces) {
+        SendScintilla(SCI_BRACEHIGHLIGHT, -1UL, -1L);
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
+        return;
+    }
+    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(braces->first), braces->second);
+    const long column = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->first)),
+                                 SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->second)));
+    SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(column));
 }
 
 void DocumentEditor::applyDocumentSettings()

@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace qf::editor {
 
@@ -68,6 +70,11 @@ public:
     // The break that Enter, pastes and inserted text get.
     void setLineBreak(files::LineBreak lineBreak);
 
+    // The brace next to the caret (before it, else after it) and its partner: {brace, -1} when the document
+    // has none, nullopt when there is no brace or its partner lies beyond kBraceWindow bytes.
+    std::optional<std::pair<long, long>> braceAtCaret();
+    static constexpr long kBraceWindow = 64 * 1024;
+
     // A plain highlighter colours nothing; the flag tells it apart from an editor given no highlighter.
     bool hasPlainHighlighter() const { return m_plain; }
     void setPlainHighlighter();
@@ -97,6 +104,8 @@ private:
     // Gives a new, still empty Scintilla document this editor's settings and colouring.
     void prepareDocument(void *fresh);
     void applyFoldingProperty();
+    // Lights the brace at the caret and its partner, or marks a brace that has none.
+    void highlightBraces();
 
     QuietEdits m_quietEdits;
     bool m_plain = false;

@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(e.textView().size(), qsizetype(1000000 + 100));
     }
 
+    // The brace before the caret, else the one after it, and its partner; a partner further away than the
+    // window is not looked for, so a lone brace in a long text costs no scan of all of it.
+    void bracesAtTheCaret()
+    {
+        DocumentEditor e;
+        const QByteArray far(DocumentEditor::kBraceWindow + 10, 'x');
+        e.loadText("f(a[1]) g(\"(\")) h(" + far + ")");
+        const struct {
+            long caret;
+            std::optional<std::pair<long, long>> expected;
+        } cases[] = {
+            {0, std::nullopt},         // no brace at either side
+            {1, std::pair(1L, 6L)},    // the brace after the caret
+            {2, std::pair(1L, 6L)},    // the brace before it comes first
+            {4, std::pair(3L, 5L)},    //
+            {7, std::pair(6L, 1L)},    // backwards
+            {10, std::pair(9L, 14L)},  // not styled yet: the one in the quotes counts
+            {17, std::nullopt},        // the partner lies beyond the window
+        };
+        for (const auto &c : cases) {
+            e.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(c.caret));
+            QCOMPARE(e.braceAtCaret(), c.expected);
+        }
+        e.loadText("a(b");
+        e.SendScintilla(DocumentEditor::SCI_GOTOPOS, 2UL);
+        QCOMPARE(e.braceAtCaret(), std::optional(std::pair(1L, -1L)));
+    }
+
     void aFailedLoadKeepsThePreviousText()
     {
         DocumentEditor e;
