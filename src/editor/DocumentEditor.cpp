@@ -35,6 +35,10 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     // Braces are matched as the component's sloppy mode does (the brace before the caret, else the one
     // after it), but over a window around the caret: the component's own search runs to the document's end.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { highlightBraces(); });
+    // Text far from what is coloured (the end of a long document, just opened) is painted at once and
+    // coloured in slices while idle, up to the screen: the window never waits for the whole document's
+    // colouring.
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
     setCaretLineVisible(true);
     setCaretLineBackgroundColor(QColor(0xf4, 0xf4, 0xfa));
     // Pasted text takes the document's own line breaks.

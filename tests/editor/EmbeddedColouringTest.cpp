@@ -67,6 +67,7 @@ private slots:
     void typingRestylesLikeAFreshColouring_data();
     void typingRestylesLikeAFreshColouring();
     void switchedOffGivesTheLexersColoursBack();
+    void colouringInSlicesEndsAsAFullColouring();
 
 private:
     // A shown editor with `lexer` and the colouring, holding `text` coloured to its end.
@@ -350,6 +351,45 @@ void EmbeddedColouringTest::switchedOffGivesTheLexersColoursBack()
     colouring.setEnabled(true);
     colouring.colourise(0, -1);
     QVERIFY(styleAt(*editor, at) >= 128);
+}
+
+// A jump to the end of a long page paints at once, without colouring what lies before; the colour comes in
+// slices while idle and ends exactly as a colouring of the whole page in one go.
+void EmbeddedColouringTest::colouringInSlicesEndsAsAFullColouring()
+{
+    QByteArray page = "<html><head><style>\np { color: red }\n</style></head><body>\n";
+    while (page.size() < (3 << 20))
+        page += "<p style=\"margin: 1px 2em\" onclick=\"go(this, 1)\">Text <b>x</b> &amp; more</p>\n"
+                "<script>var a = [1, 'b']; // <p>\n</script><!-- <style> -->\n";
+    page += "<style>\nli { padding: 0 4px }\n</style><p onclick=\"f()\">end</p>\n<script>\nlet z = 2;\n";
+    auto editor = std::make_unique<QsciScintilla>();
+    editor->resize(700, 500);
+    // As the document editor is set up.
+    editor->SendScintilla(Sci::SCI_SETIDLESTYLING, static_cast<unsigned long>(Sci::SC_IDLESTYLING_TOVISIBLE));
+    editor->setLexer(&m_html);
+    markup::EmbeddedColouring::of(*editor);
+    editor->SendScintilla(Sci::SCI_SETTEXT, page.constData());
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    editor->SendScintilla(Sci::SCI_DOCUMENTEND);
+    editor->viewport()->repaint();
+    QVERIFY(editor->SendScintilla(Sci::SCI_GETENDSTYLED) < page.size() / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->SendScintilla(Sci::SCI_GETENDSTYLED) >= page.size(), 30000);
+    editor->viewport()->repaint();
+
+    const auto whole = editorFor(m_html, page);
+    const long from = editor->SendScintilla(
+        Sci::SCI_POSITIONFROMLINE,
+        editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
+    QVERIFY(from < page.size() - 300);
+    for (long i = from; i < page.size(); ++i) {
+        if (page[i] != '\n' && styleAt(*editor, i) != styleAt(*whole, i))
+            QFAIL(qPrintable(QStringLiteral("style %1 instead of %2 at %3: %4|%5")
+                                 .arg(styleAt(*editor, i))
+                                 .arg(styleAt(*whole, i))
+                                 .arg(i)
+                                 .arg(QString::fromUtf8(page.mid(i - 40, 40)), QString::fromUtf8(page.mid(i, 40)))));
+    }
 }
 
 QTEST_MAIN(EmbeddedColouringTest)

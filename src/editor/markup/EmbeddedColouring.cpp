@@ -175,7 +175,13 @@ bool EmbeddedColouring::eventFilter(QObject *watched, QEvent *event)
         const long from = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
         const long to = last + 1 < lines ? m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, last + 1)
                                          : m_editor.SendScintilla(Sci::SCI_GETLENGTH);
-        colourise(from, to);
+        // Far past what is coloured (a jump to the end of a long page), an editor that colours while idle
+        // paints first and colours the text before the screen in slices, painting again once they reach
+        // it; running the lexer up to here at once would freeze the window for seconds.
+        const bool colouredLater = to - m_editor.SendScintilla(Sci::SCI_GETENDSTYLED) > kColourAtOnce &&
+                                   m_editor.SendScintilla(Sci::SCI_GETIDLESTYLING) != Sci::SC_IDLESTYLING_NONE;
+        if (!colouredLater)
+            colourise(from, to);
     }
     return QObject::eventFilter(watched, event);
 }
