@@ -63,9 +63,10 @@ trap cleanup EXIT
 
 # The accessibility bus, started as a desktop session starts it; whether a program uses it is its own
 # business (no QT_LINUX_ACCESSIBILITY_ALWAYS_ON).
+mkdir -p "$tmp/runtime" && chmod 700 "$tmp/runtime"
 for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   if [ -x "$launcher" ]; then
-    "$launcher" --launch-immediately >/dev/null 2>&1 &
+    XDG_RUNTIME_DIR="$tmp/runtime" "$launcher" --launch-immediately >/dev/null 2>&1 &
     pids+=($!)
     break
   fi
@@ -132,6 +133,7 @@ cell() {
 
 rows=(
   "open|opening: start to answering (ms)"
+  "open_idle|opening: start to idle, drawing done (ms)"
   "open_peak_mib|peak memory after opening (MiB)"
   "watch_longest|watch after opening: longest wait for an answer (ms)"
   "ctrl_end_open_drawn|Ctrl+End right after opening: drawn (ms)"

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -132,6 +133,7 @@ public:
     }
 
     pid_t child() const { return m_child; }
+    double sinceStart() const { return msSince(m_start); }
 
     // Program start until the title holds `title` and the window answers a ping; -1 on a timeout.
     double waitOpened(const std::string &title)
@@ -687,8 +689,9 @@ int main(int argc, char **argv)
 
     // Every step below either succeeds or ends the session: a program that stopped answering is killed.
     bool ok = true;
-    const auto step = [&](const char *name, bool done) {
-        if (ok && !done) {
+    // Runs an untimed step unless the session has already stopped.
+    const auto step = [&](const char *name, const std::function<bool()> &run) {
+        if (ok && !run()) {
             std::printf("%s timeout\n", name);
             ok = false;
         }
@@ -705,13 +708,12 @@ int main(int argc, char **argv)
     const double openMs = probe.waitOpened(title);
     print("open", openMs >= 0 ? std::optional<double>(openMs) : std::nullopt);
     ok = openMs >= 0;
-    if (step("settle", ok && probe.waitIdle()))
+    // Right after opening, before anything else: is there a moment the program does not answer?
+    if (ok && watchS > 0)
+        std::printf("watch_longest %.1f\n", probe.watch(watchS));
+    if (step("settle", [&] { return probe.waitIdle(); })) {
+        std::printf("open_idle %.1f\n", probe.sinceStart());  // until it answers at once and draws no more
         std::printf("open_peak_mib %.0f\n", double(peakKiB(probe.child())) / 1024);
-
-    if (ok && watchS > 0) {
-        const double longest = probe.watch(watchS);
-        std::printf("watch_longest %.1f\n", longest);
-        step("watch", probe.waitIdle());
     }
 
     // The end of the document right after opening: until the window is drawn, and until the program is
@@ -725,7 +727,7 @@ int main(int argc, char **argv)
             std::printf("ctrl_end_open_idle timeout\n");
             ok = false;
         }
-        step("settle", probe.waitIdle());
+        step("settle", [&] { return probe.waitIdle(); });
     }
     timed("first_key_end", {"x"});
     for (int r = 0; r < repeat && ok; ++r) {
@@ -733,14 +735,14 @@ int main(int argc, char **argv)
         timed("left_end", {"Left"});
     }
     for (int r = 0; r < repeat && ok; ++r) {
-        step("page_up", probe.keys({"Prior"}));
+        step("page_up", [&] { return probe.keys({"Prior"}); });
         timed("pgdn_end", {"Next"});
     }
     for (int r = 0; r < repeat && ok; ++r) {
         timed("ctrl_home", {"ctrl+Home"});
         timed("ctrl_end", {"ctrl+End"});
     }
-    if (step("top", probe.keys({"ctrl+Home"}))) {
+    if (step("top", [&] { return probe.keys({"ctrl+Home"}); })) {
         for (int r = 0; r < repeat && ok; ++r) {
             timed("key_top", {"x"});
             timed("left_top", {"Left"});
@@ -748,9 +750,10 @@ int main(int argc, char **argv)
     }
     if (lines > 2 && ok) {
         const std::string middle = std::to_string(lines / 2);
-        if (step("goto_dialog", probe.keys({k.goToLine}) && probe.waitWindows(2) && probe.typeText(middle)))
+        if (step("goto_dialog",
+                 [&] { return probe.keys({k.goToLine}) && probe.waitWindows(2) && probe.typeText(middle); }))
             timed("goto_mid", {"Return"});
-        step("goto_closed", probe.closeExtraWindows());
+        step("goto_closed", [&] { return probe.closeExtraWindows(); });
         for (int r = 0; r < repeat && ok; ++r) {
             timed("key_mid", {"x"});
             timed("left_mid", {"Left"});
@@ -762,35 +765,39 @@ int main(int argc, char **argv)
     const size_t dialogWindows = k.findInStrip ? 1 : 2;
     // A strip is closed with Escape once the message boxes are gone.
     const auto closeDialogs = [&] { return probe.closeExtraWindows() && (!k.findInStrip || probe.keys({"Escape"})); };
-    if (step("find_dialog", probe.keys({"ctrl+Home", k.find}) && probe.waitWindows(dialogWindows) &&
-                                probe.keys({"ctrl+a"}) && probe.typeText(findWord))) {
+    if (step("find_dialog", [&] {
+            return probe.keys({"ctrl+Home", k.find}) && probe.waitWindows(dialogWindows) && probe.keys({"ctrl+a"}) &&
+                   probe.typeText(findWord);
+        })) {
         timed("find_first", {"Return"});
-        step("find_closed", closeDialogs());
+        step("find_closed", [&] { return closeDialogs(); });
     }
     for (int r = 0; r < repeat && ok; ++r) {
-        step("top", probe.keys({"ctrl+Home"}));
+        step("top", [&] { return probe.keys({"ctrl+Home"}); });
         timed("find_later", {k.findNext}, true);
-        step("find_closed", probe.closeExtraWindows());
+        step("find_closed", [&] { return probe.closeExtraWindows(); });
     }
 
     // Replace all, one way then back, so that every run has the same number of matches.
     for (int r = 0; r < repeat && ok; ++r) {
         const std::string &from = swapWords[r % 2], &to = swapWords[1 - r % 2];
-        if (!step("replace_dialog", probe.keys({"ctrl+Home", k.replace}) && probe.waitWindows(dialogWindows) &&
-                                        probe.keys({"ctrl+a"}) && probe.typeText(from) &&
-                                        probe.keys(k.toReplaceField) && probe.keys({"ctrl+a"}) && probe.typeText(to)))
+        if (!step("replace_dialog", [&] {
+                return probe.keys({"ctrl+Home", k.replace}) && probe.waitWindows(dialogWindows) &&
+                       probe.keys({"ctrl+a"}) && probe.typeText(from) && probe.keys(k.toReplaceField) &&
+                       probe.keys({"ctrl+a"}) && probe.typeText(to);
+            }))
             break;
         std::vector<std::string> lead = k.replaceAllKeys;
         const std::string last = lead.back();
         lead.pop_back();
-        if (!lead.empty() && !step("replace_focus", probe.keys(lead)))
+        if (!lead.empty() && !step("replace_focus", [&] { return probe.keys(lead); }))
             break;
         // Until idle again: a toolkit may draw the button pressed first and only run the command when it
         // is drawn released again (GTK, a quarter of a second later).
         const std::optional<Probe::Settling> s = probe.timedUntilIdle({last}, 500);
         print("replace_all", s ? std::optional<double>(s->idleMs) : std::nullopt);
         ok = s.has_value();
-        step("replace_closed", closeDialogs());
+        step("replace_closed", [&] { return closeDialogs(); });
     }
 
     if (ok)
@@ -799,7 +806,7 @@ int main(int argc, char **argv)
     // Closing the program, the changes not saved: from the answer to the question until the process ends.
     if (ok) {
         probe.closeMainWindow();
-        if (step("close_question", probe.waitWindows(2)))
+        if (step("close_question", [&] { return probe.waitWindows(2); }))
             print("close", probe.timedExit({k.dontSave}));
     }
     probe.kill();
