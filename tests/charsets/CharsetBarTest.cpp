@@ -76,6 +76,13 @@ private slots:
                                                 << QStringLiteral("This page is UTF-8 but declares latin1.");
         QTest::newRow("UTF-8 declaring UTF-8") << QByteArray("<meta charset=\"utf-8\"><p>caf\xC3\xA9</p>") << QString();
         QTest::newRow("ASCII declaring latin1") << QByteArray("<meta charset=\"latin1\"><p>cafe</p>") << QString();
+        // A byte-order mark says UTF-8 even where every other byte is ASCII.
+        QTest::newRow("marked ASCII declaring latin1")
+            << QByteArray("\xEF\xBB\xBF<meta charset=\"latin1\"><p>cafe</p>\n")
+            << QStringLiteral("This page is UTF-8 but declares latin1.");
+        QTest::newRow("marked UTF-8 declaring latin1")
+            << QByteArray("\xEF\xBB\xBF<meta charset=\"latin1\"><p>caf\xC3\xA9</p>\r\n")
+            << QStringLiteral("This page is UTF-8 but declares latin1.");
     }
     void saysWhatThePageIs()
     {

@@ -6,7 +6,6 @@
 #include "files/Errors.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -177,11 +176,13 @@ CharsetBar *offerCharsetBar(docs::Document &document)
 {
     if (!document.path || !document.sheet || !document.legacyCharset.isEmpty())
         return nullptr;
-    QFile file(*document.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray bytes = file.readAll();
-    const BarOffer offer = barOfferFor(classifyPage(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    // The editor holds the file's bytes as they are, but for a byte-order mark and the last line break: the
+    // page is judged there rather than read a second time (a copy the size of the file, for a moment).
+    const QByteArrayView view = document.editor->textView();
+    PageVerdict verdict = classifyPage(std::string_view(view.data(), std::size_t(view.size())));
+    if (document.byteOrderMark && (verdict.kind == PageKind::Ascii || verdict.kind == PageKind::Utf8))
+        verdict.kind = PageKind::Utf8WithBom;
+    const BarOffer offer = barOfferFor(verdict);
     if (offer.kind == BarOffer::Kind::None)
         return nullptr;
     auto *bar = new CharsetBar(document, offer);
