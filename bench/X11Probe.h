@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -33,21 +34,29 @@ inline long peakKiB(pid_t pid)
     return -1;
 }
 
-inline bool windowPid(Display *display, Window window, pid_t *pid)
+// The first 32-bit value of a window property of `type` (a window, a cardinal...), if it has one.
+inline std::optional<unsigned long> windowProperty(Display *display, Window window, const char *name, Atom type)
 {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
+    Atom actualType;
     int format;
     unsigned long count, after;
     unsigned char *data = nullptr;
-    const bool ok = XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                                       &after, &data) == Success &&
-                    data && count == 1;
-    if (ok)
-        *pid = pid_t(*reinterpret_cast<unsigned long *>(data));
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 1)
+        value = *reinterpret_cast<unsigned long *>(data);
     if (data)
         XFree(data);
-    return ok;
+    return value;
+}
+
+inline bool windowPid(Display *display, Window window, pid_t *pid)
+{
+    const std::optional<unsigned long> value = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+    if (value)
+        *pid = pid_t(*value);
+    return value.has_value();
 }
 
 inline std::string windowTitle(Display *display, Window window)

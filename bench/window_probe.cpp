@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -422,17 +423,7 @@ private:
 
     bool supportingWindowManager()
     {
-        const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char *data = nullptr;
-        const bool found = XGetWindowProperty(m_display, m_root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                              &after, &data) == Success &&
-                           data && count == 1;
-        if (data)
-            XFree(data);
-        return found;
+        return windowProperty(m_display, m_root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).has_value();
     }
 
     bool ours(Window window)
@@ -466,19 +457,28 @@ private:
         return true;
     }
 
+    // A request to the window manager about `window` (an EWMH client message to the root window).
+    void askWindowManager(Window window, const char *message, std::initializer_list<long> data)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, message, False);
+        event.xclient.format = 32;
+        int i = 0;
+        for (long value : data)
+            event.xclient.data.l[i++] = value;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
     void maximise(Window window)
     {
         if (m_hasWindowManager) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = 1;  // add
-            event.xclient.data.l[1] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-            event.xclient.data.l[2] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-            event.xclient.data.l[3] = 1;  // from an application
-            XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            askWindowManager(window, "_NET_WM_STATE",
+                             {1,  // add
+                              long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                              long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+                              1});  // from an application
         } else {
             const Screen *screen = DefaultScreenOfDisplay(m_display);
             XMoveResizeWindow(m_display, window, 0, 0, unsigned(screen->width), unsigned(screen->height));
@@ -489,18 +489,10 @@ private:
 
     void activate(Window window)
     {
-        if (m_hasWindowManager) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = 2;  // from a pager: honoured at once
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        } else {
+        if (m_hasWindowManager)
+            askWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});  // 2: from a pager, honoured at once
+        else
             XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
-        }
         XSync(m_display, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
