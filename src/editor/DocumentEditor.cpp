@@ -7,6 +7,8 @@
 #include "files/Errors.h"
 #include "markup/BraceScan.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -47,38 +49,44 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
 
 std::optional<std::pair<long, long>> DocumentEditor::braceAtCaret()
 {
+    // As the component decides: a brace counts when the lexer has no brace style or it has that style.
+    const int braceStyle = lexer() ? lexer()->braceStyle() : -1;
+    const auto isBraceAt = [&](long pos) {
+        return markup::isBrace(static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos)))) &&
+               (braceStyle < 0 ||
+                (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) & 0x1f) == braceStyle);
+    };
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    long brace = -1;
-    if (caret > 0 && markup::isBrace(static_cast<char>(SendScintilla(SCI_GETCHARAT, caret - 1))))
-        brace = caret - 1;
-    else if (markup::isBrace(static_cast<char>(SendScintilla(SCI_GETCHARAT, caret))))
-        brace = caret;
+    const long brace = caret > 0 && isBraceAt(caret - 1) ? caret - 1 : isBraceAt(caret) ? caret : -1;
     if (brace < 0)
         return std::nullopt;
     const long length = SendScintilla(SCI_GETLENGTH);
-    const long start = std::max(0L, brace - kBraceWindow), end = std::min(length, brace + kBraceWindow + 1);
-    // Characters and styles interleaved, and a closing pair of NUL bytes.
-    std::string styled(2 * std::size_t(end - start) + 2, '\0');
-    struct {
-        long cpMin, cpMax;
-        char *text;
-    } range{start, end, styled.data()};
-    static_assert(sizeof(range) == sizeof(long) * 2 + sizeof(char *));
-    SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
-    std::string text(std::size_t(end - start), '\0'), styles(std::size_t(end - start), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        text[i] = styled[2 * i];
-        styles[i] = styled[2 * i + 1];
-    }
-    const markup::BraceMatch match =
-        markup::matchBrace({text, styles, start, SendScintilla(SCI_GETENDSTYLED), start == 0, end == length}, brace);
-    switch (match.kind) {
-    case markup::BraceMatch::Kind::Matched:
-        return std::pair(brace, long(match.other));
-    case markup::BraceMatch::Kind::Unmatched:
-        return std::pair(brace, -1L);
-    case markup::BraceMatch::Kind::Unknown:
-        break;
+    // Most partners are close: a small window first, the whole one only when that does not settle it.
+    for (const long width : {4096L, kBraceWindow}) {
+        const long start = std::max(0L, brace - width), end = std::min(length, brace + width + 1);
+        // Characters and styles interleaved, and a closing pair of NUL bytes.
+        std::string styled(2 * std::size_t(end - start) + 2, '\0');
+        struct {
+            long cpMin, cpMax;
+            char *text;
+        } range{start, end, styled.data()};
+        static_assert(sizeof(range) == sizeof(long) * 2 + sizeof(char *));
+        SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
+        std::string text(std::size_t(end - start), '\0'), styles(std::size_t(end - start), '\0');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            text[i] = styled[2 * i];
+            styles[i] = styled[2 * i + 1];
+        }
+        const markup::BraceMatch match = markup::matchBrace(
+            {text, styles, start, SendScintilla(SCI_GETENDSTYLED), start == 0, end == length}, brace);
+        switch (match.kind) {
+        case markup::BraceMatch::Kind::Matched:
+            return std::pair(brace, long(match.other));
+        case markup::BraceMatch::Kind::Unmatched:
+            return std::pair(brace, -1L);
+        case markup::BraceMatch::Kind::Unknown:
+            break;
+        }
     }
     return std::nullopt;
 }

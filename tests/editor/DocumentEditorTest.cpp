@@ -111,6 +111,17 @@ private slots:
         e.loadText("a(b");
         e.SendScintilla(DocumentEditor::SCI_GOTOPOS, 2UL);
         QCOMPARE(e.braceAtCaret(), std::optional(std::pair(1L, -1L)));
+
+        // In a script, only operators are braces: not the one in a string, and the one after the caret
+        // counts when the one before it is in a string.
+        e.setLexer(highlighters->forExtension(u".js"));
+        QVERIFY(e.lexer());
+        e.loadText("f('(', x)");
+        e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+        e.SendScintilla(DocumentEditor::SCI_GOTOPOS, 4UL);
+        QCOMPARE(e.braceAtCaret(), std::nullopt);
+        e.SendScintilla(DocumentEditor::SCI_GOTOPOS, 1UL);
+        QCOMPARE(e.braceAtCaret(), std::optional(std::pair(1L, 8L)));
     }
 
     void aFailedLoadKeepsThePreviousText()
