@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -85,19 +86,28 @@ inline std::string windowTitle(Display *display, Window window)
     return title;
 }
 
-// The program answers by sending the event back to the root window, with the serial unchanged: select
-// SubstructureNotifyMask on the root window to see the answers.
-inline void ping(Display *display, Window window, long serial)
+// A 32-bit client message about `window` of type `message`, sent to `target` with `mask`.
+inline void sendClientMessage(Display *display, Window target, Window window, const char *message,
+                              std::initializer_list<long> data, long mask)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, message, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "_NET_WM_PING", False));
-    event.xclient.data.l[1] = serial;  // echoed back: tells answers to different pings apart
-    event.xclient.data.l[2] = long(window);
-    XSendEvent(display, window, False, NoEventMask, &event);
+    int i = 0;
+    for (long value : data)
+        event.xclient.data.l[i++] = value;
+    XSendEvent(display, target, False, mask, &event);
+}
+
+// The program answers by sending the event back to the root window, with the serial unchanged: select
+// SubstructureNotifyMask on the root window to see the answers. The serial tells answers to different
+// pings apart.
+inline void ping(Display *display, Window window, long serial)
+{
+    sendClientMessage(display, window, window, "WM_PROTOCOLS",
+                      {long(XInternAtom(display, "_NET_WM_PING", False)), serial, long(window)}, NoEventMask);
     XFlush(display);
 }
 

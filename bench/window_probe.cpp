@@ -362,14 +362,8 @@ public:
         if (m_hasWindowManager) {
             sendChord(parseChord("alt+F4"));
         } else {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = m_main;
-            event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(m_display, m_main, False, NoEventMask, &event);
+            sendClientMessage(m_display, m_main, m_main, "WM_PROTOCOLS",
+                              {long(XInternAtom(m_display, "WM_DELETE_WINDOW", False)), CurrentTime}, NoEventMask);
         }
         XFlush(m_display);
     }
@@ -460,15 +454,7 @@ private:
     // A request to the window manager about `window` (an EWMH client message to the root window).
     void askWindowManager(Window window, const char *message, std::initializer_list<long> data)
     {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, message, False);
-        event.xclient.format = 32;
-        int i = 0;
-        for (long value : data)
-            event.xclient.data.l[i++] = value;
-        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        sendClientMessage(m_display, m_root, window, message, data, SubstructureRedirectMask | SubstructureNotifyMask);
     }
 
     void maximise(Window window)
