@@ -6,6 +6,7 @@
 #include "ScintillaLoader.h"
 #include "files/Errors.h"
 #include "markup/BraceScan.h"
+#include "markup/EditorMarkup.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -14,7 +15,6 @@
 #include <QMimeData>
 
 #include <algorithm>
-#include <string>
 
 namespace qf::editor {
 
@@ -64,21 +64,9 @@ std::optional<std::pair<long, long>> DocumentEditor::braceAtCaret()
     // Most partners are close: a small window first, the whole one only when that does not settle it.
     for (const long width : {4096L, kBraceWindow}) {
         const long start = std::max(0L, brace - width), end = std::min(length, brace + width + 1);
-        // Characters and styles interleaved, and a closing pair of NUL bytes.
-        std::string styled(2 * std::size_t(end - start) + 2, '\0');
-        struct {
-            long cpMin, cpMax;
-            char *text;
-        } range{start, end, styled.data()};
-        static_assert(sizeof(range) == sizeof(long) * 2 + sizeof(char *));
-        SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
-        std::string text(std::size_t(end - start), '\0'), styles(std::size_t(end - start), '\0');
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            text[i] = styled[2 * i];
-            styles[i] = styled[2 * i + 1];
-        }
+        const markup::StyledText styled = markup::styledText(*this, start, end);
         const markup::BraceMatch match = markup::matchBrace(
-            {text, styles, start, SendScintilla(SCI_GETENDSTYLED), start == 0, end == length}, brace);
+            {styled.text, styled.styles, start, SendScintilla(SCI_GETENDSTYLED), start == 0, end == length}, brace);
         switch (match.kind) {
         case markup::BraceMatch::Kind::Matched:
             return std::pair(brace, long(match.other));

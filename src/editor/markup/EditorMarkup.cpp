@@ -53,4 +53,25 @@ UndoStep::~UndoStep()
     m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
 }
 
+StyledText styledText(QsciScintilla &editor, long from, long to)
+{
+    // Scintilla's range of text for SCI_GETSTYLEDTEXT: characters and styles interleaved, and a closing pair
+    // of NUL bytes.
+    std::string buffer(std::size_t(2 * (to - from) + 2), '\0');
+    struct {
+        long cpMin;
+        long cpMax;
+        char *lpstrText;
+    } range{from, to, buffer.data()};
+    editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, &range);
+    StyledText s;
+    s.text.resize(std::size_t(to - from));
+    s.styles.resize(std::size_t(to - from));
+    for (std::size_t i = 0; i < s.text.size(); ++i) {
+        s.text[i] = buffer[2 * i];
+        s.styles[i] = buffer[2 * i + 1];
+    }
+    return s;
+}
+
 }  // namespace qf::markup

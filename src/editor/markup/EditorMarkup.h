@@ -5,6 +5,7 @@
 #include "markup/TagScanner.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QsciScintilla;
@@ -26,6 +27,13 @@ struct EditorSlice {
 
 // The bytes from up to `before` bytes before `pos` (moved back to a line start) to up to `after` after it.
 EditorSlice sliceAround(QsciScintilla &editor, long pos, long before = kSliceReach, long after = kSliceReach);
+
+// The text of [from, to) and its style bytes, one for one, read at once.
+struct StyledText {
+    std::string text;
+    std::string styles;
+};
+StyledText styledText(QsciScintilla &editor, long from, long to);
 
 // Runs Scintilla's undo grouping for a scope, so one helper's edit is one undo step.
 class UndoStep {

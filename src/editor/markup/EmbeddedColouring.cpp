@@ -91,13 +91,6 @@ bool declaresNamespace(std::string_view name)
     return name == "xmlns" || name.substr(0, 6) == "xmlns:";
 }
 
-// Scintilla's range of text for SCI_GETSTYLEDTEXT.
-struct TextRange {
-    long cpMin;
-    long cpMax;
-    char *lpstrText;
-};
-
 }  // namespace
 
 EmbeddedColouring::EmbeddedColouring(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
@@ -323,27 +316,6 @@ void EmbeddedColouring::recolourRange(Kind kind, long from, long to)
 
 namespace {
 
-// Styles of [from, to) and the text, read at once.
-struct Styled {
-    std::string text;
-    std::string styles;
-};
-
-Styled styledText(QsciScintilla &editor, long from, long to)
-{
-    std::string buffer(std::size_t(2 * (to - from) + 2), '\0');
-    TextRange range{from, to, buffer.data()};
-    editor.SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0UL, &range);
-    Styled s;
-    s.text.resize(std::size_t(to - from));
-    s.styles.resize(std::size_t(to - from));
-    for (long i = 0; i < to - from; ++i) {
-        s.text[std::size_t(i)] = buffer[std::size_t(2 * i)];
-        s.styles[std::size_t(i)] = buffer[std::size_t(2 * i + 1)];
-    }
-    return s;
-}
-
 void setStyles(QsciScintilla &editor, long from, const std::string &styles)
 {
     if (styles.empty())
@@ -402,7 +374,7 @@ void EmbeddedColouring::recolourHtml(long from, long to)
         scanFrom = tag != std::string_view::npos ? tag : rel;
     }
     // The lexer's styles, to be overwritten where embedded code lies.
-    Styled current = styledText(m_editor, from, to);
+    StyledText current = styledText(m_editor, from, to);
     std::string &styles = current.styles;
     const std::string original = styles;
     const auto shifted = [&](std::size_t i) { return isTag(scanFrom + i); };
@@ -424,7 +396,7 @@ void EmbeddedColouring::recolourHtml(long from, long to)
 
 void EmbeddedColouring::recolourXml(long from, long to)
 {
-    Styled s = styledText(m_editor, from, to);
+    StyledText s = styledText(m_editor, from, to);
     const std::string original = s.styles;
     const auto isName = [](int style) {
         return style == H::Attribute || style == H::UnknownAttribute || style == styles::kXmlNamespaceName;
@@ -471,7 +443,7 @@ void EmbeddedColouring::recolourXml(long from, long to)
 
 void EmbeddedColouring::recolourCss(long from, long to)
 {
-    Styled s = styledText(m_editor, from, to);
+    StyledText s = styledText(m_editor, from, to);
     const std::string original = s.styles;
     const std::size_t size = s.text.size();
     const auto isNameChar = [](unsigned char c) {
