@@ -2,14 +2,18 @@
 # Typing into the real window, timed from outside as a user feels it: Quillforge beside Debian's scite (when
 # it is installed) on long and minified documents. See bench/README.md.
 # Usage: bench/window_bench.sh [--quick] [--runs N] [--repeat N] [--pages LIST] [--watch S] [--timeout S]
+#                              [--colour-watch S] [--alone]
 #   --quick      only the 10 MB page, one session of each program, each repeated action once
 #   --runs N     sessions (program starts) of each program per document (default 3)
 #   --repeat N   runs of each repeated action within a session (default 5)
 #   --pages LIST comma-separated among page100, minified, script, page10 (default: all four)
 #   --watch S    seconds of the responsiveness watch after opening the minified documents (default 5)
 #   --timeout S  how long the probe waits for an answer to any one action (default 60)
+#   --colour-watch S  on the 100 MB page, how long after the Ctrl+End that follows opening to watch the
+#                screen for the last line shown coloured (default 30; 0: not measured)
+#   --alone      Quillforge only, even when scite is installed
 # The same settings can be given as QF_WINBENCH_RUNS, QF_WINBENCH_REPEAT, QF_WINBENCH_PAGES,
-# QF_WINBENCH_WATCH and QF_WINBENCH_TIMEOUT.
+# QF_WINBENCH_WATCH, QF_WINBENCH_TIMEOUT, QF_WINBENCH_COLOUR_WATCH and QF_WINBENCH_ALONE=1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -18,6 +22,8 @@ repeat="${QF_WINBENCH_REPEAT:-5}"
 pages="${QF_WINBENCH_PAGES:-page100,minified,script,page10}"
 watch="${QF_WINBENCH_WATCH:-5}"
 timeout="${QF_WINBENCH_TIMEOUT:-60}"
+alone="${QF_WINBENCH_ALONE:-0}"
+colour_watch="${QF_WINBENCH_COLOUR_WATCH:-30}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) runs=1; repeat=1; pages=page10; watch=2 ;;
@@ -26,6 +32,8 @@ while [ $# -gt 0 ]; do
     --pages) pages="$2"; shift ;;
     --watch) watch="$2"; shift ;;
     --timeout) timeout="$2"; shift ;;
+    --alone) alone=1 ;;
+    --colour-watch) colour_watch="$2"; shift ;;
     *) echo "unknown argument: $1 (see the usage at the top of $0)" >&2; exit 2 ;;
   esac
   shift
@@ -46,7 +54,8 @@ if [ "${QF_WINBENCH_SESSION:-}" != 1 ]; then
   source "$root/bench/window_pages.sh"
   # A private session bus, as a desktop has, for the accessibility bus and whatever the programs ask of it.
   exec dbus-run-session -- env QF_WINBENCH_SESSION=1 QF_WINBENCH_RUNS="$runs" QF_WINBENCH_REPEAT="$repeat" \
-    QF_WINBENCH_PAGES="$pages" QF_WINBENCH_WATCH="$watch" QF_WINBENCH_TIMEOUT="$timeout" "$0"
+    QF_WINBENCH_PAGES="$pages" QF_WINBENCH_WATCH="$watch" QF_WINBENCH_TIMEOUT="$timeout" \
+    QF_WINBENCH_ALONE="$alone" QF_WINBENCH_COLOUR_WATCH="$colour_watch" "$0"
 fi
 
 # --- Inside the session bus from here on.
@@ -92,7 +101,8 @@ echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); di
 echo "Sessions per program and document: $runs; runs of each repeated action per session: $repeat;" \
      "timeout per action: $timeout s"
 have_scite=0
-if command -v scite >/dev/null; then have_scite=1; else echo "scite is not installed: Quillforge alone"; fi
+if [ "$alone" = 1 ]; then echo "Quillforge alone (--alone)"
+elif command -v scite >/dev/null; then have_scite=1; else echo "scite is not installed: Quillforge alone"; fi
 
 results="$tmp/results.txt"
 : > "$results"
@@ -101,7 +111,8 @@ logs="$data/window-logs"
 rm -rf "$logs" && mkdir -p "$logs"
 # session PROGRAM KEY FILE WATCH: one program start on the document, every action, figures into $results.
 session() {
-  local prog="$1" key="$2" file="$3" watch_s="$4" lines out status=0
+  local prog="$1" key="$2" file="$3" watch_s="$4" lines out status=0 colour_s=0
+  [ "$key" = page100 ] && colour_s="$colour_watch"
   lines=$(awk 'END { print NR }' "$file")
   # Settings and state start empty each time: no restored session, no recovered documents.
   rm -rf "$tmp/home" && mkdir -p "$tmp/home/config" "$tmp/home/state" "$tmp/home/runtime" && chmod 700 "$tmp/home/runtime"
@@ -111,7 +122,7 @@ session() {
   out="$(QF_WINBENCH_DEBUG=1 HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_STATE_HOME="$tmp/home/state" \
     XDG_RUNTIME_DIR="$tmp/home/runtime" \
     "$bin/qf_bench_window" --kind "$prog" --title "$(basename "$file")" --lines "$lines" --repeat "$repeat" \
-    --timeout "$timeout" --watch "$watch_s" -- "${cmd[@]}" 2>"$log")" || status=$?
+    --timeout "$timeout" --watch "$watch_s" --colour-watch "$colour_s" -- "${cmd[@]}" 2>"$log")" || status=$?
   printf '%s\n' "$out" | awk -v p="$prog" -v k="$key" 'NF >= 2 && $1 != "note" { print p, k, $1, $2 }' >> "$results"
   printf '%s\n' "$out" | sed -n 's/^note /  note: /p'
   if [ "$status" != 0 ]; then
@@ -139,6 +150,7 @@ rows=(
   "ctrl_end_open_drawn|Ctrl+End right after opening: drawn (ms)"
   "ctrl_end_open_idle|Ctrl+End right after opening: idle again (ms)"
   "ctrl_end_open_freeze|Ctrl+End right after opening: longest freeze (ms)"
+  "ctrl_end_open_coloured|Ctrl+End right after opening: shown coloured (ms)"
   "first_key_end|first keystroke at the end (ms)"
   "key_end|keystroke at the end (ms)"
   "left_end|Left arrow at the end (ms)"

@@ -6,10 +6,13 @@
 // program takes the next key.
 //
 // Usage: qf_bench_window --kind quillforge|scite --title TEXT [--lines N] [--repeat R] [--timeout S]
-//                        [--watch S] [--find WORD] [--swap WORD1,WORD2] -- program [arguments...]
+//                        [--watch S] [--colour-watch S] [--find WORD] [--swap WORD1,WORD2]
+//                        -- program [arguments...]
 // --kind picks the program's keys (its go-to-line, find, replace and close dialogs); --lines is the
 // document's line count (the middle is line N/2; no middle for one line); --repeat the runs of each
-// repeated action; --watch the seconds of the responsiveness watch after opening (0: none).
+// repeated action; --watch the seconds of the responsiveness watch after opening (0: none);
+// --colour-watch how long after the Ctrl+End that follows opening the probe waits for the last drawing
+// of the screen (the last line shown coloured; 0: not measured).
 // Prints one line per figure, "NAME VALUE" (milliseconds, or MiB for *_mib), "NAME timeout" when the
 // program did not answer in time (the session stops there), and "note TEXT" for what the reader should know.
 
@@ -284,6 +287,51 @@ public:
         return longest;
     }
 
+    // How many colours the main window shows: text drawn in the colours of its syntax shows more than
+    // the same text in one colour, and a blinking caret adds none.
+    long windowColours()
+    {
+        XWindowAttributes a;
+        if (!m_main || !XGetWindowAttributes(m_display, m_main, &a) || a.width <= 0 || a.height <= 0)
+            return -1;
+        XImage *image = XGetImage(m_display, m_main, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        std::set<unsigned long> colours;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                colours.insert(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return long(colours.size());
+    }
+
+    // From now on, counts the main window's colours after its drawings (at most every 20 ms; a count
+    // stands for the last drawing before it).
+    void startColourWatch()
+    {
+        m_colourSince = Clock::now();
+        m_colourCounts.clear();
+        m_grabPending = false;
+    }
+
+    // Watches until `seconds` have passed since startColourWatch(), then counts once more: the time from
+    // the start to the drawing after which the window showed that final count for good (the screen
+    // coloured, for a program that colours in the background), or -1 when nothing was drawn.
+    double colouredAt(double seconds)
+    {
+        if (!m_colourSince)
+            return -1;
+        while (msSince(*m_colourSince) < seconds * 1000 && !exited())
+            pump(20);
+        const long final = windowColours();
+        debug("colours at the end: %ld", final);
+        m_colourSince.reset();
+        double at = -1;
+        for (auto it = m_colourCounts.rbegin(); it != m_colourCounts.rend() && it->second == final; ++it)
+            at = it->first;
+        return at;
+    }
+
     // Keys that lead somewhere (a dialog, a place in the document), not timed.
     bool keys(const std::vector<std::string> &keys)
     {
@@ -518,6 +566,13 @@ private:
             XNextEvent(m_display, &event);
             handle(event);
         }
+        if (m_colourSince && m_grabPending && msSince(m_lastGrab) >= 20) {
+            m_grabPending = false;
+            m_lastGrab = Clock::now();
+            const double drawn = std::chrono::duration<double, std::milli>(m_lastDamage - *m_colourSince).count();
+            m_colourCounts.emplace_back(drawn, windowColours());
+            debug("colours after the drawing at %.1f ms: %ld", drawn, m_colourCounts.back().second);
+        }
     }
 
     void handle(const XEvent &event)
@@ -532,6 +587,7 @@ private:
                       notify.area.y);
                 m_lastDamage = Clock::now();
                 ++m_damageCount;
+                m_grabPending = m_grabPending || (m_colourSince && notify.drawable == m_main);
             }
             return;
         }
@@ -585,6 +641,10 @@ private:
     bool m_exited = false;
     Clock::time_point m_start;
     Clock::time_point m_lastDamage;
+    std::optional<Clock::time_point> m_colourSince;       // counting colours since then
+    std::vector<std::pair<double, long>> m_colourCounts;  // a drawing's time since then, the colours after it
+    bool m_grabPending = false;
+    Clock::time_point m_lastGrab;
     long m_damageCount = 0;
     std::map<Window, Damage> m_damages;
     std::map<Window, pid_t> m_pids;
@@ -610,7 +670,7 @@ int main(int argc, char **argv)
     std::string kind, title, findWord = "zebra", swap = "entry,record";
     long lines = 1;
     int repeat = 5;
-    double timeoutS = 60, watchS = 0;
+    double timeoutS = 60, watchS = 0, colourWatchS = 0;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
@@ -627,6 +687,8 @@ int main(int argc, char **argv)
             timeoutS = std::atof(argv[++i]);
         else if (a == "--watch" && more)
             watchS = std::atof(argv[++i]);
+        else if (a == "--colour-watch" && more)
+            colourWatchS = std::atof(argv[++i]);
         else if (a == "--find" && more)
             findWord = argv[++i];
         else if (a == "--swap" && more)
@@ -640,7 +702,7 @@ int main(int argc, char **argv)
     if (i >= argc || (kind != "quillforge" && kind != "scite") || comma == std::string::npos) {
         std::fprintf(stderr,
                      "usage: %s --kind quillforge|scite --title TEXT [--lines N] [--repeat R] [--timeout S] "
-                     "[--watch S] [--find WORD] [--swap WORD1,WORD2] -- program [args...]\n",
+                     "[--watch S] [--colour-watch S] [--find WORD] [--swap WORD1,WORD2] -- program [args...]\n",
                      argv[0]);
         return 2;
     }
@@ -697,10 +759,19 @@ int main(int argc, char **argv)
     // The end of the document right after opening: until the window is drawn, and until the program is
     // idle for good (colouring the whole document, say), with the longest freeze on the way.
     if (ok) {
+        if (colourWatchS > 0)
+            probe.startColourWatch();
         const std::optional<Probe::Settling> s = probe.timedUntilIdle({"ctrl+End"}, 1000);
         if (s) {
             std::printf("ctrl_end_open_drawn %.1f\nctrl_end_open_idle %.1f\nctrl_end_open_freeze %.1f\n", s->drawnMs,
                         s->idleMs, s->longestMs);
+            // A program that colours in the background draws the screen again once the colouring
+            // reaches it; one that colours first draws it once, coloured.
+            if (colourWatchS > 0) {
+                const double coloured = probe.colouredAt(colourWatchS);
+                if (coloured >= 0)
+                    std::printf("ctrl_end_open_coloured %.1f\n", coloured);
+            }
         } else {
             std::printf("ctrl_end_open_idle timeout\n");
             ok = false;
