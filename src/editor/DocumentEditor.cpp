@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -37,6 +38,12 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     // Braces are matched as the component's sloppy mode does (the brace before the caret, else the one
     // after it), but over a window around the caret: the component's own search runs to the document's end.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { highlightBraces(); });
+    // What was coloured ahead moves with an edit (or goes with the document): colour the screen again.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    m_colouredFirst = {-1, -1};
+            });
     // Text far from what is coloured (the end of a long document, just opened) is painted at once and
     // coloured in slices while idle, up to the screen: the window never waits for the whole document's
     // colouring.
@@ -79,23 +86,73 @@ std::optional<std::pair<long, long>> DocumentEditor::braceAtCaret()
     return std::nullopt;
 }
 
+std::optional<std::pair<long, long>> DocumentEditor::screenFarPastColouring()
+{
+    if (!lexer() || SendScintilla(SCI_GETIDLESTYLING) == SC_IDLESTYLING_NONE)
+        return std::nullopt;
+    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
+    const long last = SendScintilla(SCI_DOCLINEFROMVISIBLE,
+                                    static_cast<unsigned long>(firstVisible + SendScintilla(SCI_LINESONSCREEN) + 1));
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+    // A screen of a few long lines (a minified page) is left to the idle colouring: lexing it would be a
+    // freeze of its own.
+    if (from - SendScintilla(SCI_GETENDSTYLED) < kColourScreenFirst || to - from > kColourScreenFirst)
+        return std::nullopt;
+    return std::pair(from, to);
+}
+
+void DocumentEditor::paintEvent(QPaintEvent *event)
+{
+    // Painting is no time to colour (the component draws everything again after it): the screen is drawn
+    // as it is and coloured right after.
+    if (!m_colourScreenQueued) {
+        const auto screen = screenFarPastColouring();
+        if (screen && !(screen->first >= m_colouredFirst.first && screen->second <= m_colouredFirst.second)) {
+            m_colourScreenQueued = true;
+            QTimer::singleShot(0, this, &DocumentEditor::colourScreenFirst);
+        }
+    }
+    QsciScintilla::paintEvent(event);
+}
+
+void DocumentEditor::colourScreenFirst()
+{
+    m_colourScreenQueued = false;
+    const auto screen = screenFarPastColouring();
+    if (!screen)
+        return;
+    // The lexer starts at the screen's first line as at the start of a document, which is how almost every
+    // line of a page starts; the colouring in idle time keeps its own mark and, arriving here, gives these
+    // lines their colours for good (a script or comment that began above the screen, say).
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    const long start = std::max(styled, screen->first - 4096L);
+    const long lineStart =
+        SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, start)));
+    SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(lineStart), screen->second);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styled));
+    m_colouredFirst = {screen->first, screen->second};
+}
+
 void DocumentEditor::highlightBraces()
 {
     const std::optional<std::pair<long, long>> braces = braceAtCaret();
+    long guide = 0;
     if (braces && braces->second < 0) {
         SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(braces->first));
-        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
-        return;
-    }
-    if (!braces) {
+    } else if (!braces) {
         SendScintilla(SCI_BRACEHIGHLIGHT, -1UL, -1L);
-        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
-        return;
+    } else {
+        SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(braces->first), braces->second);
+        guide = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->first)),
+                         SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->second)));
     }
-    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(braces->first), braces->second);
-    const long column = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->first)),
-                                 SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->second)));
-    SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(column));
+    // The component draws the whole window again whenever a guide column is set, even the same one; this
+    // runs after every change and every paint that follows one, so a caret resting by a brace while the
+    // document is coloured in the background would keep the window drawing.
+    if (SendScintilla(SCI_GETHIGHLIGHTGUIDE) != guide)
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(guide));
 }
 
 void DocumentEditor::applyDocumentSettings()
@@ -118,6 +175,7 @@ void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const 
     produce([&loader](QByteArrayView piece) { loader.add(piece); });
     void *fresh = loader.take();
     SendScintilla(SCI_SETDOCPOINTER, 0, fresh);
+    m_colouredFirst = {-1, -1};
     // The editor holds its own reference now; the loader's goes.
     SendScintilla(SCI_RELEASEDOCUMENT, 0, fresh);
 
@@ -311,6 +369,7 @@ void DocumentEditor::setLexer(QsciLexer *lexer)
 {
     QsciScintilla::setLexer(lexer);
     applyFoldingProperty();
+    m_colouredFirst = {-1, -1};
 }
 
 void DocumentEditor::setFolding(FoldStyle fold, int margin)

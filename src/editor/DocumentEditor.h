@@ -84,11 +84,17 @@ public:
     void setLexer(QsciLexer *lexer = nullptr) override;
     void setFolding(FoldStyle fold, int margin = 2) override;
 
+    // A screen further than this past the colouring (the end of a long document just opened) is coloured
+    // at once on its own, as if the document started a little above it, and again, for good, when the
+    // colouring in idle time reaches it.
+    static constexpr long kColourScreenFirst = 256 * 1024;
+
 signals:
     // Local files were dropped on the editor, in the order given.
     void filesDropped(const QStringList &paths);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     // Files dragged onto the editor are not text to insert (their URLs come as text as well): the editor
     // takes them and hands them on with filesDropped(). Other drags (text, web links) go into the document.
@@ -106,10 +112,16 @@ private:
     void applyFoldingProperty();
     // Lights the brace at the caret and its partner, or marks a brace that has none.
     void highlightBraces();
+    // The screen's text, [from, to), when it lies kColourScreenFirst past the colouring or more.
+    std::optional<std::pair<long, long>> screenFarPastColouring();
+    void colourScreenFirst();
 
     QuietEdits m_quietEdits;
     bool m_plain = false;
     bool m_streamPaste = false;
+    // Coloured ahead by colourScreenFirst() and not edited since.
+    std::pair<long, long> m_colouredFirst{-1, -1};
+    bool m_colourScreenQueued = false;
 };
 
 }  // namespace qf::editor

@@ -124,6 +124,84 @@ private slots:
         QCOMPARE(e.braceAtCaret(), std::optional(std::pair(1L, 8L)));
     }
 
+    // Colouring a long document while idle changes styles all the time; each change must redraw only
+    // what it touches on screen, not the whole window.
+    void styleChangesRedrawOnlyWhatTheyTouch_data()
+    {
+        QTest::addColumn<long>("caret");
+        QTest::addColumn<long>("firstLine");
+        QTest::addColumn<long>("styledLine");
+        QTest::newRow("caret resting by a brace, change on screen") << 1L << 0L << 2L;
+        QTest::newRow("change above the screen") << 0L << 400L << 10L;
+    }
+    void styleChangesRedrawOnlyWhatTheyTouch()
+    {
+        QFETCH(long, caret);
+        QFETCH(long, firstLine);
+        QFETCH(long, styledLine);
+        DocumentEditor e;
+        QByteArray text = "f(a)\n";
+        for (int i = 0; i < 1000; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        e.loadText(text);
+        e.resize(600, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+        e.SendScintilla(DocumentEditor::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+        QTest::qWait(50);
+
+        struct PaintLog : QObject {
+            QList<QRect> rects;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    rects << static_cast<QPaintEvent *>(event)->rect();
+                return false;
+            }
+        } log;
+        e.viewport()->installEventFilter(&log);
+        const int lineHeight = int(e.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
+        for (int round = 0; round < 5; ++round) {
+            const long at =
+                e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine));
+            e.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(at));
+            e.SendScintilla(DocumentEditor::SCI_SETSTYLING, 2UL, long(round % 2 + 1));
+            QTest::qWait(20);
+        }
+        e.viewport()->removeEventFilter(&log);
+        for (const QRect &r : std::as_const(log.rects))
+            QVERIFY2(r.height() <= 3 * lineHeight, qPrintable(QStringLiteral("a paint of %1 px").arg(r.height())));
+    }
+
+    // Far below what is coloured, a paint draws at once; the screen is coloured ahead right after it, and
+    // the colouring goes on in idle time in short slices that end on the screen.
+    void aPaintFarBelowTheColouringLeavesItToIdleTime()
+    {
+        DocumentEditor e;
+        e.setLexer(highlighters->html());
+        QByteArray text;
+        for (int i = 0; i < 100000; ++i)
+            text += "<li class=\"entry\">item " + QByteArray::number(i) + "</li>\n";
+        e.loadText(text);
+        e.resize(600, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.SendScintilla(DocumentEditor::SCI_SETFIRSTVISIBLELINE, 90000UL);
+        const long styledBefore = e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED);
+        e.viewport()->repaint();
+        QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED), styledBefore);
+        // Right after the paint, the screen is coloured ahead while the colouring keeps its own mark.
+        const long screenStart = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90000UL);
+        QTRY_COMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenStart + 1)),
+                     long(QsciLexerHTML::Tag));
+        QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) < screenStart);
+        const long screenEnd = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90001UL);
+        QTRY_VERIFY_WITH_TIMEOUT(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) > screenEnd, 20000);
+        QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenEnd)),
+                 long(QsciLexerHTML::Tag));
+    }
+
     void aFailedLoadKeepsThePreviousText()
     {
         DocumentEditor e;
