@@ -24,12 +24,15 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +40,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace qf::bench;
@@ -108,6 +112,87 @@ void debug(const char *format, Args... args)
     std::fprintf(stderr, format, args...);
     std::fputc('\n', stderr);
 }
+
+// How many colours a window shows: text drawn in the colours of its syntax shows more than the same text
+// in one colour, and a blinking caret adds none.
+long windowColours(Display *display, Window window)
+{
+    XWindowAttributes a;
+    if (!window || !XGetWindowAttributes(display, window, &a) || a.width <= 0 || a.height <= 0)
+        return -1;
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return long(colours.size());
+}
+
+// Counts a window's colours after its drawings, on its own thread and display connection: each count
+// stands for the last drawing reported before it began (drawings that come during a count are counted
+// once it ends), and a last count is made at the end.
+class ColourCounter {
+public:
+    explicit ColourCounter(Window window) : m_window(window), m_thread([this] { run(); }) {}
+    ~ColourCounter() { finish(); }
+
+    // The window drew, `ms` after the watch began.
+    void drawn(double ms)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending = ms;
+        m_wake.notify_one();
+    }
+
+    // Stops, counts once more, and gives each count with the drawing it stands for.
+    std::vector<std::pair<double, long>> finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stop)
+                return m_counts;
+            m_stop = true;
+            m_wake.notify_one();
+        }
+        m_thread.join();
+        return m_counts;
+    }
+
+private:
+    void run()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        std::unique_lock lock(m_mutex);
+        double last = -1;
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_pending; });
+            const bool stopping = m_stop;
+            if (m_pending)
+                last = *std::exchange(m_pending, std::nullopt);
+            lock.unlock();
+            const long colours = display ? windowColours(display, m_window) : -1;
+            lock.lock();
+            if (last >= 0)
+                m_counts.emplace_back(last, colours);
+            if (stopping)
+                break;
+        }
+        lock.unlock();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    Window m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<double> m_pending;
+    bool m_stop = false;
+    std::vector<std::pair<double, long>> m_counts;
+    std::thread m_thread;  // last: starts once the rest is ready
+};
 
 class Probe {
 public:
@@ -287,31 +372,12 @@ public:
         return longest;
     }
 
-    // How many colours the main window shows: text drawn in the colours of its syntax shows more than
-    // the same text in one colour, and a blinking caret adds none.
-    long windowColours()
-    {
-        XWindowAttributes a;
-        if (!m_main || !XGetWindowAttributes(m_display, m_main, &a) || a.width <= 0 || a.height <= 0)
-            return -1;
-        XImage *image = XGetImage(m_display, m_main, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        if (!image)
-            return -1;
-        std::set<unsigned long> colours;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                colours.insert(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return long(colours.size());
-    }
-
-    // From now on, counts the main window's colours after its drawings (at most every 20 ms; a count
-    // stands for the last drawing before it).
+    // From now on, counts the main window's colours after its drawings, on a thread and a display
+    // connection of its own so that the pings are read on time meanwhile.
     void startColourWatch()
     {
         m_colourSince = Clock::now();
-        m_colourCounts.clear();
-        m_grabPending = false;
+        m_colours = std::make_unique<ColourCounter>(m_main);
     }
 
     // Watches until `seconds` have passed since startColourWatch(), then counts once more: the time from
@@ -319,15 +385,20 @@ public:
     // coloured, for a program that colours in the background), or -1 when nothing was drawn.
     double colouredAt(double seconds)
     {
-        if (!m_colourSince)
+        if (!m_colours)
             return -1;
         while (msSince(*m_colourSince) < seconds * 1000 && !exited())
             pump(20);
-        const long final = windowColours();
-        debug("colours at the end: %ld", final);
+        const std::vector<std::pair<double, long>> counts = m_colours->finish();
+        m_colours.reset();
         m_colourSince.reset();
+        if (counts.empty())
+            return -1;
+        const long final = counts.back().second;
+        for (const auto &[drawn, colours] : counts)
+            debug("colours after the drawing at %.1f ms: %ld", drawn, colours);
         double at = -1;
-        for (auto it = m_colourCounts.rbegin(); it != m_colourCounts.rend() && it->second == final; ++it)
+        for (auto it = counts.rbegin(); it != counts.rend() && it->second == final; ++it)
             at = it->first;
         return at;
     }
@@ -566,13 +637,6 @@ private:
             XNextEvent(m_display, &event);
             handle(event);
         }
-        if (m_colourSince && m_grabPending && msSince(m_lastGrab) >= 20) {
-            m_grabPending = false;
-            m_lastGrab = Clock::now();
-            const double drawn = std::chrono::duration<double, std::milli>(m_lastDamage - *m_colourSince).count();
-            m_colourCounts.emplace_back(drawn, windowColours());
-            debug("colours after the drawing at %.1f ms: %ld", drawn, m_colourCounts.back().second);
-        }
     }
 
     void handle(const XEvent &event)
@@ -587,7 +651,8 @@ private:
                       notify.area.y);
                 m_lastDamage = Clock::now();
                 ++m_damageCount;
-                m_grabPending = m_grabPending || (m_colourSince && notify.drawable == m_main);
+                if (m_colours && notify.drawable == m_main)
+                    m_colours->drawn(std::chrono::duration<double, std::milli>(m_lastDamage - *m_colourSince).count());
             }
             return;
         }
@@ -641,10 +706,8 @@ private:
     bool m_exited = false;
     Clock::time_point m_start;
     Clock::time_point m_lastDamage;
-    std::optional<Clock::time_point> m_colourSince;       // counting colours since then
-    std::vector<std::pair<double, long>> m_colourCounts;  // a drawing's time since then, the colours after it
-    bool m_grabPending = false;
-    Clock::time_point m_lastGrab;
+    std::optional<Clock::time_point> m_colourSince;  // counting colours since then
+    std::unique_ptr<ColourCounter> m_colours;
     long m_damageCount = 0;
     std::map<Window, Damage> m_damages;
     std::map<Window, pid_t> m_pids;

@@ -33,6 +33,10 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("0000000"));
     setMarginWidth(1, 0);
+    // Markers that no shown margin takes are drawn in the text, and the component then redraws the whole
+    // window for every fold level that changes (each line the colouring passes, above the screen too). The
+    // line numbers' margin takes all of them but the fold marks; the program sets none.
+    SendScintilla(SCI_SETMARGINMASKN, 0UL, static_cast<long>(~static_cast<unsigned>(SC_MASK_FOLDERS)));
 
     setAutoIndent(true);
     // Braces are matched as the component's sloppy mode does (the brace before the caret, else the one
@@ -41,7 +45,8 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     // What was coloured ahead moves with an edit (or goes with the document): colour the screen again.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                // The notices before a change come in quiet edits too (QuietEdits).
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
                     m_colouredFirst = {-1, -1};
             });
     // Text far from what is coloured (the end of a long document, just opened) is painted at once and

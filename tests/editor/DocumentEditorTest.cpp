@@ -130,20 +130,24 @@ private slots:
     {
         QTest::addColumn<long>("caret");
         QTest::addColumn<long>("firstLine");
-        QTest::addColumn<long>("styledLine");
-        QTest::newRow("caret resting by a brace, change on screen") << 1L << 0L << 2L;
-        QTest::newRow("change above the screen") << 0L << 400L << 10L;
+        QTest::addColumn<long>("changedLine");
+        QTest::addColumn<bool>("foldLevel");  // else a style
+        QTest::newRow("caret resting by a brace, style on screen") << 1L << 0L << 2L << false;
+        QTest::newRow("style above the screen") << 0L << 400L << 10L << false;
+        QTest::newRow("fold level above the screen") << 0L << 400L << 10L << true;
     }
     void styleChangesRedrawOnlyWhatTheyTouch()
     {
         QFETCH(long, caret);
         QFETCH(long, firstLine);
-        QFETCH(long, styledLine);
+        QFETCH(long, changedLine);
+        QFETCH(bool, foldLevel);
         DocumentEditor e;
         QByteArray text = "f(a)\n";
         for (int i = 0; i < 1000; ++i)
             text += "line " + QByteArray::number(i) + "\n";
         e.loadText(text);
+        e.setFolding(QsciScintilla::BoxedTreeFoldStyle);
         e.resize(600, 400);
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
@@ -163,15 +167,25 @@ private slots:
         e.viewport()->installEventFilter(&log);
         const int lineHeight = int(e.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
         for (int round = 0; round < 5; ++round) {
-            const long at =
-                e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine));
-            e.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(at));
-            e.SendScintilla(DocumentEditor::SCI_SETSTYLING, 2UL, long(round % 2 + 1));
+            if (foldLevel) {
+                e.SendScintilla(DocumentEditor::SCI_SETFOLDLEVEL, static_cast<unsigned long>(changedLine),
+                                long(DocumentEditor::SC_FOLDLEVELBASE + round % 2));
+            } else {
+                const long at =
+                    e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(changedLine));
+                e.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(at));
+                e.SendScintilla(DocumentEditor::SCI_SETSTYLING, 2UL, long(round % 2 + 1));
+            }
             QTest::qWait(20);
         }
         e.viewport()->removeEventFilter(&log);
+        // A few lines, or the margins alone.
+        int margins = int(e.SendScintilla(DocumentEditor::SCI_GETMARGINLEFT));
+        for (unsigned long m = 0; m < 5; ++m)
+            margins += int(e.SendScintilla(DocumentEditor::SCI_GETMARGINWIDTHN, m));
         for (const QRect &r : std::as_const(log.rects))
-            QVERIFY2(r.height() <= 3 * lineHeight, qPrintable(QStringLiteral("a paint of %1 px").arg(r.height())));
+            QVERIFY2(r.height() <= 3 * lineHeight || r.right() <= margins,
+                     qPrintable(QStringLiteral("a paint of %1x%2 px").arg(r.width()).arg(r.height())));
     }
 
     // Far below what is coloured, a paint draws at once; the screen is coloured ahead right after it, and
@@ -194,6 +208,13 @@ private slots:
         // Right after the paint, the screen is coloured ahead while the colouring keeps its own mark.
         const long screenStart = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90000UL);
         QTRY_COMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenStart + 1)),
+                     long(QsciLexerHTML::Tag));
+        QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) < screenStart);
+        // Typed there, even quietly (far into the text), the screen is coloured ahead again.
+        e.withQuietEdits(
+            [&] { e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(screenStart), "<b>"); },
+            qf::editor::QuietEdits::When::Always);
+        QTRY_COMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenStart)),
                      long(QsciLexerHTML::Tag));
         QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) < screenStart);
         const long screenEnd = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90001UL);
