@@ -162,6 +162,7 @@ rows=(
   "goto_mid|go to the middle line (ms)"
   "key_mid|keystroke in the middle (ms)"
   "left_mid|Left arrow in the middle (ms)"
+  "typed_peak_mib|peak memory after typing and moving (MiB)"
   "find_first|find next, absent word, first (ms)"
   "find_later|find next, absent word, later (ms)"
   "replace_all|replace all entry <-> record (ms)"

@@ -872,6 +872,11 @@ int main(int argc, char **argv)
         }
     }
 
+    // Opened, moved through and typed in: what the user of a long document holds (before any search or
+    // replace, whose undo history is another matter).
+    if (ok)
+        std::printf("typed_peak_mib %.0f\n", double(peakKiB(probe.child())) / 1024);
+
     // Find next of a word the document lacks, from the top: the first through the find dialog, the later
     // ones with the find-next key.
     const size_t dialogWindows = k.findInStrip ? 1 : 2;
