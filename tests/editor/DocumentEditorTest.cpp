@@ -131,17 +131,18 @@ private slots:
         QTest::addColumn<long>("caret");
         QTest::addColumn<long>("firstLine");
         QTest::addColumn<long>("changedLine");
-        QTest::addColumn<bool>("foldLevel");  // else a style
-        QTest::newRow("caret resting by a brace, style on screen") << 1L << 0L << 2L << false;
-        QTest::newRow("style above the screen") << 0L << 400L << 10L << false;
-        QTest::newRow("fold level above the screen") << 0L << 400L << 10L << true;
+        QTest::addColumn<QString>("change");
+        QTest::newRow("caret resting by a brace, style on screen") << 1L << 0L << 2L << "style";
+        QTest::newRow("style above the screen") << 0L << 400L << 10L << "style";
+        QTest::newRow("fold level above the screen") << 0L << 400L << 10L << "fold level";
+        QTest::newRow("colouring of a line on screen") << 0L << 0L << 2L << "colouring";
     }
     void styleChangesRedrawOnlyWhatTheyTouch()
     {
         QFETCH(long, caret);
         QFETCH(long, firstLine);
         QFETCH(long, changedLine);
-        QFETCH(bool, foldLevel);
+        QFETCH(QString, change);
         DocumentEditor e;
         QByteArray text = "f(a)\n";
         for (int i = 0; i < 1000; ++i)
@@ -167,12 +168,14 @@ private slots:
         e.viewport()->installEventFilter(&log);
         const int lineHeight = int(e.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
         for (int round = 0; round < 5; ++round) {
-            if (foldLevel) {
+            const long at =
+                e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(changedLine));
+            if (change == "fold level") {
                 e.SendScintilla(DocumentEditor::SCI_SETFOLDLEVEL, static_cast<unsigned long>(changedLine),
                                 long(DocumentEditor::SC_FOLDLEVELBASE + round % 2));
+            } else if (change == "colouring") {
+                e.SendScintilla(DocumentEditor::SCI_COLOURISE, static_cast<unsigned long>(at), at + 4);
             } else {
-                const long at =
-                    e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(changedLine));
                 e.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(at));
                 e.SendScintilla(DocumentEditor::SCI_SETSTYLING, 2UL, long(round % 2 + 1));
             }
