@@ -84,7 +84,7 @@ void removeFolder(const QString &folder)
 
 }  // namespace
 
-QByteArray encodeRecoveryCopy(const RecoveryCopy &copy)
+QByteArray recoveryCopyHeader(const RecoveryCopy &copy)
 {
     QByteArray out = QByteArray(kMagic) + '\n';
     out += field("caption", copy.caption.toUtf8().toPercentEncoding());
@@ -93,8 +93,12 @@ QByteArray encodeRecoveryCopy(const RecoveryCopy &copy)
     out += field("caret", QByteArray::number(copy.caret));
     out += field("length", QByteArray::number(copy.text.size()));
     out += '\n';
-    out += copy.text;
     return out;
+}
+
+QByteArray encodeRecoveryCopy(const RecoveryCopy &copy)
+{
+    return recoveryCopyHeader(copy) + copy.text;
 }
 
 std::optional<RecoveryCopy> decodeRecoveryCopy(const QByteArray &bytes)
@@ -185,7 +189,12 @@ QString RecoveryStore::copyPath(std::uint64_t key) const
 
 void RecoveryStore::write(std::uint64_t key, const RecoveryCopy &copy)
 {
-    writeFileAtomically(copyPath(key), encodeRecoveryCopy(copy));
+    // The header and the text go out one after the other: joined first, a long document's copy would
+    // hold its text twice in memory.
+    AtomicFileWriter writer(copyPath(key));
+    writer.write(recoveryCopyHeader(copy));
+    writer.write(copy.text);
+    writer.commit();
 }
 
 void RecoveryStore::remove(std::uint64_t key)

@@ -36,6 +36,8 @@ struct RecoveryCopy {
 // The copy's file format: a header line, "key: value" lines with percent-encoded values, an empty line,
 // then the text bytes. The length is recorded, so a truncated file is recognised and refused.
 QByteArray encodeRecoveryCopy(const RecoveryCopy &copy);
+// What precedes the text in the encoding: encodeRecoveryCopy() is this followed by the text.
+QByteArray recoveryCopyHeader(const RecoveryCopy &copy);
 // Null when `bytes` is not a whole, well-formed copy.
 std::optional<RecoveryCopy> decodeRecoveryCopy(const QByteArray &bytes);
 
