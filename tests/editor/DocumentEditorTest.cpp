@@ -198,18 +198,18 @@ private slots:
         DocumentEditor e;
         e.setLexer(highlighters->html());
         QByteArray text;
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 200000; ++i)
             text += "<li class=\"entry\">item " + QByteArray::number(i) + "</li>\n";
         e.loadText(text);
         e.resize(600, 400);
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
-        e.SendScintilla(DocumentEditor::SCI_SETFIRSTVISIBLELINE, 90000UL);
+        e.SendScintilla(DocumentEditor::SCI_SETFIRSTVISIBLELINE, 190000UL);
         const long styledBefore = e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED);
         e.viewport()->repaint();
         QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED), styledBefore);
         // Right after the paint, the screen is coloured ahead while the colouring keeps its own mark.
-        const long screenStart = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90000UL);
+        const long screenStart = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 190000UL);
         QTRY_COMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenStart + 1)),
                      long(QsciLexerHTML::Tag));
         QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) < screenStart);
@@ -220,7 +220,7 @@ private slots:
         QTRY_COMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenStart)),
                      long(QsciLexerHTML::Tag));
         QVERIFY(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) < screenStart);
-        const long screenEnd = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 90001UL);
+        const long screenEnd = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 190001UL);
         QTRY_VERIFY_WITH_TIMEOUT(e.SendScintilla(DocumentEditor::SCI_GETENDSTYLED) > screenEnd, 20000);
         QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, static_cast<unsigned long>(screenEnd)),
                  long(QsciLexerHTML::Tag));
