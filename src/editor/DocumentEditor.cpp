@@ -95,15 +95,10 @@ std::optional<std::pair<long, long>> DocumentEditor::screenFarPastColouring()
 {
     if (!lexer() || SendScintilla(SCI_GETIDLESTYLING) == SC_IDLESTYLING_NONE)
         return std::nullopt;
-    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last = SendScintilla(SCI_DOCLINEFROMVISIBLE,
-                                    static_cast<unsigned long>(firstVisible + SendScintilla(SCI_LINESONSCREEN) + 1));
-    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+    const auto [from, to] = markup::screenText(*this);
     // A screen of a few long lines (a minified page) is left to the idle colouring: lexing it would be a
     // freeze of its own.
-    if (from - SendScintilla(SCI_GETENDSTYLED) < kColourScreenFirst || to - from > kColourScreenFirst)
+    if (to - SendScintilla(SCI_GETENDSTYLED) <= markup::kColourAtOnce || to - from > markup::kColourAtOnce)
         return std::nullopt;
     return std::pair(from, to);
 }

@@ -84,11 +84,6 @@ public:
     void setLexer(QsciLexer *lexer = nullptr) override;
     void setFolding(FoldStyle fold, int margin = 2) override;
 
-    // A screen further than this past the colouring (the end of a long document just opened) is coloured
-    // at once on its own, as if the document started a little above it, and again, for good, when the
-    // colouring in idle time reaches it.
-    static constexpr long kColourScreenFirst = 256 * 1024;
-
 signals:
     // Local files were dropped on the editor, in the order given.
     void filesDropped(const QStringList &paths);
@@ -112,7 +107,10 @@ private:
     void applyFoldingProperty();
     // Lights the brace at the caret and its partner, or marks a brace that has none.
     void highlightBraces();
-    // The screen's text, [from, to), when it lies kColourScreenFirst past the colouring or more.
+    // The screen's text, [from, to), when it lies further past the colouring than is coloured at once
+    // before a paint (markup::kColourAtOnce): the end of a long document just opened, say. Such a screen is
+    // coloured on its own, as if the document started a little above it, and again, for good, when the
+    // colouring in idle time reaches it.
     std::optional<std::pair<long, long>> screenFarPastColouring();
     void colourScreenFirst();
 

@@ -53,6 +53,21 @@ UndoStep::~UndoStep()
     m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
 }
 
+std::pair<long, long> screenText(QsciScintilla &editor)
+{
+    using Sci = QsciScintillaBase;
+    const long firstVisible = editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long first = editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
+    const long last = editor.SendScintilla(
+        Sci::SCI_DOCLINEFROMVISIBLE,
+        static_cast<unsigned long>(firstVisible + editor.SendScintilla(Sci::SCI_LINESONSCREEN) + 1));
+    const long from = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = last + 1 < editor.SendScintilla(Sci::SCI_GETLINECOUNT)
+                        ? editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                        : editor.SendScintilla(Sci::SCI_GETLENGTH);
+    return {from, to};
+}
+
 StyledText styledText(QsciScintilla &editor, long from, long to)
 {
     // Scintilla's range of text for SCI_GETSTYLEDTEXT: characters and styles interleaved, and a closing pair

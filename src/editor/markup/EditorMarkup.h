@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QsciScintilla;
 
@@ -34,6 +35,14 @@ struct StyledText {
     std::string styles;
 };
 StyledText styledText(QsciScintilla &editor, long from, long to);
+
+// The text on screen, [from, to): from the start of the first visible line to the start of the line after
+// the last one partly visible (or the end).
+std::pair<long, long> screenText(QsciScintilla &editor);
+
+// Before a paint, the lexer colours at most this many bytes up to the screen at once when the editor
+// colours while idle (SCI_SETIDLESTYLING); further away, the screen waits for the idle colouring.
+inline constexpr long kColourAtOnce = 256 * 1024;
 
 // Runs Scintilla's undo grouping for a scope, so one helper's edit is one undo step.
 class UndoStep {

@@ -160,14 +160,7 @@ void EmbeddedColouring::modified(int position, int type, int length)
 bool EmbeddedColouring::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && m_enabled && kind() != Kind::None) {
-        const long firstVisible = m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-        const long first = m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible);
-        const long last = m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                 firstVisible + m_editor.SendScintilla(Sci::SCI_LINESONSCREEN) + 1);
-        const long lines = m_editor.SendScintilla(Sci::SCI_GETLINECOUNT);
-        const long from = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
-        const long to = last + 1 < lines ? m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, last + 1)
-                                         : m_editor.SendScintilla(Sci::SCI_GETLENGTH);
+        const auto [from, to] = screenText(m_editor);
         // Far past what is coloured (a jump to the end of a long page), an editor that colours while idle
         // paints first and colours the text before the screen in slices, painting again once they reach
         // it; running the lexer up to here at once would freeze the window for seconds.

@@ -21,10 +21,6 @@ public:
     // Lives as a child of `editor`; does nothing while the editor's lexer is not HTML, XML or CSS.
     explicit EmbeddedColouring(QsciScintilla &editor);
 
-    // Before a paint, the lexer colours at most this many bytes up to the screen at once when the editor
-    // colours while idle (SCI_SETIDLESTYLING); further away, the screen waits for the idle colouring.
-    static constexpr long kColourAtOnce = 256 * 1024;
-
     // The one helper of `editor`, created on first use.
     static EmbeddedColouring &of(QsciScintilla &editor);
 
