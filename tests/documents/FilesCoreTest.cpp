@@ -78,7 +78,7 @@ TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
     const QByteArray bom("\xEF\xBB\xBF");
     using enum LineBreak;
     // Each line keeps its own break; only the one ending the file is held back, and reported.
-    const std::vector<StreamCase> cases = {
+    std::vector<StreamCase> cases = {
         {"empty", "", true, "", true, {Lf, false, {}}},
         {"lf, final break held back", "a\nb\n", true, "a\nb", true, {Lf, false, Lf}},
         {"crlf stays crlf", "a\r\nb\r\n", true, "a\r\nb", true, {CrLf, false, CrLf}},
@@ -105,6 +105,26 @@ TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
          true,
          {Lf, false, {}}},
     };
+    // Long enough for the sixteen-byte count, breaks at every offset within sixteen bytes: one kind more
+    // decides which is usual.
+    const auto lines = [](int count, const char *lineBreak) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += QByteArray(i % 37, 'x') + lineBreak;
+        return text;
+    };
+    cases.push_back({"many lf, one fewer crlf",
+                     lines(200, "\n") + lines(199, "\r\n") + "end",
+                     true,
+                     lines(200, "\n") + lines(199, "\r\n") + "end",
+                     true,
+                     {Lf, true, {}}});
+    cases.push_back({"many crlf, one fewer lf",
+                     lines(199, "\n") + lines(200, "\r\n") + "end",
+                     true,
+                     lines(199, "\n") + lines(200, "\r\n") + "end",
+                     true,
+                     {CrLf, true, {}}});
     for (const StreamCase &c : cases) {
         for (qsizetype block : {1, 2, 3, 5, 1 << 20}) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
