@@ -107,24 +107,15 @@ TEST(EditorTextStream, GivesTheEditorTextWhereverTheBlocksSplit)
     };
     // Long enough for the sixteen-byte count, breaks at every offset within sixteen bytes: one kind more
     // decides which is usual.
-    const auto lines = [](int count, const char *lineBreak) {
+    const auto mixed = [](const char *name, int lfs, int crlfs, LineBreak usual) {
         QByteArray text;
-        for (int i = 0; i < count; ++i)
-            text += QByteArray(i % 37, 'x') + lineBreak;
-        return text;
+        for (int i = 0; i < lfs + crlfs; ++i)
+            text += QByteArray(i % 37, 'x') + (i < lfs ? "\n" : "\r\n");
+        text += "end";
+        return StreamCase{name, text, true, text, true, {usual, true, {}}};
     };
-    cases.push_back({"many lf, one fewer crlf",
-                     lines(200, "\n") + lines(199, "\r\n") + "end",
-                     true,
-                     lines(200, "\n") + lines(199, "\r\n") + "end",
-                     true,
-                     {Lf, true, {}}});
-    cases.push_back({"many crlf, one fewer lf",
-                     lines(199, "\n") + lines(200, "\r\n") + "end",
-                     true,
-                     lines(199, "\n") + lines(200, "\r\n") + "end",
-                     true,
-                     {CrLf, true, {}}});
+    cases.push_back(mixed("many lf, one fewer crlf", 200, 199, Lf));
+    cases.push_back(mixed("many crlf, one fewer lf", 199, 200, CrLf));
     for (const StreamCase &c : cases) {
         for (qsizetype block : {1, 2, 3, 5, 1 << 20}) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
