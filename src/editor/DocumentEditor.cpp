@@ -27,6 +27,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     const QFont font = documentFont();
     setFont(font);
     setMarginsFont(font);
+    measureAsciiByMultiplying();
 
     // Line numbers, wide enough for six digits.
     setMarginType(0, QsciScintilla::NumberMargin);
@@ -369,7 +370,17 @@ void DocumentEditor::setLexer(QsciLexer *lexer)
 {
     QsciScintilla::setLexer(lexer);
     applyFoldingProperty();
+    measureAsciiByMultiplying();
     m_colouredFirst = {-1, -1};
+}
+
+void DocumentEditor::measureAsciiByMultiplying()
+{
+    // In a font found monospaced over ASCII, such text is measured by multiplying instead of laying it out
+    // through the toolkit: a minified page's megabyte lines are measured in milliseconds.
+    constexpr unsigned kCheckMonospaced = 2254;  // SCI_STYLESETCHECKMONOSPACED
+    for (unsigned long style = 0; style <= STYLE_MAX; ++style)
+        SendScintilla(kCheckMonospaced, style, 1L);
 }
 
 void DocumentEditor::setFolding(FoldStyle fold, int margin)

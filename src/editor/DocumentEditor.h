@@ -105,6 +105,7 @@ private:
     // Gives a new, still empty Scintilla document this editor's settings and colouring.
     void prepareDocument(void *fresh);
     void applyFoldingProperty();
+    void measureAsciiByMultiplying();
     // Lights the brace at the caret and its partner, or marks a brace that has none.
     void highlightBraces();
     // The screen's text, [from, to), when it lies further past the colouring than is coloured at once

@@ -226,6 +226,101 @@ private slots:
                  long(QsciLexerHTML::Tag));
     }
 
+    // A line of a minified page is laid out only as far as it is asked about, and again from its first change
+    // after an edit. Whatever the order of the questions, every position gets the place a layout of the whole
+    // line gives it, and a click there finds it again.
+    void longLinesAreLaidOutAsFarAsAskedAbout()
+    {
+        QByteArray line;
+        for (int k = 0; line.size() < 300000; ++k)
+            line += "<div class=\"c" + QByteArray::number(k % 7) + "\">\xc3\xa9t\xc3\xa9 " + QByteArray::number(k) +
+                    "\t<b>x</b><!-- n" + QByteArray::number(k % 97) + " --></div>";
+        const QByteArray text = "<p>first</p>\n" + line + "\n<p>last</p>\n";
+        const long start = text.indexOf('\n') + 1;
+        const QList<long> probes{0, 90, 5000, 70001, 150000, 230000, long(line.size()) - 1, long(line.size())};
+
+        const auto open = [&](DocumentEditor &e, const QByteArray &t) {
+            e.setLexer(highlighters->html());
+            e.loadText(t);
+            e.resize(700, 400);
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+            e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+        };
+        const auto xAt = [&](DocumentEditor &e, long offset) {
+            return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+        };
+
+        // Asked from the start onwards, each question lays out a little further.
+        DocumentEditor forwards;
+        open(forwards, text);
+        QList<long> xs;
+        for (long offset : probes)
+            xs << xAt(forwards, offset);
+        // Asked from the end first: the whole line at once.
+        DocumentEditor backwards;
+        open(backwards, text);
+        for (qsizetype i = probes.size() - 1; i >= 0; --i)
+            QCOMPARE(xAt(backwards, probes[i]), xs[i]);
+        for (qsizetype i = 1; i < xs.size(); ++i)
+            QVERIFY(xs[i] > xs[i - 1]);
+
+        // A click at a place far along the line, scrolled there, finds the position placed there.
+        const int margin = int(forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L));
+        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, static_cast<unsigned long>(xs[5] - margin - 100));
+        const int lineHeight = int(forwards.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
+        const long y = forwards.SendScintilla(DocumentEditor::SCI_POINTYFROMPOSITION, 0UL, start) + lineHeight / 2;
+        const long clickX = forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + probes[5]) + 1;
+        QCOMPARE(
+            forwards.SendScintilla(DocumentEditor::SCI_CHARPOSITIONFROMPOINT, static_cast<unsigned long>(clickX), y),
+            start + probes[5]);
+        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
+
+        // Typed in the middle of the line (the caret there, its layout kept): the places before the edit stay,
+        // and every place is the one a fresh editor on the edited text gives.
+        const long edit = 150000;
+        forwards.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(start + edit));
+        forwards.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + edit),
+                               "<i>\xc3\xa9</i>");
+        forwards.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
+        QByteArray edited = text;
+        edited.insert(int(start + edit), "<i>\xc3\xa9</i>");
+        DocumentEditor fresh;
+        open(fresh, edited);
+        for (qsizetype i = probes.size() - 1; i >= 0; --i) {
+            const long x = xAt(forwards, probes[i]);
+            QCOMPARE(x, xAt(fresh, probes[i]));
+            if (probes[i] < edit)
+                QCOMPARE(x, xs[i]);
+        }
+    }
+
+    // ASCII text in a font found monospaced is measured by multiplying: the same places as the toolkit gives.
+    void asciiIsMeasuredByMultiplyingAsTheToolkitWould()
+    {
+        const QByteArray text = "<p class=\"a\">Some text, with <b>bold</b> words; {x: 1}</p> <!-- a comment -->\n"
+                                "function f(a, b) { return a * 2 + b; } // ~`!@#$%^&*()_+-=[]|\\:;'<>?,./\n";
+        DocumentEditor multiplied;
+        DocumentEditor measured;
+        for (DocumentEditor *e : {&multiplied, &measured}) {
+            e->setLexer(highlighters->html());
+            e->loadText(text);
+            e->resize(900, 300);
+            e->show();
+            QVERIFY(QTest::qWaitForWindowExposed(e));
+            e->SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+        }
+        constexpr unsigned kCheckMonospaced = 2254;
+        for (unsigned long style = 0; style <= DocumentEditor::STYLE_MAX; ++style) {
+            QCOMPARE(multiplied.SendScintilla(kCheckMonospaced + 1, style), 1L);
+            measured.SendScintilla(kCheckMonospaced, style, 0L);
+        }
+        for (long pos = 0; pos <= text.size(); ++pos)
+            QCOMPARE(multiplied.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, pos),
+                     measured.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, pos));
+    }
+
     void aFailedLoadKeepsThePreviousText()
     {
         DocumentEditor e;
