@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qf::editor {
 
@@ -164,6 +165,60 @@ void DocumentEditor::applyDocumentSettings()
     setIndentationsUseTabs(false);
 }
 
+namespace {
+
+// Watches a text go by for a line of `limit` bytes or more (line breaks, LF, CR or both, not counted). It
+// looks at the text `limit` bytes at a time and only at the first and last line break of each such stretch:
+// a line between two of them is shorter than the limit, so it needs no look.
+class LongLineWatch {
+public:
+    explicit LongLineWatch(qint64 limit) : m_limit(limit) {}
+
+    void feed(QByteArrayView piece)
+    {
+        const char *p = piece.data();
+        qsizetype left = piece.size();
+        while (left > 0 && !m_reached) {
+            const qsizetype n = std::min<qsizetype>(left, m_limit);
+            const char *first = firstBreak(p, p + n);
+            if (!first) {
+                m_run += n;
+            } else {
+                m_reached = m_run + (first - p) >= m_limit;
+                m_run = (p + n) - (lastBreak(first, p + n) + 1);
+            }
+            m_reached = m_reached || m_run >= m_limit;
+            p += n;
+            left -= n;
+        }
+    }
+    bool reached() const { return m_reached; }
+
+private:
+    // A carriage return is looked for only before the first line feed and after the last, so that text with
+    // line feeds alone is read once.
+    static const char *firstBreak(const char *from, const char *to)
+    {
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', std::size_t(to - from)));
+        const char *end = lf ? lf : to;
+        const auto *cr = static_cast<const char *>(std::memchr(from, '\r', std::size_t(end - from)));
+        return cr ? cr : lf;
+    }
+    static const char *lastBreak(const char *from, const char *to)
+    {
+        const auto *lf = static_cast<const char *>(memrchr(from, '\n', std::size_t(to - from)));
+        const char *start = lf ? lf + 1 : from;
+        const auto *cr = static_cast<const char *>(memrchr(start, '\r', std::size_t(to - start)));
+        return cr ? cr : lf ? lf : from;
+    }
+
+    qint64 m_limit;
+    qint64 m_run = 0;
+    bool m_reached = false;
+};
+
+}  // namespace
+
 void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const TextSink &sink)> &produce)
 {
     // Room beyond the text, so that neither the first keystroke nor the first search (which asks for the
@@ -172,10 +227,18 @@ void DocumentEditor::loadPieces(qint64 sizeHint, const std::function<void(const 
     // the typing of a long session; the buffer grows as usual beyond it.
     const qint64 room = std::max<qint64>(sizeHint, 0) / 16 + 64 * 1024;
     ScintillaLoader loader(*this, std::max<qint64>(sizeHint, 0) + room);
+    // The new document gets the highlighter's lexer whatever the text before it held.
+    m_longLines = false;
     prepareDocument(loader.document());
-    produce([&loader](QByteArrayView piece) { loader.add(piece); });
+    LongLineWatch longLines(kColouringLineLimit);
+    produce([&loader, &longLines](QByteArrayView piece) {
+        loader.add(piece);
+        longLines.feed(piece);
+    });
     void *fresh = loader.take();
     SendScintilla(SCI_SETDOCPOINTER, 0, fresh);
+    if (longLines.reached())
+        stopColouringForLongLines();
     m_colouredFirst = {-1, -1};
     // The editor holds its own reference now; the loader's goes.
     SendScintilla(SCI_RELEASEDOCUMENT, 0, fresh);
@@ -207,10 +270,20 @@ void DocumentEditor::loadText(QByteArrayView text)
     {
         UndoCollectionOff off(*this);
         SendScintilla(SCI_CLEARALL);
+        if (m_longLines) {
+            // Back to the highlighter's lexer while the document is empty, where attaching it costs nothing.
+            m_longLines = false;
+            if (lexer())
+                setLexer(lexer());
+        }
         // APPENDTEXT takes a length, so NUL bytes come through.
         if (!text.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
     }
+    LongLineWatch longLines(kColouringLineLimit);
+    longLines.feed(text);
+    if (longLines.reached())
+        stopColouringForLongLines();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
@@ -371,7 +444,18 @@ void DocumentEditor::setLexer(QsciLexer *lexer)
     QsciScintilla::setLexer(lexer);
     applyFoldingProperty();
     measureAsciiByMultiplying();
+    if (m_longLines && lexer)
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
     m_colouredFirst = {-1, -1};
+}
+
+void DocumentEditor::stopColouringForLongLines()
+{
+    m_longLines = true;
+    // The lexer is the document's, and the null one leaves every byte in the default style. Switched on a
+    // text not yet coloured, it costs nothing; the highlighter's styles and keywords stay set.
+    if (lexer())
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
 }
 
 void DocumentEditor::measureAsciiByMultiplying()

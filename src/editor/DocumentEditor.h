@@ -75,6 +75,13 @@ public:
     std::optional<std::pair<long, long>> braceAtCaret();
     static constexpr long kBraceWindow = 64 * 1024;
 
+    // A text with a line of kColouringLineLimit bytes or more is not coloured: the colouring works a line at
+    // a time, and each keystroke in such a line would colour all of it again (a third of a second for a
+    // 5 MB line). The highlighter stays chosen (lexer(): completion, tags and folding still know the
+    // language) and colours again once a text without such lines is loaded.
+    static constexpr qint64 kColouringLineLimit = qint64(1) << 20;
+    bool colouringOffForLongLines() const { return m_longLines && lexer(); }
+
     // A plain highlighter colours nothing; the flag tells it apart from an editor given no highlighter.
     bool hasPlainHighlighter() const { return m_plain; }
     void setPlainHighlighter();
@@ -106,6 +113,8 @@ private:
     void prepareDocument(void *fresh);
     void applyFoldingProperty();
     void measureAsciiByMultiplying();
+    // For a text just loaded with a line of kColouringLineLimit bytes or more.
+    void stopColouringForLongLines();
     // Lights the brace at the caret and its partner, or marks a brace that has none.
     void highlightBraces();
     // The screen's text, [from, to), when it lies further past the colouring than is coloured at once
@@ -117,6 +126,7 @@ private:
 
     QuietEdits m_quietEdits;
     bool m_plain = false;
+    bool m_longLines = false;
     bool m_streamPaste = false;
     // Coloured ahead by colourScreenFirst() and not edited since.
     std::pair<long, long> m_colouredFirst{-1, -1};

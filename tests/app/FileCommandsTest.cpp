@@ -319,6 +319,9 @@ private slots:
         const QString notice = window->notice();
         QVERIFY2(notice.contains("latin.html") && notice.contains("UTF-8") && notice.contains("Tools"),
                  qPrintable(notice));
+        // The 10 MB line is shown without colours, and the same notice says so.
+        QVERIFY(e->colouringOffForLongLines());
+        QVERIFY2(notice.contains("megabyte"), qPrintable(notice));
 
         dialogs->saveAnswers.enqueue(path("copy.html"));
         QVERIFY(run("EnregistrerClick"));

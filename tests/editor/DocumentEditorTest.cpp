@@ -229,6 +229,65 @@ private slots:
     // A line of a minified page is laid out only as far as it is asked about, and again from its first change
     // after an edit. Whatever the order of the questions, every position gets the place a layout of the whole
     // line gives it, and a click there finds it again.
+    // A text with a line of a megabyte or more is shown without colours, however it comes in pieces and
+    // whatever its line breaks; the highlighter stays chosen and colours the next text without such lines.
+    void linesOfAMegabyteOrMoreAreNotColoured()
+    {
+        const qint64 limit = DocumentEditor::kColouringLineLimit;
+        const auto run = [](qint64 n) { return QByteArray(n, 'a'); };
+        const struct {
+            const char *what;
+            QList<QByteArray> pieces;
+            bool off;
+        } cases[] = {
+            {"a byte short, between line feeds", {"x\n" + run(limit - 1) + "\nend"}, false},
+            {"the limit, last line", {"x\n" + run(limit)}, true},
+            {"the limit, first line", {run(limit) + "\nb"}, true},
+            {"a byte short, CR LF not counted", {"x\r\n" + run(limit - 1) + "\r\ny"}, false},
+            {"a byte short, CR alone not counted", {"x\r" + run(limit - 1) + "\ry"}, false},
+            {"lines broken by CR alone", {QByteArray("abc\r").repeated(int(limit / 2))}, false},
+            {"the limit, across pieces", {"x\n" + run(1000), run(limit - 2000), run(1000) + "\n"}, true},
+            {"a byte short, across pieces", {"x\n" + run(1000), run(limit - 2001), run(1000) + "\n"}, false},
+            {"a piece longer than the limit, then the rest of the line",
+             {QByteArray("ab\n").repeated(int(limit / 3 + 10)) + run(limit / 2), run(limit / 2)},
+             true},
+            {"short lines after a long piece", {QByteArray("ab\n").repeated(int(limit)), "c"}, false},
+        };
+        DocumentEditor e;
+        e.setLexer(highlighters->html());
+        const auto colouringOfAShortText = [&](bool inPieces) {
+            if (inPieces)
+                loadInPieces(e, {"<p>a</p>"});
+            else
+                e.loadText("<p>a</p>");
+            QVERIFY(!e.colouringOffForLongLines());
+            QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETLEXER), long(DocumentEditor::SCLEX_HTML));
+            e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+            QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETSTYLEAT, 1UL), long(QsciLexerHTML::Tag));
+        };
+        for (const auto &c : cases) {
+            for (const bool inPieces : {true, false}) {
+                const QString what = QString::fromLatin1(c.what) + (inPieces ? " (pieces)" : " (whole)");
+                if (inPieces)
+                    loadInPieces(e, c.pieces);
+                else
+                    e.loadText(c.pieces.join());
+                QVERIFY2(e.colouringOffForLongLines() == c.off, qPrintable(what));
+                QVERIFY2((e.SendScintilla(DocumentEditor::SCI_GETLEXER) == DocumentEditor::SCLEX_NULL) == c.off,
+                         qPrintable(what));
+                QCOMPARE(e.lexer(), static_cast<QsciLexer *>(highlighters->html()));
+                colouringOfAShortText(!inPieces);
+            }
+        }
+        // Choosing a highlighter for such a text does not colour it either; without one there is nothing to say.
+        loadInPieces(e, {run(limit)});
+        e.setLexer(highlighters->forExtension(u".css"));
+        QVERIFY(e.colouringOffForLongLines());
+        QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETLEXER), long(DocumentEditor::SCLEX_NULL));
+        e.setLexer(nullptr);
+        QVERIFY(!e.colouringOffForLongLines());
+    }
+
     void longLinesAreLaidOutAsFarAsAskedAbout()
     {
         QByteArray line;

@@ -17,4 +17,11 @@ QString notUtf8NoticeText(const QString &fileName)
         .arg(fileName);
 }
 
+QString longLinesNoticeText(const QString &fileName)
+{
+    return QCoreApplication::translate("Messages", "%1 has a line of a megabyte or more: it is shown without colours, "
+                                                   "so that typing and moving in it stay quick.")
+        .arg(fileName);
+}
+
 }  // namespace qf::docs

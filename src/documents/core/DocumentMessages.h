@@ -25,6 +25,9 @@ inline QString notFoundText(const QString &typed)
 // charsets are opened from the Tools menu.
 QString notUtf8NoticeText(const QString &fileName);
 
+// The notice for a file with a line of a megabyte or more, which is shown without colours.
+QString longLinesNoticeText(const QString &fileName);
+
 }  // namespace qf::docs
 
 namespace qf::docs {

@@ -103,8 +103,19 @@ void FileCommands::reload(Document &document)
     loadFile(document, *document.path, Loading::Utf8);
     editor.setCaretLineColumn(line, column);
     editor.setFirstVisibleLine(firstVisible);
-    if (!document.validUtf8 && m_notify)
-        m_notify(notUtf8NoticeText(document.caption));
+    announceOpened(document);
+}
+
+void FileCommands::announceOpened(const Document &document)
+{
+    // One strip holds one notice, so a file with both news gets both in it.
+    QStringList news;
+    if (!document.validUtf8)
+        news << notUtf8NoticeText(document.caption);
+    if (document.editor->colouringOffForLongLines())
+        news << longLinesNoticeText(document.caption);
+    if (!news.isEmpty() && m_notify)
+        m_notify(news.join(u' '));
 }
 
 Document &FileCommands::openDocument(const QString &path, Loading loading)
@@ -121,8 +132,7 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
 
     tab.loadInto = [&](Document &document) { loadFile(document, fullPath, loading); };
     Document &document = m_workspace.openInNewTab(tab);
-    if (!document.validUtf8 && m_notify)
-        m_notify(notUtf8NoticeText(document.caption));
+    announceOpened(document);
     if (m_opened)
         m_opened(document);
     return document;

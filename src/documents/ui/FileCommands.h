@@ -76,6 +76,8 @@ public:
     static QString openFilter();
 
 private:
+    // The notices an opened or reloaded file calls for.
+    void announceOpened(const Document &document);
     // Reads `fullPath` into the document's editor and notes how the file was written; throws FileError.
     void loadFile(Document &document, const QString &fullPath, Loading loading);
     // False when the file changed on disk since the document read it and the user keeps it.

@@ -129,7 +129,8 @@ EmbeddedColouring::Kind EmbeddedColouring::kind() const
 {
     const QsciLexer *lexer = m_editor.lexer();
     const char *language = lexer ? lexer->language() : nullptr;
-    if (!language)
+    // A document whose colouring is off (its lines are too long) keeps its highlighter but colours nothing.
+    if (!language || m_editor.SendScintilla(Sci::SCI_GETLEXER) == Sci::SCLEX_NULL)
         return Kind::None;
     if (std::strcmp(language, "HTML") == 0)
         return Kind::Html;
