@@ -298,60 +298,66 @@ private slots:
         const long start = text.indexOf('\n') + 1;
         const QList<long> probes{0, 90, 5000, 70001, 150000, 230000, long(line.size()) - 1, long(line.size())};
 
-        const auto open = [&](DocumentEditor &e, const QByteArray &t) {
-            e.setLexer(highlighters->html());
-            e.loadText(t);
-            e.resize(700, 400);
-            e.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&e));
-            e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
-        };
-        const auto xAt = [&](DocumentEditor &e, long offset) {
-            return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
-        };
+        // Coloured, a style run breaks the line every few characters; without colours, the line is one run.
+        QsciLexer *const html = highlighters->html();
+        for (QsciLexer *lexer : {html, static_cast<QsciLexer *>(nullptr)}) {
 
-        // Asked from the start onwards, each question lays out a little further.
-        DocumentEditor forwards;
-        open(forwards, text);
-        QList<long> xs;
-        for (long offset : probes)
-            xs << xAt(forwards, offset);
-        // Asked from the end first: the whole line at once.
-        DocumentEditor backwards;
-        open(backwards, text);
-        for (qsizetype i = probes.size() - 1; i >= 0; --i)
-            QCOMPARE(xAt(backwards, probes[i]), xs[i]);
-        for (qsizetype i = 1; i < xs.size(); ++i)
-            QVERIFY(xs[i] > xs[i - 1]);
+            const auto open = [&](DocumentEditor &e, const QByteArray &t) {
+                e.setLexer(lexer);
+                e.loadText(t);
+                e.resize(700, 400);
+                e.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&e));
+                e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+            };
+            const auto xAt = [&](DocumentEditor &e, long offset) {
+                return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+            };
 
-        // A click at a place far along the line, scrolled there, finds the position placed there.
-        const int margin = int(forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L));
-        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, static_cast<unsigned long>(xs[5] - margin - 100));
-        const int lineHeight = int(forwards.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
-        const long y = forwards.SendScintilla(DocumentEditor::SCI_POINTYFROMPOSITION, 0UL, start) + lineHeight / 2;
-        const long clickX = forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + probes[5]) + 1;
-        QCOMPARE(
-            forwards.SendScintilla(DocumentEditor::SCI_CHARPOSITIONFROMPOINT, static_cast<unsigned long>(clickX), y),
-            start + probes[5]);
-        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
+            // Asked from the start onwards, each question lays out a little further.
+            DocumentEditor forwards;
+            open(forwards, text);
+            QList<long> xs;
+            for (long offset : probes)
+                xs << xAt(forwards, offset);
+            // Asked from the end first: the whole line at once.
+            DocumentEditor backwards;
+            open(backwards, text);
+            for (qsizetype i = probes.size() - 1; i >= 0; --i)
+                QCOMPARE(xAt(backwards, probes[i]), xs[i]);
+            for (qsizetype i = 1; i < xs.size(); ++i)
+                QVERIFY(xs[i] > xs[i - 1]);
 
-        // Typed in the middle of the line (the caret there, its layout kept): the places before the edit stay,
-        // and every place is the one a fresh editor on the edited text gives.
-        const long edit = 150000;
-        forwards.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(start + edit));
-        forwards.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + edit),
-                               "<i>\xc3\xa9</i>");
-        forwards.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
-        forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
-        QByteArray edited = text;
-        edited.insert(int(start + edit), "<i>\xc3\xa9</i>");
-        DocumentEditor fresh;
-        open(fresh, edited);
-        for (qsizetype i = probes.size() - 1; i >= 0; --i) {
-            const long x = xAt(forwards, probes[i]);
-            QCOMPARE(x, xAt(fresh, probes[i]));
-            if (probes[i] < edit)
-                QCOMPARE(x, xs[i]);
+            // A click at a place far along the line, scrolled there, finds the position placed there.
+            const int margin = int(forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L));
+            forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, static_cast<unsigned long>(xs[5] - margin - 100));
+            const int lineHeight = int(forwards.SendScintilla(DocumentEditor::SCI_TEXTHEIGHT, 0UL));
+            const long y = forwards.SendScintilla(DocumentEditor::SCI_POINTYFROMPOSITION, 0UL, start) + lineHeight / 2;
+            const long clickX =
+                forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + probes[5]) + 1;
+            QCOMPARE(forwards.SendScintilla(DocumentEditor::SCI_CHARPOSITIONFROMPOINT,
+                                            static_cast<unsigned long>(clickX), y),
+                     start + probes[5]);
+            forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
+
+            // Typed in the middle of the line (the caret there, its layout kept): the places before the edit stay,
+            // and every place is the one a fresh editor on the edited text gives.
+            const long edit = 150000;
+            forwards.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(start + edit));
+            forwards.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + edit),
+                                   "<i>\xc3\xa9</i>");
+            forwards.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
+            forwards.SendScintilla(DocumentEditor::SCI_SETXOFFSET, 0UL);
+            QByteArray edited = text;
+            edited.insert(int(start + edit), "<i>\xc3\xa9</i>");
+            DocumentEditor fresh;
+            open(fresh, edited);
+            for (qsizetype i = probes.size() - 1; i >= 0; --i) {
+                const long x = xAt(forwards, probes[i]);
+                QCOMPARE(x, xAt(fresh, probes[i]));
+                if (probes[i] < edit)
+                    QCOMPARE(x, xs[i]);
+            }
         }
     }
 
