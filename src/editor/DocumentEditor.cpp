@@ -147,8 +147,15 @@ void DocumentEditor::highlightBraces()
         SendScintilla(SCI_BRACEHIGHLIGHT, -1UL, -1L);
     } else {
         SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(braces->first), braces->second);
-        guide = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->first)),
-                         SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(braces->second)));
+        // A column is counted from the line's start. Guides stand in indentation, so a brace far into its
+        // line (a minified script's, megabytes in) lights none and is not counted to.
+        const auto column = [this](long pos) -> long {
+            const long lineStart = SendScintilla(SCI_POSITIONFROMLINE,
+                                                 SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+            return pos - lineStart > kGuideReach ? -1 : SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos));
+        };
+        const long first = column(braces->first), second = column(braces->second);
+        guide = first < 0 || second < 0 ? 0 : std::min(first, second);
     }
     // The component draws the whole window again whenever a guide column is set, even the same one; this
     // runs after every change and every paint that follows one, so a caret resting by a brace while the

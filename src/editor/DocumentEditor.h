@@ -74,6 +74,8 @@ public:
     // has none, nullopt when there is no brace or its partner lies beyond kBraceWindow bytes.
     std::optional<std::pair<long, long>> braceAtCaret();
     static constexpr long kBraceWindow = 64 * 1024;
+    // Braces further into their lines light no indentation guide.
+    static constexpr long kGuideReach = 4096;
 
     // A text with a line of kColouringLineLimit bytes or more is not coloured: the colouring works a line at
     // a time, and each keystroke in such a line would colour all of it again (a third of a second for a

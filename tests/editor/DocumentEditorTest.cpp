@@ -124,6 +124,39 @@ private slots:
         QCOMPARE(e.braceAtCaret(), std::optional(std::pair(1L, 8L)));
     }
 
+    // Caret moves tell the brace pair's indentation guide, and the line and column to whoever listens; neither
+    // counts columns from the start of a long line.
+    void caretMovesLightGuidesAndTellTheColumn()
+    {
+        DocumentEditor e;
+        e.resize(600, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QSignalSpy moves(&e, &QsciScintilla::cursorPositionChanged);
+        const QByteArray far(DocumentEditor::kGuideReach + 1, 'x');
+        e.loadText("if (a) {\n\tb;\n    }\n" + far + "{c}");
+        const long farBrace = 19 + far.size();
+        const struct {
+            long caret;
+            long guide;
+            int line, column;
+        } cases[] = {
+            {7, 4, 0, 7},                       // "{" at column 7 and its "}" at column 4: the smaller
+            {3, 3, 0, 3},                       // "(a)"
+            {12, 0, 1, 6},                      // no brace, no guide; the tab counts to column 4
+            {farBrace, 0, 3, int(far.size())},  // a brace past the reach lights none
+        };
+        for (const auto &c : cases) {
+            e.SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(c.caret));
+            QTRY_VERIFY(!moves.isEmpty());
+            const QList<QVariant> last = moves.takeLast();
+            moves.clear();
+            QCOMPARE(last.value(0).toInt(), c.line);
+            QCOMPARE(last.value(1).toInt(), c.column);
+            QCOMPARE(e.SendScintilla(DocumentEditor::SCI_GETHIGHLIGHTGUIDE), c.guide);
+        }
+    }
+
     // Colouring a long document while idle changes styles all the time; each change must redraw only
     // what it touches on screen, not the whole window.
     void styleChangesRedrawOnlyWhatTheyTouch_data()
@@ -301,7 +334,6 @@ private slots:
         // Coloured, a style run breaks the line every few characters; without colours, the line is one run.
         QsciLexer *const html = highlighters->html();
         for (QsciLexer *lexer : {html, static_cast<QsciLexer *>(nullptr)}) {
-
             const auto open = [&](DocumentEditor &e, const QByteArray &t) {
                 e.setLexer(lexer);
                 e.loadText(t);
@@ -312,6 +344,12 @@ private slots:
             };
             const auto xAt = [&](DocumentEditor &e, long offset) {
                 return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+            };
+            // The same question once the line's layout is gone (the editor keeps one, and this one is of the first
+            // line): far along the line, the layout starts again where an earlier one noted its x.
+            const auto xAfresh = [&](DocumentEditor &e, long offset) {
+                e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);
+                return xAt(e, offset);
             };
 
             // Asked from the start onwards, each question lays out a little further.
@@ -327,6 +365,8 @@ private slots:
                 QCOMPARE(xAt(backwards, probes[i]), xs[i]);
             for (qsizetype i = 1; i < xs.size(); ++i)
                 QVERIFY(xs[i] > xs[i - 1]);
+            for (qsizetype i = probes.size() - 1; i >= 0; --i)
+                QCOMPARE(xAfresh(backwards, probes[i]), xs[i]);
 
             // A click at a place far along the line, scrolled there, finds the position placed there.
             const int margin = int(forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L));
@@ -335,6 +375,10 @@ private slots:
             const long y = forwards.SendScintilla(DocumentEditor::SCI_POINTYFROMPOSITION, 0UL, start) + lineHeight / 2;
             const long clickX =
                 forwards.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + probes[5]) + 1;
+            QCOMPARE(forwards.SendScintilla(DocumentEditor::SCI_CHARPOSITIONFROMPOINT,
+                                            static_cast<unsigned long>(clickX), y),
+                     start + probes[5]);
+            xAfresh(forwards, 0);
             QCOMPARE(forwards.SendScintilla(DocumentEditor::SCI_CHARPOSITIONFROMPOINT,
                                             static_cast<unsigned long>(clickX), y),
                      start + probes[5]);
@@ -355,6 +399,7 @@ private slots:
             for (qsizetype i = probes.size() - 1; i >= 0; --i) {
                 const long x = xAt(forwards, probes[i]);
                 QCOMPARE(x, xAt(fresh, probes[i]));
+                QCOMPARE(xAfresh(forwards, probes[i]), x);
                 if (probes[i] < edit)
                     QCOMPARE(x, xs[i]);
             }

@@ -1,6 +1,7 @@
 // Closing tags and tag matching in a real editor, driven by typed keys.
 #include "CaretText.h"
 #include "Lexers.h"
+#include "markup/EditorMarkup.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
@@ -28,6 +29,7 @@ private slots:
     void matching();
     void jumpAndSelectContent();
     void matchingSwitchedOffClearsHighlights();
+    void slicesOfALongLineStayNearTheCaret();
     void folding_data();
     void folding();
     void foldingOffAboveTheSizeLimit();
@@ -226,6 +228,33 @@ void MarkupEditingTest::matchingSwitchedOffClearsHighlights()
     QTest::keyClick(m_editor.get(), Qt::Key_Left);
     QCoreApplication::processEvents();
     QVERIFY(!hasIndicator(markup::TagMatcher::kMatchIndicator, 1));
+}
+
+// The text the tag helpers read around the caret starts at its line's start when that is near, and near the
+// caret on a long line, so a caret move on a minified page does not read megabytes.
+void MarkupEditingTest::slicesOfALongLineStayNearTheCaret()
+{
+    const QByteArray cell = "<div class=\"c\"><b>x</b></div>";
+    const QByteArray line = cell.repeated(int(4 * markup::kSliceReach / cell.size()));
+    load("<p>\n" + line + "<i|>a</i>" + line + "\n</p>");
+    const long caret = m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const auto slice = markup::sliceAround(*m_editor, caret);
+    QVERIFY(slice.start >= caret - 2 * markup::kSliceReach);
+    QVERIFY(long(slice.text.size()) <= 3 * markup::kSliceReach);
+    QVERIFY(!slice.reachesStart && !slice.reachesEnd);
+    // The tag at the caret still finds its partner.
+    QCoreApplication::processEvents();
+    markup::TagMatcher::of(*m_editor).refresh();
+    QVERIFY(hasIndicator(markup::TagMatcher::kMatchIndicator, caret - 1));
+    QVERIFY(hasIndicator(markup::TagMatcher::kMatchIndicator, caret + 4));
+
+    // A line start no further back than the reach again is where the slice starts.
+    const long lineStart = 4, pos = lineStart + 1000;
+    const struct {
+        long before, start;
+    } cases[] = {{1000, lineStart}, {600, lineStart}, {500, lineStart}, {499, pos - 499}, {300, pos - 300}};
+    for (const auto &c : cases)
+        QCOMPARE(markup::sliceAround(*m_editor, pos, c.before, 100).start, c.start);
 }
 
 void MarkupEditingTest::folding_data()

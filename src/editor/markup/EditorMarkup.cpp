@@ -27,9 +27,14 @@ EditorSlice sliceAround(QsciScintilla &editor, long pos, long before, long after
     const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
     pos = std::clamp(pos, 0L, length);
     long start = std::max(0L, pos - before);
-    // A slice starting mid-line is more likely to start inside a tag; the line start is a better guess.
-    if (start > 0)
-        start = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
+    // A slice starting mid-line is more likely to start inside a tag; the line start is a better guess, unless
+    // it lies further back than the reach again (a minified page's line runs for megabytes).
+    if (start > 0) {
+        const long lineStart =
+            editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
+        if (start - lineStart <= before)
+            start = lineStart;
+    }
     const long end = std::min(length, pos + after);
     EditorSlice slice;
     slice.start = start;
