@@ -2,6 +2,7 @@
 
 #include "GoToLine.h"
 #include "StatusFields.h"
+#include "files/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,32 @@ TEST(StatusFields, CaretColumnsOverTabsAndMultiByteLetters)
         EXPECT_EQ(displayColumn(kLine, row.offset, 4), row.column4) << row.offset;
         EXPECT_EQ(displayColumn(kLine, row.offset, 8), row.column8) << row.offset;
     }
+}
+
+// Long lines are counted in blocks of plain ASCII: the same columns as counting a character at a time, wherever
+// tabs, letters of several bytes and stray bytes fall against the blocks.
+TEST(StatusFields, CaretColumnsFarIntoLongLines)
+{
+    const auto oneByOne = [](QByteArrayView line, qsizetype offset, qsizetype tab) {
+        qsizetype column = 1;
+        for (qsizetype pos = 0; pos < line.size();) {
+            const int length = line[pos] == '\t' ? 1 : qf::files::decodeUtf8At(line, pos).length;
+            if (pos + length > offset)
+                break;
+            column += line[pos] == '\t' ? tab - (column - 1) % tab : 1;
+            pos += length;
+        }
+        return column;
+    };
+    const QByteArray pieces[] = {"\t", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xFF", "\x80"};
+    QByteArray line;
+    for (int i = 0; line.size() < 5000; ++i)
+        line += QByteArray(i * 7 % 45, 'a') + pieces[i % 5];
+    for (qsizetype offset = 0; offset <= line.size() + 1; ++offset)
+        ASSERT_EQ(displayColumn(line, offset, 4), oneByOne(line, offset, 4)) << offset;
+    const QByteArray ascii(1 << 20, 'x');
+    EXPECT_EQ(displayColumn(ascii, ascii.size(), 4), ascii.size() + 1);
+    EXPECT_EQ(displayColumn(ascii + "\t", ascii.size() + 1, 3), ascii.size() + 3);
 }
 
 TEST(StatusFields, ColumnBackToByteOffset)

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace qf::editing {
 
 namespace {
@@ -25,11 +29,44 @@ void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step
 
 }  // namespace
 
+namespace {
+
+// True when none of the 32 bytes at p is a tab or outside ASCII: each is one column then.
+bool plainAscii32(const char *p)
+{
+    std::uint64_t words[4];
+    std::memcpy(words, p, sizeof words);
+    constexpr std::uint64_t high = 0x8080808080808080ULL, ones = 0x0101010101010101ULL, tabs = 0x0909090909090909ULL;
+    std::uint64_t found = 0;
+    for (const std::uint64_t w : words) {
+        const std::uint64_t t = w ^ tabs;  // a zero byte where w holds a tab
+        found |= (w & high) | ((t - ones) & ~t & high);
+    }
+    return found == 0;
+}
+
+}  // namespace
+
 qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
 {
+    // The caret may stand megabytes into a minified page's line: runs of plain ASCII are counted 32 bytes at a
+    // time, the rest a character at a time.
+    const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
+    const qsizetype end = std::min(offset, line.size());
     qsizetype column = 1;
-    forEachCharacter(line, column, tabWidth,
-                     [&](qsizetype start, int length, qsizetype) { return start + length <= offset; });
+    for (qsizetype pos = 0; pos < end;) {
+        if (pos + 32 <= end && plainAscii32(line.data() + pos)) {
+            pos += 32;
+            column += 32;
+            continue;
+        }
+        const bool isTab = line[pos] == '\t';
+        const int length = isTab ? 1 : files::decodeUtf8At(line, pos).length;
+        if (pos + length > offset)
+            break;
+        column += isTab ? tab - (column - 1) % tab : 1;
+        pos += length;
+    }
     return column;
 }
 
