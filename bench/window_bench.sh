@@ -6,7 +6,8 @@
 #   --quick      only the 10 MB page, one session of each program, each repeated action once
 #   --runs N     sessions (program starts) of each program per document (default 3)
 #   --repeat N   runs of each repeated action within a session (default 5)
-#   --pages LIST comma-separated among page100, minified, script, page10 (default: all four)
+#   --pages LIST comma-separated among page100, minified, script, page10 (default: these four) and line100
+#                (a minified page on one line of 100 MiB)
 #   --watch S    seconds of the responsiveness watch after opening the minified documents (default 5)
 #   --timeout S  how long the probe waits for an answer to any one action (default 60)
 #   --colour-watch S  on the 100 MB page, how long after the Ctrl+End that follows opening to watch the
@@ -175,9 +176,10 @@ for key in "${page_list[@]}"; do
   case "$key" in
     page100) file="$page"; watch_s=0 ;;
     minified) file="$minified"; watch_s="$watch" ;;
+    line100) file="$line100"; watch_s="$watch" ;;
     script) file="$script"; watch_s="$watch" ;;
     page10) file="$page10"; watch_s=0 ;;
-    *) echo "unknown page: $key (page100, minified, script, page10)" >&2; exit 2 ;;
+    *) echo "unknown page: $key (page100, minified, script, page10, line100)" >&2; exit 2 ;;
   esac
   echo
   echo "== $(basename "$file"): $(wc -c < "$file") bytes, $(awk 'END { print NR }' "$file") lines"
