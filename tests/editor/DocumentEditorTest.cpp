@@ -406,6 +406,54 @@ private slots:
         }
     }
 
+    // Far along a line of plain ASCII never laid out, places are found by multiplying up to where they are needed:
+    // the same places as laying out the whole line, before an edit and after one that ends the plain start.
+    void farAlongAPlainLineWithoutLayingItAllOut()
+    {
+        QByteArray line;
+        for (int k = 0; line.size() < 600000; ++k)
+            line += "<div class=\"c" + QByteArray::number(k % 7) + "\"><a href=\"/p/" + QByteArray::number(k) +
+                    "\">Entry</a></div>";
+        const QByteArray text = "<p>first</p>\n" + line + "\n<p>last</p>\n";
+        const long start = text.indexOf('\n') + 1;
+        const QList<long> probes{long(line.size()), 590001, 300000, 100000, 20000, 5000};
+        const auto open = [&](DocumentEditor &e, const QByteArray &t) {
+            e.loadText(t);
+            e.resize(700, 400);
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+        };
+        const auto xAt = [&](DocumentEditor &e, long offset) {
+            return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+        };
+        for (const bool edited : {false, true}) {
+            QByteArray t = text;
+            if (edited)
+                t.insert(int(start + 10), "\xc3\xa9\t");
+            // Laid out whole (the end asked first), never multiplied: a representation of some graphic character
+            // (one the text lacks) rules that out.
+            DocumentEditor whole;
+            whole.SendScintilla(DocumentEditor::SCI_SETREPRESENTATION, "~", "T");
+            open(whole, t);
+            QList<long> xs;
+            for (long offset : probes)
+                xs << xAt(whole, offset);
+            DocumentEditor jumping;
+            open(jumping, t);
+            for (qsizetype i = probes.size() - 1; i >= 0; --i) {
+                jumping.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);  // the first line's layout
+                QCOMPARE(xAt(jumping, probes[i]), xs[i]);
+            }
+            // And once typed into near the start, the places after it move.
+            jumping.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + 3), "ab");
+            whole.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + 3), "ab");
+            for (long offset : probes) {
+                jumping.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);
+                QCOMPARE(xAt(jumping, offset), xAt(whole, offset));
+            }
+        }
+    }
+
     // ASCII text in a font found monospaced is measured by multiplying: the same places as the toolkit gives.
     void asciiIsMeasuredByMultiplyingAsTheToolkitWould()
     {
