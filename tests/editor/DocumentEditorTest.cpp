@@ -454,6 +454,65 @@ private slots:
         }
     }
 
+    // The places noted along long lines follow edits: lines added or removed above move them, an edit in a line
+    // forgets those after it, and a deletion joining lines forgets those of the lines it joins.
+    void placesNotedAlongLongLinesFollowEdits()
+    {
+        const auto longLine = [](int tabEvery) {
+            QByteArray line;
+            for (int k = 0; line.size() < 120000; ++k)
+                line += (k % tabEvery == 0 ? "\t" : "") + QByteArray("<b>") + QByteArray::number(k) + "</b>";
+            return line;
+        };
+        // Never multiplied (a representation of a character the text lacks): only places laid out are noted.
+        const auto open = [](DocumentEditor &e, const QByteArray &text) {
+            e.SendScintilla(DocumentEditor::SCI_SETREPRESENTATION, "~", "T");
+            e.loadText(text);
+            e.resize(700, 400);
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+        };
+        const auto xAt = [](DocumentEditor &e, long line, long offset) {
+            e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);  // another line's layout first
+            const long start = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+        };
+        // Every long line of `edited` placed as a fresh editor places it, the far end first.
+        const auto samePlaces = [&](DocumentEditor &edited) {
+            const QByteArray text = edited.textBytes();
+            DocumentEditor fresh;
+            open(fresh, text);
+            const long lines = fresh.SendScintilla(DocumentEditor::SCI_GETLINECOUNT);
+            for (long line = 0; line < lines; ++line) {
+                const long length =
+                    fresh.SendScintilla(DocumentEditor::SCI_LINELENGTH, static_cast<unsigned long>(line));
+                if (length < 20000)
+                    continue;
+                for (long offset : {length - 1, length * 3 / 4, length / 2, 9000L})
+                    QVERIFY2(xAt(edited, line, offset) == xAt(fresh, line, offset),
+                             qPrintable(QStringLiteral("line %1, offset %2").arg(line).arg(offset)));
+            }
+        };
+        DocumentEditor e;
+        open(e, "a\n" + longLine(5) + "\nb\n" + longLine(7) + "\nc\n");
+        samePlaces(e);  // notes the places of both long lines
+        const auto edit = [&](int message, long from, long lengthOrText, const char *text = nullptr) {
+            if (message == DocumentEditor::SCI_INSERTTEXT)
+                e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(from), text);
+            else
+                e.SendScintilla(DocumentEditor::SCI_DELETERANGE, static_cast<unsigned long>(from), lengthOrText);
+            samePlaces(e);
+        };
+        const long secondLong = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 3UL);
+        edit(DocumentEditor::SCI_INSERTTEXT, 0, 0, "\n\n\t");             // lines added above both
+        edit(DocumentEditor::SCI_DELETERANGE, 0, 2);                      // and removed
+        edit(DocumentEditor::SCI_INSERTTEXT, 2 + 60000, 0, "\t\t\txyz");  // inside the first long line
+        edit(DocumentEditor::SCI_INSERTTEXT, 2 + 30000, 0, "\n");         // splitting it
+        edit(DocumentEditor::SCI_DELETERANGE, 2 + 30000, 1);              // joined again
+        // From inside the first long line to inside the second: one line of both.
+        edit(DocumentEditor::SCI_DELETERANGE, 2 + 100000, secondLong + 6 + 5000 - (2 + 100000));
+    }
+
     // ASCII text in a font found monospaced is measured by multiplying: the same places as the toolkit gives.
     void asciiIsMeasuredByMultiplyingAsTheToolkitWould()
     {
