@@ -26,6 +26,15 @@ class DocumentEditorTest : public QObject {
         });
     }
 
+    // Loaded with `text` and shown at 700 × 400.
+    static void showText(DocumentEditor &e, const QByteArray &text)
+    {
+        e.loadText(text);
+        e.resize(700, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+    }
+
 private slots:
     void init() { highlighters = new qf::editor::Highlighters; }
     void cleanup() { delete highlighters; }
@@ -336,10 +345,7 @@ private slots:
         for (QsciLexer *lexer : {html, static_cast<QsciLexer *>(nullptr)}) {
             const auto open = [&](DocumentEditor &e, const QByteArray &t) {
                 e.setLexer(lexer);
-                e.loadText(t);
-                e.resize(700, 400);
-                e.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&e));
+                showText(e, t);
                 e.SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
             };
             const auto xAt = [&](DocumentEditor &e, long offset) {
@@ -417,12 +423,6 @@ private slots:
         const QByteArray text = "<p>first</p>\n" + line + "\n<p>last</p>\n";
         const long start = text.indexOf('\n') + 1;
         const QList<long> probes{long(line.size()), 590001, 300000, 100000, 20000, 5000};
-        const auto open = [&](DocumentEditor &e, const QByteArray &t) {
-            e.loadText(t);
-            e.resize(700, 400);
-            e.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&e));
-        };
         const auto xAt = [&](DocumentEditor &e, long offset) {
             return e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
         };
@@ -434,12 +434,12 @@ private slots:
             // (one the text lacks) rules that out.
             DocumentEditor whole;
             whole.SendScintilla(DocumentEditor::SCI_SETREPRESENTATION, "~", "T");
-            open(whole, t);
+            showText(whole, t);
             QList<long> xs;
             for (long offset : probes)
                 xs << xAt(whole, offset);
             DocumentEditor jumping;
-            open(jumping, t);
+            showText(jumping, t);
             for (qsizetype i = probes.size() - 1; i >= 0; --i) {
                 jumping.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);  // the first line's layout
                 QCOMPARE(xAt(jumping, probes[i]), xs[i]);
@@ -467,10 +467,7 @@ private slots:
         // Never multiplied (a representation of a character the text lacks): only places laid out are noted.
         const auto open = [](DocumentEditor &e, const QByteArray &text) {
             e.SendScintilla(DocumentEditor::SCI_SETREPRESENTATION, "~", "T");
-            e.loadText(text);
-            e.resize(700, 400);
-            e.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&e));
+            showText(e, text);
         };
         const auto xAt = [](DocumentEditor &e, long line, long offset) {
             e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);  // another line's layout first
