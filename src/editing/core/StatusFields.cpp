@@ -12,25 +12,6 @@ namespace qf::editing {
 
 namespace {
 
-// Calls `step(start, length, width)` for each character of `line` until it returns false.
-template <typename Step>
-void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step)
-{
-    const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
-    for (qsizetype pos = 0; pos < line.size();) {
-        const int length = line[pos] == '\t' ? 1 : files::decodeUtf8At(line, pos).length;
-        const qsizetype width = line[pos] == '\t' ? tab - (column - 1) % tab : 1;
-        if (!step(pos, length, width))
-            return;
-        column += width;
-        pos += length;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // True when none of the 32 bytes at p is a tab or outside ASCII: each is one column then.
 bool plainAscii32(const char *p)
 {
@@ -45,28 +26,36 @@ bool plainAscii32(const char *p)
     return found == 0;
 }
 
-}  // namespace
-
-qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
+// Calls `step(start, length, width)` for each character of `line` until it returns false. Plain ASCII before
+// the byte offset `quietEnd` goes by 32 bytes at a time, a column each, without calls: the caret may stand
+// megabytes into a minified page's line.
+template <typename Step>
+void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step, qsizetype quietEnd = 0)
 {
-    // The caret may stand megabytes into a minified page's line: runs of plain ASCII are counted 32 bytes at a
-    // time, the rest a character at a time.
     const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
-    const qsizetype end = std::min(offset, line.size());
-    qsizetype column = 1;
-    for (qsizetype pos = 0; pos < end;) {
-        if (pos + 32 <= end && plainAscii32(line.data() + pos)) {
+    for (qsizetype pos = 0; pos < line.size();) {
+        if (pos + 32 <= quietEnd && plainAscii32(line.data() + pos)) {
             pos += 32;
             column += 32;
             continue;
         }
-        const bool isTab = line[pos] == '\t';
-        const int length = isTab ? 1 : files::decodeUtf8At(line, pos).length;
-        if (pos + length > offset)
-            break;
-        column += isTab ? tab - (column - 1) % tab : 1;
+        const int length = line[pos] == '\t' ? 1 : files::decodeUtf8At(line, pos).length;
+        const qsizetype width = line[pos] == '\t' ? tab - (column - 1) % tab : 1;
+        if (!step(pos, length, width))
+            return;
+        column += width;
         pos += length;
     }
+}
+
+}  // namespace
+
+qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
+{
+    qsizetype column = 1;
+    forEachCharacter(
+        line, column, tabWidth, [&](qsizetype start, int length, qsizetype) { return start + length <= offset; },
+        std::min(offset, line.size()));
     return column;
 }
 
