@@ -412,8 +412,10 @@ private slots:
         }
     }
 
-    // Far along a line of plain ASCII never laid out, places are found by multiplying up to where they are needed:
-    // the same places as laying out the whole line, before an edit and after one that ends the plain start.
+    // Along a long line starting with plain ASCII, places are found by multiplying, with nothing laid out before
+    // what is needed: the same places as measuring each piece and adding them up while those sums are exact (up
+    // to about 134,000 characters at this width), and the same wherever the layout starts. An edit ends the plain
+    // start, and places after it are laid out as before.
     void farAlongAPlainLineWithoutLayingItAllOut()
     {
         QByteArray line;
@@ -440,9 +442,22 @@ private slots:
                 xs << xAt(whole, offset);
             DocumentEditor jumping;
             showText(jumping, t);
+            QList<long> jumpingXs(probes.size());
             for (qsizetype i = probes.size() - 1; i >= 0; --i) {
                 jumping.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);  // the first line's layout
-                QCOMPARE(xAt(jumping, probes[i]), xs[i]);
+                jumpingXs[i] = xAt(jumping, probes[i]);
+                if (edited || probes[i] < 130000)
+                    QCOMPARE(jumpingXs[i], xs[i]);
+                // Far along, the sums of pieces drift from the product, by about a pixel in 20,000.
+                QVERIFY2(qAbs(jumpingXs[i] - xs[i]) * 10000 < xs[i],
+                         qPrintable(QString("%1: %2 %3").arg(probes[i]).arg(jumpingXs[i]).arg(xs[i])));
+            }
+            // Asked far first, the same places.
+            DocumentEditor farFirst;
+            showText(farFirst, t);
+            for (qsizetype i = 0; i < probes.size(); ++i) {
+                farFirst.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, 0L);
+                QCOMPARE(xAt(farFirst, probes[i]), jumpingXs[i]);
             }
             // And once typed into near the start, the places after it move.
             jumping.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + 3), "ab");
