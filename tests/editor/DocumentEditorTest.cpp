@@ -525,6 +525,64 @@ private slots:
         edit(DocumentEditor::SCI_DELETERANGE, 2 + 100000, secondLong + 6 + 5000 - (2 + 100000));
     }
 
+    // A long line's layout kept from one question to the next follows the edits between them: text typed or
+    // removed in it, lines added above that bring another line to its number, and styles changed in it.
+    void aKeptLayoutFollowsEdits()
+    {
+        const auto longLine = [](int tabEvery) {
+            QByteArray line;
+            for (int k = 0; line.size() < 60000; ++k)
+                line += (k % tabEvery == 0 ? "\t" : "") + QByteArray("<i>") + QByteArray::number(k) + "</i>";
+            return line;
+        };
+        // Style 1 is wider than the default one.
+        const auto prepare = [](DocumentEditor &e, const QByteArray &text) {
+            showText(e, text);
+            e.SendScintilla(DocumentEditor::SCI_STYLESETSIZE, 1UL, 20L);
+        };
+        struct Styled {
+            long from, length;
+        };
+        DocumentEditor e;
+        prepare(e, "a\n" + longLine(5) + "\n" + longLine(7) + "\nb\n");
+        QList<Styled> styled;
+        // Only line 2 is asked about, and before anything is drawn, so its layout stays in the editor from one
+        // question to the next.
+        const auto samePlaces = [&] {
+            const long start = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 2UL);
+            const long length = e.SendScintilla(DocumentEditor::SCI_LINELENGTH, 2UL);
+            const QList<long> offsets{length - 1, length / 2, 30000L, 100L};
+            QList<long> xs;
+            for (long offset : offsets)
+                xs << e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offset);
+            DocumentEditor fresh;
+            prepare(fresh, e.textBytes());
+            for (const Styled &s : styled) {
+                fresh.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(s.from));
+                fresh.SendScintilla(DocumentEditor::SCI_SETSTYLING, static_cast<unsigned long>(s.length), 1L);
+            }
+            for (qsizetype i = 0; i < offsets.size(); ++i)
+                QCOMPARE(xs[i], fresh.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + offsets[i]));
+            // What drawing that editor did, line 2 is laid out last.
+            e.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, start + length / 3);
+        };
+        samePlaces();
+        const long line2 = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 2UL);
+        e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(line2 + 40000), "\t\txyz");
+        samePlaces();
+        e.SendScintilla(DocumentEditor::SCI_DELETERANGE, static_cast<unsigned long>(line2 + 10), 3L);
+        samePlaces();
+        styled << Styled{line2 + 20000, 50};
+        e.SendScintilla(DocumentEditor::SCI_STARTSTYLING, static_cast<unsigned long>(line2 + 20000));
+        e.SendScintilla(DocumentEditor::SCI_SETSTYLING, 50UL, 1L);
+        samePlaces();
+        // The first long line split near its start: the rest of it is line 2 now.
+        const long line1 = e.SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, 1UL);
+        e.SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(line1 + 100), "\n");
+        styled = {{line2 + 20000 + 1, 50}};
+        samePlaces();
+    }
+
     // ASCII text in a font found monospaced is measured by multiplying: the same places as the toolkit gives.
     void asciiIsMeasuredByMultiplyingAsTheToolkitWould()
     {
