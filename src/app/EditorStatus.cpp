@@ -60,6 +60,7 @@ EditorStatus::EditorStatus(docs::Workspace &workspace, QWidget *parent) : QWidge
 void EditorStatus::follow(editor::DocumentEditor *editor)
 {
     if (editor != m_editor) {
+        m_columnStart = {};
         for (const QMetaObject::Connection &c : std::as_const(m_connections))
             disconnect(c);
         m_connections.clear();
@@ -70,6 +71,12 @@ void EditorStatus::follow(editor::DocumentEditor *editor)
             // SCN_UPDATEUI comes once per change of the caret, the selection or the text, after the editor
             // has settled; the timer folds a burst of them into one refresh.
             m_connections << connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorStatus::schedule);
+            m_connections << connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+                                     [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+                                         if ((type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) &&
+                                             position < m_columnStart.lineStart + m_columnStart.mark.offset)
+                                             m_columnStart = {};
+                                     });
             editor->installEventFilter(this);
         }
     }
@@ -104,12 +111,21 @@ void EditorStatus::refresh()
         const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
         const long line = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
         const long lineStart = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        // Only the caret's line up to the caret: the gap of the editor's buffer sits at the caret while
-        // typing, so this reads in place without moving text.
+        // Only the caret's line up to the caret, from where its column was known before: the gap of the
+        // editor's buffer sits at the caret while typing, so this reads in place without moving text.
+        const int tabWidth = editor->tabWidth();
+        editing::ColumnMark from;
+        if (m_columnStart.lineStart == lineStart && m_columnStart.tabWidth == tabWidth &&
+            m_columnStart.mark.offset <= caret - lineStart)
+            from = m_columnStart.mark;
+        const long readFrom = lineStart + from.offset;
         const auto *bytes = reinterpret_cast<const char *>(editor->SendScintilla(
-            Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), static_cast<long>(caret - lineStart)));
-        const QByteArrayView before(bytes, bytes ? caret - lineStart : 0);
-        texts << editing::caretText(line + 1, editing::displayColumn(before, before.size(), editor->tabWidth()));
+            Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(readFrom), static_cast<long>(caret - readFrom)));
+        const QByteArrayView before(bytes, bytes ? caret - readFrom : 0);
+        editing::ColumnMark next;
+        const qsizetype column = editing::displayColumnFrom(before, before.size(), tabWidth, {0, from.column}, &next);
+        m_columnStart = {lineStart, tabWidth, {from.offset + next.offset, next.column}};
+        texts << editing::caretText(line + 1, column);
         const long selectionStart = editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
         const long selectionEnd = editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
         const long selected = selectionEnd > selectionStart

@@ -4,6 +4,8 @@
 // document's editor. Keystrokes only start a short timer; the fields are worked out when it fires, from
 // the caret's own line, so their cost never grows with the document.
 
+#include "editing/core/StatusFields.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +46,13 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QTimer m_timer;
     QList<QLabel *> m_fields;
+    // Where the caret's column can be counted from in its line: the caret may stand megabytes into a minified
+    // page's line. Forgotten when the text changes before it.
+    struct ColumnStart {
+        long lineStart = -1;
+        int tabWidth = 0;
+        editing::ColumnMark mark;
+    } m_columnStart;
 };
 
 // What goes in front of the window caption while the active document has unsaved changes.

@@ -117,6 +117,39 @@ private slots:
         QTRY_COMPARE(window->editorStatus().fieldTexts().value(0), QStringLiteral("Ln 2, Col 7"));
     }
 
+    // Far along a long line the column is counted on from where it was known; an edit before that place, in
+    // the line or above it, or another tab width, counts it again.
+    void theColumnFarAlongALineFollowsEditsBeforeIt()
+    {
+        QByteArray line;
+        for (int k = 0; line.size() < 50000; ++k)
+            line += "<b>" + QByteArray::number(k) + "</b>";
+        dialogs->openAnswers.enqueue(file(QStringLiteral("long.txt"), "top\n" + line));
+        QVERIFY(run("OuvrirHCClick"));
+        DocumentEditor *editor = active();
+        QVERIFY(editor);
+        const long start = 4;
+        const auto caretAt = [&](long offset) {
+            editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(start + offset));
+            return fields().value(0);
+        };
+        QCOMPARE(caretAt(40000), QStringLiteral("Ln 2, Col 40001"));
+        QCOMPARE(caretAt(45000), QStringLiteral("Ln 2, Col 45001"));
+        editor->SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + 44990), "xy");
+        QCOMPARE(caretAt(45000), QStringLiteral("Ln 2, Col 45001"));
+        // A tab 10 characters in: 44,999 letters and the tab before the caret.
+        const auto withTab = [](int tab) { return QStringLiteral("Ln 2, Col %1").arg(1 + 44999 + tab - 10 % tab); };
+        editor->SendScintilla(DocumentEditor::SCI_INSERTTEXT, static_cast<unsigned long>(start + 10), "\t");
+        QCOMPARE(caretAt(45000), withTab(editor->tabWidth()));
+        const int otherWidth = editor->tabWidth() == 4 ? 8 : 4;
+        editor->setTabWidth(otherWidth);
+        QCOMPARE(caretAt(45000), withTab(otherWidth));
+        editor->SendScintilla(DocumentEditor::SCI_DELETERANGE, static_cast<unsigned long>(start + 10), 1L);
+        QCOMPARE(caretAt(45000), QStringLiteral("Ln 2, Col 45001"));
+        editor->SendScintilla(DocumentEditor::SCI_INSERTTEXT, 0UL, "a\tb");  // above: the line starts later
+        QCOMPARE(caretAt(3 + 45000), QStringLiteral("Ln 2, Col 45001"));
+    }
+
     void noticesStayBesideTheFields()
     {
         QVERIFY(run("NouveauHTMLClick"));

@@ -101,6 +101,19 @@ TEST(StatusFields, CaretColumnsFarIntoLongLines)
         line += QByteArray(i * 7 % 45, 'a') + pieces[i % 5];
     for (qsizetype offset = 0; offset <= line.size() + 1; ++offset)
         ASSERT_EQ(displayColumn(line, offset, 4), oneByOne(line, offset, 4)) << offset;
+    // Counted on from the mark the previous count left, forwards and back, the same columns.
+    while (line.size() < 30000)
+        line += line;
+    ColumnMark mark;
+    for (const qsizetype step : {997, -1499, 4099, -53, 12007}) {
+        for (qsizetype offset = step > 0 ? 0 : line.size(); offset >= 0 && offset <= line.size(); offset += step) {
+            ColumnMark next;
+            ASSERT_EQ(displayColumnFrom(line, offset, 4, mark, &next), oneByOne(line, offset, 4)) << offset;
+            ASSERT_LE(next.offset, step > 0 ? std::max<qsizetype>(0, offset - kColumnMarkLead) : offset) << offset;
+            ASSERT_EQ(next.column, oneByOne(line, next.offset, 4)) << offset;
+            mark = next;
+        }
+    }
     const QByteArray ascii(1 << 20, 'x');
     EXPECT_EQ(displayColumn(ascii, ascii.size(), 4), ascii.size() + 1);
     EXPECT_EQ(displayColumn(ascii + "\t", ascii.size() + 1, 3), ascii.size() + 3);

@@ -29,11 +29,13 @@ bool plainAscii32(const char *p)
 // Calls `step(start, length, width)` for each character of `line` until it returns false. Plain ASCII before
 // the byte offset `quietEnd` goes by 32 bytes at a time, a column each, without calls: the caret may stand
 // megabytes into a minified page's line.
+// Starts at byte `from`, a character's start at `column`.
 template <typename Step>
-void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step, qsizetype quietEnd = 0)
+void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step, qsizetype quietEnd = 0,
+                      qsizetype from = 0)
 {
     const qsizetype tab = tabWidth > 0 ? tabWidth : 8;
-    for (qsizetype pos = 0; pos < line.size();) {
+    for (qsizetype pos = from; pos < line.size();) {
         if (pos + 32 <= quietEnd && plainAscii32(line.data() + pos)) {
             pos += 32;
             column += 32;
@@ -52,10 +54,32 @@ void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step
 
 qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth)
 {
-    qsizetype column = 1;
-    forEachCharacter(
-        line, column, tabWidth, [&](qsizetype start, int length, qsizetype) { return start + length <= offset; },
-        std::min(offset, line.size()));
+    return displayColumnFrom(line, offset, tabWidth, ColumnMark{});
+}
+
+qsizetype displayColumnFrom(QByteArrayView line, qsizetype offset, int tabWidth, ColumnMark from, ColumnMark *next)
+{
+    if (from.offset < 0 || from.offset > std::min(offset, line.size()))
+        from = ColumnMark{};
+    qsizetype column = from.column;
+    // The quiet steps end where the next mark may lie, so that the walk passes it a character at a time.
+    const qsizetype markBy = offset - kColumnMarkLead;
+    ColumnMark mark = from;
+    const qsizetype quietEnd = std::min(offset, line.size());
+    const auto step = [&](qsizetype start, int length, qsizetype) {
+        if (start <= markBy)
+            mark = ColumnMark{start, column};
+        return start + length <= offset;
+    };
+    if (next && markBy > from.offset) {
+        // Quietly up to a little before the mark, then a character at a time past it.
+        const qsizetype quietToMark = std::max(from.offset, markBy - 64);
+        forEachCharacter(line, column, tabWidth, step, quietToMark, from.offset);
+    } else {
+        forEachCharacter(line, column, tabWidth, step, quietEnd, from.offset);
+    }
+    if (next)
+        *next = mark;
     return column;
 }
 

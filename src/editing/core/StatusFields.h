@@ -13,6 +13,20 @@ namespace qf::editing {
 // inside a character counts as that character's column, past the end as the column after the last one.
 qsizetype displayColumn(QByteArrayView line, qsizetype offset, int tabWidth);
 
+// A character's start in a line and its display column: where counting can resume.
+struct ColumnMark {
+    qsizetype offset = 0;
+    qsizetype column = 1;
+};
+
+// displayColumn, counted from `from` (a character's start at or before `offset`, with its column) instead of
+// the line's start. `next`, when given, gets a mark to count from next time, at or before `offset`: the last
+// character's start at least `kColumnMarkLead` bytes before it when the count passed there (so that an edit
+// near the caret leaves the mark valid), else `from`.
+inline constexpr qsizetype kColumnMarkLead = 4096;
+qsizetype displayColumnFrom(QByteArrayView line, qsizetype offset, int tabWidth, ColumnMark from,
+                            ColumnMark *next = nullptr);
+
 // The byte offset in `line` of the character at 1-based display column `column`: a column inside a tab
 // gives the tab, a column past the end gives the line's length.
 qsizetype byteOffsetOfColumn(QByteArrayView line, qsizetype column, int tabWidth);
