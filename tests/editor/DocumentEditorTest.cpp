@@ -35,6 +35,15 @@ class DocumentEditorTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&e));
     }
 
+    // A line of at least `size` bytes of short tagged numbers, a tab before every `tabEvery`-th.
+    static QByteArray tabbedLine(int size, int tabEvery)
+    {
+        QByteArray line;
+        for (int k = 0; line.size() < size; ++k)
+            line += (k % tabEvery == 0 ? "\t" : "") + QByteArray("<b>") + QByteArray::number(k) + "</b>";
+        return line;
+    }
+
 private slots:
     void init() { highlighters = new qf::editor::Highlighters; }
     void cleanup() { delete highlighters; }
@@ -473,12 +482,7 @@ private slots:
     // forgets those after it, and a deletion joining lines forgets those of the lines it joins.
     void placesNotedAlongLongLinesFollowEdits()
     {
-        const auto longLine = [](int tabEvery) {
-            QByteArray line;
-            for (int k = 0; line.size() < 120000; ++k)
-                line += (k % tabEvery == 0 ? "\t" : "") + QByteArray("<b>") + QByteArray::number(k) + "</b>";
-            return line;
-        };
+        const auto longLine = [](int tabEvery) { return tabbedLine(120000, tabEvery); };
         // Never multiplied (a representation of a character the text lacks): only places laid out are noted.
         const auto open = [](DocumentEditor &e, const QByteArray &text) {
             e.SendScintilla(DocumentEditor::SCI_SETREPRESENTATION, "~", "T");
@@ -529,12 +533,7 @@ private slots:
     // removed in it, lines added above that bring another line to its number, and styles changed in it.
     void aKeptLayoutFollowsEdits()
     {
-        const auto longLine = [](int tabEvery) {
-            QByteArray line;
-            for (int k = 0; line.size() < 60000; ++k)
-                line += (k % tabEvery == 0 ? "\t" : "") + QByteArray("<i>") + QByteArray::number(k) + "</i>";
-            return line;
-        };
+        const auto longLine = [](int tabEvery) { return tabbedLine(60000, tabEvery); };
         // Style 1 is wider than the default one.
         const auto prepare = [](DocumentEditor &e, const QByteArray &text) {
             showText(e, text);
