@@ -26,10 +26,9 @@ bool plainAscii32(const char *p)
     return found == 0;
 }
 
-// Calls `step(start, length, width)` for each character of `line` until it returns false. Plain ASCII before
-// the byte offset `quietEnd` goes by 32 bytes at a time, a column each, without calls: the caret may stand
-// megabytes into a minified page's line.
-// Starts at byte `from`, a character's start at `column`.
+// Calls `step(start, length, width)` for each character of `line` from byte `from` (a character's start, at
+// `column`) until it returns false. Plain ASCII before the byte offset `quietEnd` goes by 32 bytes at a time, a
+// column each, without calls: the caret may stand megabytes into a minified page's line.
 template <typename Step>
 void forEachCharacter(QByteArrayView line, qsizetype &column, int tabWidth, Step step, qsizetype quietEnd = 0,
                       qsizetype from = 0)
