@@ -167,6 +167,7 @@ rows=(
   "find_first|find next, absent word, first (ms)"
   "find_later|find next, absent word, later (ms)"
   "replace_all|replace all entry <-> record (ms)"
+  "replace_all_freeze|replace all: longest freeze (ms)"
   "peak_mib|peak memory after the actions (MiB)"
   "close|close without saving, to process end (ms)"
 )

@@ -21,6 +21,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -202,6 +203,14 @@ public:
         m_pingAtom = XInternAtom(display, "_NET_WM_PING", False);
         int error = 0;
         XDamageQueryExtension(display, &m_damageEvent, &error);
+        // The pointer's shape too: a program that works on in the background shows a busy pointer until done.
+        if (XFixesQueryExtension(display, &m_fixesEvent, &error)) {
+            XFixesSelectCursorInput(display, m_root, XFixesDisplayCursorNotifyMask);
+            if (XFixesCursorImage *image = XFixesGetCursorImage(display)) {
+                m_cursorSerial = image->cursor_serial;
+                XFree(image);
+            }
+        }
         XSelectInput(display, m_root, SubstructureNotifyMask | StructureNotifyMask);
         m_hasWindowManager = supportingWindowManager();
         XSync(display, False);
@@ -302,11 +311,14 @@ public:
     };
 
     // Sends the keys and pings every 20 ms until the program has drawn and then answered every ping
-    // within 50 ms for `quietMs`; the idle time is the answer to the first ping of that stretch.
+    // within 50 ms for `quietMs`, showing the pointer it showed before; the idle time is the answer to the
+    // first ping of that stretch. (A program that goes on working in the background shows a busy pointer
+    // meanwhile, while it answers.)
     std::optional<Settling> timedUntilIdle(const std::vector<std::string> &keys, double quietMs)
     {
         pump(0);
         m_recent.clear();
+        const unsigned long pointerBefore = m_cursorSerial;
         const Clock::time_point t0 = Clock::now();
         const long damagesBefore = m_damageCount;
         for (const std::string &k : keys)
@@ -323,10 +335,13 @@ public:
             pump(5);
             if (result.drawnMs < 0 && m_damageCount > damagesBefore)
                 result.drawnMs = std::chrono::duration<double, std::milli>(m_lastDamage - t0).count();
-            if (result.drawnMs < 0)
+            if (result.drawnMs < 0 || m_cursorSerial != pointerBefore)
                 continue;
-            // The streak of quick answers, newest first, among pings sent after the drawing.
-            const Clock::time_point drawn = t0 + std::chrono::microseconds(long(result.drawnMs * 1000));
+            // The streak of quick answers, newest first, among pings sent after the drawing and after the
+            // pointer came back.
+            Clock::time_point drawn = t0 + std::chrono::microseconds(long(result.drawnMs * 1000));
+            if (m_cursorChanged > t0)
+                drawn = std::max(drawn, m_cursorChanged);
             std::optional<size_t> streakStart;
             for (size_t i = m_pings.size(); i-- > firstPing;) {
                 const PingRecord &p = m_pings[i];
@@ -641,6 +656,12 @@ private:
 
     void handle(const XEvent &event)
     {
+        if (m_fixesEvent && event.type == m_fixesEvent + XFixesCursorNotify) {
+            m_cursorSerial = reinterpret_cast<const XFixesCursorNotifyEvent &>(event).cursor_serial;
+            m_cursorChanged = Clock::now();
+            debug("pointer shape %lu", m_cursorSerial);
+            return;
+        }
         if (event.type == m_damageEvent + XDamageNotify) {
             const auto &notify = reinterpret_cast<const XDamageNotifyEvent &>(event);
             XDamageSubtract(m_display, notify.damage, None, None);
@@ -701,6 +722,9 @@ private:
     Window m_main = 0;
     Atom m_pingAtom = 0;
     int m_damageEvent = 0;
+    int m_fixesEvent = 0;
+    unsigned long m_cursorSerial = 0;  // the pointer shape shown
+    Clock::time_point m_cursorChanged;
     bool m_hasWindowManager = false;
     pid_t m_child = -1;
     bool m_exited = false;
@@ -913,6 +937,7 @@ int main(int argc, char **argv)
         // is drawn released again (GTK, a quarter of a second later).
         const std::optional<Probe::Settling> s = probe.timedUntilIdle({last}, 500);
         print("replace_all", s ? std::optional<double>(s->idleMs) : std::nullopt);
+        print("replace_all_freeze", s ? std::optional<double>(s->longestMs) : std::nullopt);
         ok = s.has_value();
         step("replace_closed", [&] { return closeDialogs(); });
     }

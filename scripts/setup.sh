@@ -26,7 +26,7 @@ QF_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Used by the benchmarks that start the real window: a virtual display and the X11 headers of the probes;
 # bench/window_bench.sh also types with XTest, watches drawing with XDamage and runs the programs inside a
 # session bus with the accessibility bus, as a desktop does.
-QF_BENCH_PACKAGES=(xvfb libx11-dev libxtst-dev libxdamage-dev dbus at-spi2-core)
+QF_BENCH_PACKAGES=(xvfb libx11-dev libxtst-dev libxdamage-dev libxfixes-dev dbus at-spi2-core)
 
 qf_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -61,6 +61,11 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent), m_quiet
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1L);
 }
 
+DocumentEditor::~DocumentEditor()
+{
+    emit aboutToBeDestroyed();
+}
+
 std::optional<std::pair<long, long>> DocumentEditor::braceAtCaret()
 {
     // As the component decides: a brace counts when the lexer has no brace style or it has that style.

@@ -20,6 +20,7 @@ class DocumentEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit DocumentEditor(QWidget *parent = nullptr);
+    ~DocumentEditor() override;
 
     // Replaces the whole text with `text` (lines joined by LF) without an undo step; the editor is then
     // unmodified with an empty undo history. Bytes are taken as they are, NUL bytes included.
@@ -96,6 +97,8 @@ public:
 signals:
     // Local files were dropped on the editor, in the order given.
     void filesDropped(const QStringList &paths);
+    // The editor is being destroyed, its text still there: work that reads it elsewhere stops now.
+    void aboutToBeDestroyed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

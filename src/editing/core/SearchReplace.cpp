@@ -342,9 +342,11 @@ bool Replacement::isConstant() const
 
 namespace {
 
-// Calls `onMatch(range, groups)` for every match replace-all replaces, in order.
+// Calls `onMatch(range, groups)` for every match replace-all replaces, in order, telling `progress` (when
+// given) how far it has got and stopping when it says so.
 template <typename OnMatch>
-void forEachReplaced(const Finder &finder, QByteArrayView text, TextRange scope, OnMatch onMatch)
+void forEachReplaced(const Finder &finder, QByteArrayView text, TextRange scope, OnMatch onMatch,
+                     SearchProgress *progress = nullptr)
 {
     scope.start = std::clamp<qsizetype>(scope.start, 0, text.size());
     scope.end = std::clamp<qsizetype>(scope.end, scope.start, text.size());
@@ -360,12 +362,20 @@ void forEachReplaced(const Finder &finder, QByteArrayView text, TextRange scope,
         // "x*" over "ab" gives one match before each letter and one at the end, as sed does.
         afterEmpty = found->start == found->end;
         pos = found->end;
+        if (progress) {
+            progress->reached.store(pos, std::memory_order_relaxed);
+            if (progress->stop.load(std::memory_order_relaxed))
+                return;
+        }
     }
+    if (progress)
+        progress->reached.store(scope.end, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope)
+ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope,
+                             SearchProgress *progress)
 {
     ReplaceEdits result;
     if (!finder.isUsable() || replacement.error())
@@ -381,7 +391,7 @@ ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacemen
         const qsizetype offset = result.bytes.size();
         replacement.appendTo(result.bytes, text, groups);
         result.edits.push_back({range, offset, result.bytes.size() - offset});
-    });
+    }, progress);
     return result;
 }
 

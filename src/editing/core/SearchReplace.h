@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -172,8 +173,14 @@ struct ReplaceEdits {
         return QByteArrayView(bytes).sliced(edit.offset, edit.length);
     }
 };
+// Lets another thread follow a replaceAllEdits and end it early: `reached` is how far into the text the
+// search has got, and once `stop` is set the search ends at its next match with a partial result.
+struct SearchProgress {
+    std::atomic<qsizetype> reached{0};
+    std::atomic<bool> stop{false};
+};
 ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text,
-                             TextRange scope);
+                             TextRange scope, SearchProgress *progress = nullptr);
 inline ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text)
 {
     return replaceAllEdits(finder, replacement, text, {0, text.size()});

@@ -2,6 +2,9 @@
 
 #include "DocumentEditor.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace qf::editing {
 
 namespace {
@@ -21,42 +24,216 @@ void replaceRange(DocumentEditor &editor, TextRange range, QByteArrayView bytes)
     editor.SendScintilla(DocumentEditor::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
 }
 
+// Applies edits [first, last) to the editor, whose text after the edits before `first` lies `shift` bytes
+// from where the search found it; returns the shift after `last`.
+qsizetype applyEdits(DocumentEditor &editor, const ReplaceEdits &edits, size_t first, size_t last, qsizetype shift)
+{
+    const auto begin = edits.edits.begin() + qsizetype(first);
+    const auto end = edits.edits.begin() + qsizetype(last);
+    const TextRange span{begin->range.start + shift, (end - 1)->range.end + shift};
+    if (span.end - span.start < qsizetype(last - first) * kSpanBytesPerMatch) {
+        // Built before the edit: `text` is the editor's buffer and moves once it changes.
+        const QByteArrayView text = editor.textView();
+        QByteArray bytes;
+        bytes.reserve(span.end - span.start + edits.bytes.size());
+        qsizetype at = span.start;
+        for (auto it = begin; it != end; ++it) {
+            bytes.append(text.sliced(at, it->range.start + shift - at));
+            bytes.append(edits.newBytes(*it));
+            at = it->range.end + shift;
+        }
+        replaceRange(editor, span, bytes);
+        return shift + bytes.size() - (span.end - span.start);
+    }
+    for (auto it = begin; it != end; ++it) {
+        replaceRange(editor, {it->range.start + shift, it->range.end + shift}, edits.newBytes(*it));
+        shift += it->length - (it->range.end - it->range.start);
+    }
+    return shift;
+}
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 }  // namespace
 
 qsizetype replaceAllInEditor(DocumentEditor &editor, const Finder &finder, const Replacement &replacement,
                              TextRange scope)
 {
-    const QByteArrayView text = editor.textView();
-    const ReplaceEdits edits = replaceAllEdits(finder, replacement, text, scope);
+    const ReplaceEdits edits = replaceAllEdits(finder, replacement, editor.textView(), scope);
     if (edits.edits.empty())
         return 0;
-    const TextRange span{edits.edits.front().range.start, edits.edits.back().range.end};
-    const bool asSpan = span.end - span.start < edits.count() * kSpanBytesPerMatch;
-    QByteArray spanBytes;
-    if (asSpan) {
-        // Built before the edit: `text` is the editor's buffer and moves once it changes.
-        spanBytes.reserve(span.end - span.start + edits.bytes.size());
-        qsizetype at = span.start;
-        for (const ReplaceEdit &edit : edits.edits) {
-            spanBytes.append(text.sliced(at, edit.range.start - at));
-            spanBytes.append(edits.newBytes(edit));
-            at = edit.range.end;
-        }
-    }
     editor.withQuietEdits(
         [&] {
             editor.SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
-            if (asSpan) {
-                replaceRange(editor, span, spanBytes);
-            } else {
-                // From the last to the first, so that each range is still where the search found it.
-                for (auto it = edits.edits.rbegin(); it != edits.edits.rend(); ++it)
-                    replaceRange(editor, it->range, edits.newBytes(*it));
-            }
+            applyEdits(editor, edits, 0, edits.edits.size(), 0);
             editor.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
         },
         editor::QuietEdits::When::Always);
     return edits.count();
+}
+
+ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement replacement, TextRange scope,
+                             Limits limits, QObject *parent)
+    : QObject(parent),
+      m_editor(&editor),
+      m_finder(std::move(finder)),
+      m_replacement(std::move(replacement)),
+      m_scope(scope),
+      m_limits(limits)
+{
+    // The worker reads the editor's buffer in place. Handing out the pointer puts the buffer's gap at its
+    // end, and while the document is read-only nothing moves it again.
+    const QByteArrayView text = editor.textView();
+    m_wasReadOnly = editor.SendScintilla(DocumentEditor::SCI_GETREADONLY) != 0;
+    editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    m_search.reached.store(scope.start);
+    connect(&editor, &DocumentEditor::aboutToBeDestroyed, this, [this] {
+        release();
+        end({}, true);
+    });
+    m_thread = std::thread([this, text] {
+        try {
+            m_edits = replaceAllEdits(m_finder, m_replacement, text, m_scope, &m_search);
+        } catch (...) {
+            m_searchError = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, [this] { searchEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+ReplaceAllRun::~ReplaceAllRun()
+{
+    release();
+}
+
+void ReplaceAllRun::release()
+{
+    m_search.stop.store(true);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (!m_done && m_editor) {
+        if (m_applying)
+            m_editor->SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
+        m_applying = false;
+        m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+    }
+}
+
+int ReplaceAllRun::percent() const
+{
+    if (m_done)
+        return 100;
+    if (!m_searched) {
+        const qsizetype size = std::max<qsizetype>(1, m_scope.end - m_scope.start);
+        return int(20 * (m_search.reached.load() - m_scope.start) / size);
+    }
+    return 20 + int(80 * qsizetype(m_next) / std::max<qsizetype>(1, m_edits.count()));
+}
+
+void ReplaceAllRun::searchEnded()
+{
+    if (m_done || m_searched)
+        return;
+    startApplying();
+    if (!m_done)
+        QTimer::singleShot(0, this, &ReplaceAllRun::applyNextSlice);
+}
+
+void ReplaceAllRun::applyNextSlice()
+{
+    if (m_done)
+        return;
+    if (!applySlice(false)) {
+        end();
+        return;
+    }
+    if (const int p = percent(); p != m_lastPercent) {
+        m_lastPercent = p;
+        emit progressed(p);
+    }
+    // A timer, not a queued call: the window draws and answers between two slices.
+    QTimer::singleShot(0, this, &ReplaceAllRun::applyNextSlice);
+}
+
+void ReplaceAllRun::startApplying()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    m_searched = true;
+    if (m_searchError) {
+        end(messageOf(m_searchError));
+        return;
+    }
+    if (m_edits.edits.empty()) {
+        end();
+        return;
+    }
+    m_editor->SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
+    m_applying = true;
+}
+
+bool ReplaceAllRun::applySlice(bool all)
+{
+    if (!m_editor)
+        return false;
+    const size_t count = m_edits.edits.size();
+    QElapsedTimer clock;
+    clock.start();
+    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
+    m_editor->withQuietEdits(
+        [&] {
+            while (m_next < count && (all || clock.elapsed() < m_limits.sliceMs)) {
+                const qsizetype start = m_edits.edits[m_next].range.start;
+                size_t last = m_next + 1;
+                while (last < count && qsizetype(last - m_next) < m_limits.batchEdits &&
+                       m_edits.edits[last].range.end - start <= m_limits.batchBytes)
+                    ++last;
+                m_shift = applyEdits(*m_editor, m_edits, m_next, last, m_shift);
+                m_next = last;
+            }
+        },
+        editor::QuietEdits::When::Always);
+    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    return m_next < count;
+}
+
+void ReplaceAllRun::finish()
+{
+    if (m_done)
+        return;
+    if (!m_searched) {
+        startApplying();
+        if (m_done)
+            return;
+    }
+    applySlice(true);
+    end();
+}
+
+void ReplaceAllRun::end(const QString &error, bool stopped)
+{
+    if (m_done)
+        return;
+    if (m_editor) {
+        if (m_applying)
+            m_editor->SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
+        m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+    }
+    m_applying = false;
+    m_done = true;
+    Outcome outcome;
+    outcome.count = qsizetype(m_next);
+    outcome.scope = {m_scope.start, m_scope.end + m_shift};
+    outcome.error = error;
+    outcome.stopped = stopped;
+    emit ended(outcome);
 }
 
 }  // namespace qf::editing

@@ -12,6 +12,7 @@
 #include "editing/ui/ReplaceDialog.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 
 namespace qf::editing {
@@ -51,9 +52,24 @@ SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace
     registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
     registry.add(command::FindInDocumentsClick, [this](QObject *) { showFindAll(); });
     registry.add(command::GoToLineClick, [this](QObject *) { showGoToLine(); });
+    registry.setBeforeEach([this] { finishReplacing(); });
 }
 
-SearchCommands::~SearchCommands() = default;
+SearchCommands::~SearchCommands()
+{
+    m_registry.setBeforeEach({});
+    if (m_run) {
+        if (!m_run->isDone())
+            QGuiApplication::restoreOverrideCursor();
+        delete m_run.data();
+    }
+}
+
+void SearchCommands::finishReplacing()
+{
+    if (m_run)
+        m_run->finish();
+}
 
 void SearchCommands::showReplace()
 {
@@ -154,11 +170,46 @@ void SearchCommands::replaceAll()
             return;
         }
     }
+    if (scope.end - scope.start >= m_backgroundFrom) {
+        // A big scope is replaced without holding the window; the pointer shows that work goes on.
+        auto *run = new ReplaceAllRun(*editor, Finder(request.find, request.options), replacement, scope, m_runLimits);
+        m_run = run;
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        const auto progress = [this](int percent) {
+            m_notify(QCoreApplication::translate("Messages", "Replacing… %1%").arg(percent));
+        };
+        progress(0);
+        QObject::connect(run, &ReplaceAllRun::progressed, run, progress);
+        QObject::connect(run, &ReplaceAllRun::ended, run,
+                         [this, run, inSelection = request.inSelection](const ReplaceAllRun::Outcome &outcome) {
+                             replaceAllEnded(run, inSelection, outcome);
+                         });
+        return;
+    }
     const qsizetype count = replaceAllInEditor(*editor, finder, replacement, scope);
     // The same selection, grown or shrunk by the replacements, so that another replace works on it again.
     if (request.inSelection && count > 0)
         editor->selectRange(scope.start, scope.end + editor->textView().size() - before);
     m_notify(QCoreApplication::translate("Messages", "%1 replaced").arg(count));
+}
+
+void SearchCommands::replaceAllEnded(ReplaceAllRun *run, bool inSelection, const ReplaceAllRun::Outcome &outcome)
+{
+    QGuiApplication::restoreOverrideCursor();
+    run->deleteLater();
+    DocumentEditor *editor = run->editor();
+    if (outcome.stopped || !editor) {
+        m_notify(QString());
+        return;
+    }
+    if (!outcome.error.isEmpty()) {
+        m_notify(QString());
+        m_registry.reportError(outcome.error);
+        return;
+    }
+    if (inSelection && outcome.count > 0)
+        editor->selectRange(outcome.scope.start, outcome.scope.end);
+    m_notify(QCoreApplication::translate("Messages", "%1 replaced").arg(outcome.count));
 }
 
 void SearchCommands::showGoToLine()

@@ -4,8 +4,10 @@
 
 #include "editing/core/GoToLine.h"
 #include "editing/core/SearchReplace.h"
+#include "editing/ui/EditorReplace.h"
 #include "shell/core/CommandRegistry.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -58,6 +60,19 @@ public:
     void findNext();
     void replaceOne();
     void replaceAll();
+    // Replace all over a scope of this many bytes or more runs in the background (ReplaceAllRun), cut up
+    // as `limits` says; smaller scopes are replaced at once.
+    void setBackgroundReplace(qsizetype fromBytes, ReplaceAllRun::Limits limits)
+    {
+        m_backgroundFrom = fromBytes;
+        m_runLimits = limits;
+    }
+    static constexpr qsizetype kBackgroundFrom = qsizetype(4) << 20;
+    // The replace all running in the background; null when none is.
+    ReplaceAllRun *replaceAllRun() const { return m_run; }
+    // Completes a replace all running in the background; every command does this first.
+    void finishReplacing();
+
     // Moves the caret to a typed place of the active document: a line past the end goes to the last line,
     // a column past the end of its line to the line's end.
     void goTo(LineColumn place);
@@ -70,6 +85,7 @@ private:
     // The editor a find or replace from the dialog works on, once the dialog's fields are valid (the
     // replacement too when `replacing`) and remembered; null when there is none or they are not.
     editor::DocumentEditor *readyEditor(bool replacing);
+    void replaceAllEnded(ReplaceAllRun *run, bool inSelection, const ReplaceAllRun::Outcome &outcome);
 
     shell::CommandRegistry &m_registry;
     docs::Workspace &m_workspace;
@@ -81,6 +97,9 @@ private:
     ReplaceDialog *m_replace = nullptr;
     GoToLineDialog *m_goTo = nullptr;
     FindAllPanel *m_findAll = nullptr;
+    qsizetype m_backgroundFrom = kBackgroundFrom;
+    ReplaceAllRun::Limits m_runLimits;
+    QPointer<ReplaceAllRun> m_run;
 };
 
 }  // namespace qf::editing

@@ -70,7 +70,14 @@ void CommandRegistry::requireAll(std::span<const CommandId> ids) const
 
 bool CommandRegistry::guard(const std::function<void()> &action)
 {
+    struct Depth {
+        int &depth;
+        explicit Depth(int &d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(m_depth);
     try {
+        if (m_depth == 1 && m_beforeEach)
+            m_beforeEach();
         action();
         return true;
     } catch (const std::exception &e) {

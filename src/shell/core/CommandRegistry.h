@@ -44,6 +44,10 @@ public:
     // not registered commands, such as the find dialog's. Returns false when the action ended with an error.
     bool guard(const std::function<void()> &action);
 
+    // Runs before every command and guarded action (not before those they run themselves): work going on
+    // in the background that commands must find finished, such as a replace all, is completed there.
+    void setBeforeEach(std::function<void()> hook) { m_beforeEach = std::move(hook); }
+
     // Hands `message` to the error reporter.
     void reportError(const QString &message);
 
@@ -56,6 +60,8 @@ private:
 
     ErrorReporter m_reportError;
     QHash<QString, Command> m_commands;
+    std::function<void()> m_beforeEach;
+    int m_depth = 0;  // guarded actions running
 };
 
 }  // namespace qf::shell
