@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -260,6 +262,127 @@ private slots:
         dialogs->saveAnswers.enqueue(m_dir->filePath(QStringLiteral("crlf.txt")));
         QVERIFY(run("EnregistrerClick"));
         QCOMPARE(qf::test::readFile(m_dir->filePath(QStringLiteral("crlf.txt"))), replaced + "\r\n");
+    }
+
+    // Replace all in the background, cut into batches of a few edits, gives the same bytes as a
+    // replacement in one go: whether a batch goes in as one span or edit by edit, with replacements longer
+    // and shorter than their matches, groups, multi-byte letters, CR LF and a selection as scope. While it
+    // runs the document takes no typing; at the end one Undo takes everything back.
+    void replaceAllInTheBackground_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+
+        QByteArray dense;
+        for (int i = 0; i < 300; ++i)
+            dense += "Un café, deux cafés\r\n";
+        // Matches far apart: each goes in on its own.
+        const QByteArray gap(3000, 'x');
+        const QByteArray sparse = "café" + gap + "CAFÉ" + gap + "café\n" + gap + "café";
+        QTest::newRow("dense, longer") << dense << "café"
+                                       << "chocolat"
+                                       << "" << 0 << 0;
+        QTest::newRow("dense, shorter") << dense << "café"
+                                        << "T"
+                                        << "" << 0 << 0;
+        QTest::newRow("dense, groups") << dense << "(\\w+) (\\w+)"
+                                       << "\\2=\\1"
+                                       << "r" << 0 << 0;
+        QTest::newRow("dense, line ends") << dense << "\\r\\n"
+                                          << ""
+                                          << "r" << 0 << 0;
+        QTest::newRow("sparse") << sparse << "café"
+                                << "thé"
+                                << "" << 0 << 0;
+        QTest::newRow("sparse, empty") << sparse << "café"
+                                       << ""
+                                       << "" << 0 << 0;
+        QTest::newRow("in a selection") << dense << "café"
+                                        << "thé"
+                                        << "s" << 2 * 23 << 180 * 23;
+        QTest::newRow("nothing found") << dense << "zèbre"
+                                       << "thé"
+                                       << "" << 0 << 0;
+    }
+    void replaceAllInTheBackground()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, flags);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+
+        DocumentEditor *editor = document(text);
+        text = editor->textBytes();
+        qf::editing::FindOptions options;
+        options.regex = flags.contains(u'r');
+        options.matchCase = flags.contains(u'c');
+        const qf::editing::Finder finder(find, options);
+        const qf::editing::TextRange scope =
+            flags.contains(u's') ? qf::editing::TextRange{selStart, selEnd} : qf::editing::TextRange{0, text.size()};
+        const qf::editing::ReplaceAllResult one =
+            qf::editing::replaceAll(finder, qf::editing::Replacement(replace, finder), text, scope);
+        const QByteArray expected =
+            one.count ? text.first(one.span.start) + one.bytes + text.sliced(one.span.end) : text;
+
+        window->searchCommands().setBackgroundReplace(0, {3, 10000, 0});
+        select(editor, selStart, selEnd);
+        fillReplace(find, replace, flags);
+        press("ReplaceAll");
+        const QPointer<qf::editing::ReplaceAllRun> job = window->searchCommands().replaceAllRun();
+        QVERIFY(job);
+        QVERIFY(editor->isReadOnly());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTest::keyClicks(editor, QStringLiteral("zz"));
+        QTRY_VERIFY(!job || job->isDone());
+
+        QCOMPARE(editor->textBytes(), expected);
+        QCOMPARE(window->notice(), QStringLiteral("%1 replaced").arg(one.count));
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        if (flags.contains(u's'))
+            QCOMPARE(selection(editor), qMakePair(long(selStart), long(selEnd + expected.size() - text.size())));
+        if (one.count == 0) {
+            QVERIFY(!editor->isUndoAvailable());
+            return;
+        }
+        QVERIFY(run("AnnulerClick"));
+        QCOMPARE(editor->textBytes(), text);
+        QVERIFY(!editor->isUndoAvailable());
+    }
+
+    // A command run while a replace all goes on in the background finds it finished: Save writes the whole
+    // replacement. A window closed in the middle of one ends cleanly.
+    void commandsFindTheBackgroundReplaceFinished()
+    {
+        QByteArray text;
+        for (int i = 0; i < 2000; ++i)
+            text += "<li>entry " + QByteArray::number(i) + "</li>\n";
+        DocumentEditor *editor = document(text + "\n", QStringLiteral("list.html"));
+        window->searchCommands().setBackgroundReplace(0, {2, 100, 0});
+        fillReplace(QStringLiteral("entry"), QStringLiteral("record"), QString());
+        press("ReplaceAll");
+        QVERIFY(window->searchCommands().replaceAllRun());
+        dialogs->saveAnswers.enqueue(m_dir->filePath(QStringLiteral("list.html")));
+        QVERIFY(run("EnregistrerClick"));
+        QByteArray replaced = text;
+        replaced.replace("entry", "record");
+        QCOMPARE(qf::test::readFile(m_dir->filePath(QStringLiteral("list.html"))), replaced + "\n");
+        QCOMPARE(window->notice(), QStringLiteral("2000 replaced"));
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        fillReplace(QStringLiteral("record"), QStringLiteral("entry"), QString());
+        press("ReplaceAll");
+        QTest::qWait(1);
+        stop();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(start());
     }
 
     // Newest first, each once, kept in the settings and offered again by the next window.

@@ -107,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A document as read from a Windows file keeps its CR LF breaks and its multi-byte letters byte for byte
 // around every replacement.
+// Another thread follows the search through `reached` and can end it early; a stopped search gives only
+// what it found before.
+TEST(ReplaceAllEdits, TellsHowFarAndStopsWhenAsked)
+{
+    const QByteArray text = QByteArray("a cat, ").repeated(100);
+    const Finder finder(u"cat", kPlain);
+    const Replacement replacement(u"dog", finder);
+    SearchProgress progress;
+    const ReplaceEdits all = replaceAllEdits(finder, replacement, text, {7, 700}, &progress);
+    EXPECT_EQ(all.count(), 99);
+    EXPECT_EQ(progress.reached.load(), 700);
+
+    SearchProgress stopped;
+    stopped.stop = true;
+    const ReplaceEdits some = replaceAllEdits(finder, replacement, text, {0, text.size()}, &stopped);
+    ASSERT_EQ(some.count(), 1);
+    EXPECT_EQ(some.edits.front().range, (TextRange{2, 5}));
+    EXPECT_EQ(stopped.reached.load(), 5);
+}
+
 TEST(ReplaceAllBytes, CrLfDocumentWithAccentedLetters)
 {
     const QByteArray text = "<p>Première ligne</p>\r\n<p>Deuxième LIGNE — fin</p>\r\n\r\n<p>Ça été</p>\r\n";

@@ -383,15 +383,18 @@ ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacemen
     const bool constant = replacement.isConstant();
     if (constant)
         replacement.appendTo(result.bytes, text, MatchGroups{});
-    forEachReplaced(finder, text, scope, [&](TextRange range, const MatchGroups &groups) {
-        if (constant) {
-            result.edits.push_back({range, 0, result.bytes.size()});
-            return;
-        }
-        const qsizetype offset = result.bytes.size();
-        replacement.appendTo(result.bytes, text, groups);
-        result.edits.push_back({range, offset, result.bytes.size() - offset});
-    }, progress);
+    forEachReplaced(
+        finder, text, scope,
+        [&](TextRange range, const MatchGroups &groups) {
+            if (constant) {
+                result.edits.push_back({range, 0, result.bytes.size()});
+                return;
+            }
+            const qsizetype offset = result.bytes.size();
+            replacement.appendTo(result.bytes, text, groups);
+            result.edits.push_back({range, offset, result.bytes.size() - offset});
+        },
+        progress);
     return result;
 }
 

@@ -179,8 +179,8 @@ struct SearchProgress {
     std::atomic<qsizetype> reached{0};
     std::atomic<bool> stop{false};
 };
-ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text,
-                             TextRange scope, SearchProgress *progress = nullptr);
+ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text, TextRange scope,
+                             SearchProgress *progress = nullptr);
 inline ReplaceEdits replaceAllEdits(const Finder &finder, const Replacement &replacement, QByteArrayView text)
 {
     return replaceAllEdits(finder, replacement, text, {0, text.size()});

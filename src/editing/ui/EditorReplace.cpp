@@ -32,13 +32,17 @@ qsizetype applyEdits(DocumentEditor &editor, const ReplaceEdits &edits, size_t f
     const auto end = edits.edits.begin() + qsizetype(last);
     const TextRange span{begin->range.start + shift, (end - 1)->range.end + shift};
     if (span.end - span.start < qsizetype(last - first) * kSpanBytesPerMatch) {
-        // Built before the edit: `text` is the editor's buffer and moves once it changes.
-        const QByteArrayView text = editor.textView();
+        // Built before the edit from the span in the editor's buffer, which moves once the text changes.
+        // Only the span is asked for: the whole text in one piece would move the buffer's gap to its end,
+        // a copy of everything after the span for each batch of a replacement cut into batches.
+        const auto *spanText = reinterpret_cast<const char *>(
+            editor.SendScintilla(DocumentEditor::SCI_GETRANGEPOINTER, static_cast<unsigned long>(span.start),
+                                 static_cast<long>(span.end - span.start)));
         QByteArray bytes;
         bytes.reserve(span.end - span.start + edits.bytes.size());
         qsizetype at = span.start;
         for (auto it = begin; it != end; ++it) {
-            bytes.append(text.sliced(at, it->range.start + shift - at));
+            bytes.append(spanText + (at - span.start), it->range.start + shift - at);
             bytes.append(edits.newBytes(*it));
             at = it->range.end + shift;
         }
@@ -104,7 +108,8 @@ ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement 
         } catch (...) {
             m_searchError = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, [this] { searchEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { searchEnded(); }, Qt::QueuedConnection);
     });
 }
 
@@ -189,7 +194,8 @@ bool ReplaceAllRun::applySlice(bool all)
     m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
     m_editor->withQuietEdits(
         [&] {
-            while (m_next < count && (all || clock.elapsed() < m_limits.sliceMs)) {
+            // At least one batch a slice, however short its time.
+            while (m_next < count) {
                 const qsizetype start = m_edits.edits[m_next].range.start;
                 size_t last = m_next + 1;
                 while (last < count && qsizetype(last - m_next) < m_limits.batchEdits &&
@@ -197,6 +203,8 @@ bool ReplaceAllRun::applySlice(bool all)
                     ++last;
                 m_shift = applyEdits(*m_editor, m_edits, m_next, last, m_shift);
                 m_next = last;
+                if (!all && clock.elapsed() >= m_limits.sliceMs)
+                    break;
             }
         },
         editor::QuietEdits::When::Always);

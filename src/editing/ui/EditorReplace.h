@@ -38,8 +38,8 @@ public:
     };
     struct Outcome {
         qsizetype count = 0;
-        TextRange scope;  // the scope as it is after the replacement
-        QString error;    // the search failed (nothing was replaced)
+        TextRange scope;       // the scope as it is after the replacement
+        QString error;         // the search failed (nothing was replaced)
         bool stopped = false;  // the editor went away first: `count` edits were applied
     };
 
@@ -48,8 +48,7 @@ public:
     ReplaceAllRun(editor::DocumentEditor &editor, Finder finder, Replacement replacement, TextRange scope,
                   QObject *parent = nullptr)
         : ReplaceAllRun(editor, std::move(finder), std::move(replacement), scope, Limits{}, parent)
-    {
-    }
+    {}
     ~ReplaceAllRun() override;
 
     editor::DocumentEditor *editor() const { return m_editor; }
@@ -88,8 +87,8 @@ private:
     std::exception_ptr m_searchError;
     bool m_searched = false;
 
-    size_t m_next = 0;       // the first edit not yet applied
-    qsizetype m_shift = 0;   // how far the applied edits have moved the text after them
+    size_t m_next = 0;        // the first edit not yet applied
+    qsizetype m_shift = 0;    // how far the applied edits have moved the text after them
     bool m_applying = false;  // inside the undo step
     bool m_done = false;
     int m_lastPercent = -1;
