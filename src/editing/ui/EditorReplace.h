@@ -34,7 +34,7 @@ public:
     struct Limits {
         qsizetype batchEdits = 4096;
         qsizetype batchBytes = qsizetype(1) << 20;
-        int sliceMs = 12;
+        int sliceMs = 20;
     };
     struct Outcome {
         qsizetype count = 0;
