@@ -338,6 +338,7 @@ private slots:
         QVERIFY(job);
         QVERIFY(editor->isReadOnly());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QCOMPARE(window->notice(), QStringLiteral("Replacing… 0%"));
         QTest::keyClicks(editor, QStringLiteral("zz"));
         QTRY_VERIFY(!job || job->isDone());
 

@@ -102,6 +102,15 @@ ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement 
         release();
         end({}, true);
     });
+    // The search tells how far it has got now and then; the slices tell it after each one.
+    auto *tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, [this, tick] {
+        if (m_searched || m_done)
+            tick->stop();
+        else
+            tellProgress();
+    });
+    tick->start(100);
     m_thread = std::thread([this, text] {
         try {
             m_edits = replaceAllEdits(m_finder, m_replacement, text, m_scope, &m_search);
@@ -159,12 +168,17 @@ void ReplaceAllRun::applyNextSlice()
         end();
         return;
     }
+    tellProgress();
+    // A timer, not a queued call: the window draws and answers between two slices.
+    QTimer::singleShot(0, this, &ReplaceAllRun::applyNextSlice);
+}
+
+void ReplaceAllRun::tellProgress()
+{
     if (const int p = percent(); p != m_lastPercent) {
         m_lastPercent = p;
         emit progressed(p);
     }
-    // A timer, not a queued call: the window draws and answers between two slices.
-    QTimer::singleShot(0, this, &ReplaceAllRun::applyNextSlice);
 }
 
 void ReplaceAllRun::startApplying()

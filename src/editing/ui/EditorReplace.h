@@ -66,6 +66,7 @@ signals:
 private:
     void searchEnded();
     void applyNextSlice();
+    void tellProgress();
     // Takes the search's result; ends the run when there is nothing to apply.
     void startApplying();
     // Applies batches until the slice's time is up (all of them when `all`); false once every edit is in.
