@@ -206,10 +206,6 @@ public:
         // The pointer's shape too: a program that works on in the background shows a busy pointer until done.
         if (XFixesQueryExtension(display, &m_fixesEvent, &error)) {
             XFixesSelectCursorInput(display, m_root, XFixesDisplayCursorNotifyMask);
-            if (XFixesCursorImage *image = XFixesGetCursorImage(display)) {
-                m_cursorSerial = image->cursor_serial;
-                XFree(image);
-            }
         }
         XSelectInput(display, m_root, SubstructureNotifyMask | StructureNotifyMask);
         m_hasWindowManager = supportingWindowManager();
@@ -311,14 +307,13 @@ public:
     };
 
     // Sends the keys and pings every 20 ms until the program has drawn and then answered every ping
-    // within 50 ms for `quietMs`, showing the pointer it showed before; the idle time is the answer to the
-    // first ping of that stretch. (A program that goes on working in the background shows a busy pointer
+    // within 50 ms for `quietMs`, not showing a busy pointer; the idle time is the answer to the first ping
+    // of that stretch. (A program that goes on working in the background shows a busy pointer
     // meanwhile, while it answers.)
     std::optional<Settling> timedUntilIdle(const std::vector<std::string> &keys, double quietMs)
     {
         pump(0);
         m_recent.clear();
-        const unsigned long pointerBefore = m_cursorSerial;
         const Clock::time_point t0 = Clock::now();
         const long damagesBefore = m_damageCount;
         for (const std::string &k : keys)
@@ -335,13 +330,13 @@ public:
             pump(5);
             if (result.drawnMs < 0 && m_damageCount > damagesBefore)
                 result.drawnMs = std::chrono::duration<double, std::milli>(m_lastDamage - t0).count();
-            if (result.drawnMs < 0 || m_cursorSerial != pointerBefore)
+            if (result.drawnMs < 0 || m_pointerBusy)
                 continue;
             // The streak of quick answers, newest first, among pings sent after the drawing and after the
             // pointer came back.
             Clock::time_point drawn = t0 + std::chrono::microseconds(long(result.drawnMs * 1000));
-            if (m_cursorChanged > t0)
-                drawn = std::max(drawn, m_cursorChanged);
+            if (m_busyEnded > t0)
+                drawn = std::max(drawn, m_busyEnded);
             std::optional<size_t> streakStart;
             for (size_t i = m_pings.size(); i-- > firstPing;) {
                 const PingRecord &p = m_pings[i];
@@ -657,9 +652,24 @@ private:
     void handle(const XEvent &event)
     {
         if (m_fixesEvent && event.type == m_fixesEvent + XFixesCursorNotify) {
-            m_cursorSerial = reinterpret_cast<const XFixesCursorNotifyEvent &>(event).cursor_serial;
-            m_cursorChanged = Clock::now();
-            debug("pointer shape %lu", m_cursorSerial);
+            const auto &notify = reinterpret_cast<const XFixesCursorNotifyEvent &>(event);
+            std::string name;
+            if (notify.cursor_name != None) {
+                if (char *n = XGetAtomName(m_display, notify.cursor_name)) {
+                    name = n;
+                    XFree(n);
+                }
+            }
+            // Toolkits load their pointers from the cursor theme by name ("left_ptr", "xterm", GTK's busy
+            // "progress"); a pointer without a name counts as busy too: Qt's busy pointer comes as the
+            // nameless frames of an animation.
+            static const std::set<std::string> busy{"left_ptr_watch", "progress", "half-busy", "watch", "wait"};
+            const bool wasBusy = m_pointerBusy;
+            m_pointerBusy = name.empty() || busy.count(name) > 0;
+            if (wasBusy && !m_pointerBusy)
+                m_busyEnded = Clock::now();
+            if (m_pointerBusy != wasBusy || !m_pointerBusy)
+                debug("pointer %s%s", name.c_str(), m_pointerBusy ? " (busy)" : "");
             return;
         }
         if (event.type == m_damageEvent + XDamageNotify) {
@@ -723,8 +733,8 @@ private:
     Atom m_pingAtom = 0;
     int m_damageEvent = 0;
     int m_fixesEvent = 0;
-    unsigned long m_cursorSerial = 0;  // the pointer shape shown
-    Clock::time_point m_cursorChanged;
+    bool m_pointerBusy = false;
+    Clock::time_point m_busyEnded;
     bool m_hasWindowManager = false;
     pid_t m_child = -1;
     bool m_exited = false;

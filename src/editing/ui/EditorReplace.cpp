@@ -164,8 +164,14 @@ void ReplaceAllRun::applyNextSlice()
 {
     if (m_done)
         return;
-    if (!applySlice(false)) {
-        end();
+    try {
+        if (!applySlice(false)) {
+            end();
+            return;
+        }
+    } catch (const std::exception &e) {
+        // Out of memory, say: what went in stays, in its undo step, and the error is told.
+        end(QString::fromUtf8(e.what()));
         return;
     }
     tellProgress();
@@ -235,7 +241,12 @@ void ReplaceAllRun::finish()
         if (m_done)
             return;
     }
-    applySlice(true);
+    try {
+        applySlice(true);
+    } catch (const std::exception &e) {
+        end(QString::fromUtf8(e.what()));
+        return;
+    }
     end();
 }
 

@@ -39,7 +39,7 @@ public:
     struct Outcome {
         qsizetype count = 0;
         TextRange scope;       // the scope as it is after the replacement
-        QString error;         // the search failed (nothing was replaced)
+        QString error;         // the search failed (nothing was replaced), or the editor part way
         bool stopped = false;  // the editor went away first: `count` edits were applied
     };
 
