@@ -357,6 +357,25 @@ private slots:
         QVERIFY(!editor->isUndoAvailable());
     }
 
+    // A regular expression that the engine gives up on, in the background as at once: the text stays as it
+    // was, the error box says why, and the document takes typing again.
+    void aFailingBackgroundSearchChangesNothing()
+    {
+        const QByteArray text = QByteArray(5000, 'a') + "b";
+        DocumentEditor *editor = document(text);
+        window->searchCommands().setBackgroundReplace(0, {});
+        fillReplace(QStringLiteral("(a+)+$"), QStringLiteral("x"), QStringLiteral("cr"));
+        press("ReplaceAll");
+        const QPointer<qf::editing::ReplaceAllRun> job = window->searchCommands().replaceAllRun();
+        QVERIFY(job);
+        QTRY_VERIFY(!job || job->isDone());
+        QCOMPARE(editor->textBytes(), text);
+        QCOMPARE(dialogs->kinds(), QStringList{QStringLiteral("error")});
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // A command run while a replace all goes on in the background finds it finished: Save writes the whole
     // replacement. A window closed in the middle of one ends cleanly.
     void commandsFindTheBackgroundReplaceFinished()
