@@ -168,6 +168,8 @@ rows=(
   "find_later|find next, absent word, later (ms)"
   "replace_all|replace all entry <-> record (ms)"
   "replace_all_freeze|replace all: longest freeze (ms)"
+  "undo_replace|undo of the last replace all, until idle (ms)"
+  "undo_replace_freeze|undo of the last replace all: longest freeze (ms)"
   "peak_mib|peak memory after the actions (MiB)"
   "close|close without saving, to process end (ms)"
 )

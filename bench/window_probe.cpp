@@ -926,7 +926,9 @@ int main(int argc, char **argv)
     for (int r = 0; r < repeat && ok; ++r) {
         step("top", [&] { return probe.keys({"ctrl+Home"}); });
         timed("find_later", {k.findNext}, true);
-        step("find_closed", [&] { return probe.closeExtraWindows(); });
+        // A "not found" box may come up after the program answered (GTK answers pings before it handles
+        // the keys read with them): idle first, so that the box is there to close.
+        step("find_closed", [&] { return probe.waitIdle() && probe.closeExtraWindows(); });
     }
 
     // Replace all, one way then back, so that every run has the same number of matches.
@@ -950,6 +952,13 @@ int main(int argc, char **argv)
         print("replace_all_freeze", s ? std::optional<double>(s->longestMs) : std::nullopt);
         ok = s.has_value();
         step("replace_closed", [&] { return closeDialogs(); });
+    }
+    // Undo of the last replace all, back in the document.
+    if (ok && repeat > 0) {
+        const std::optional<Probe::Settling> s = probe.timedUntilIdle({"ctrl+z"}, 500);
+        print("undo_replace", s ? std::optional<double>(s->idleMs) : std::nullopt);
+        print("undo_replace_freeze", s ? std::optional<double>(s->longestMs) : std::nullopt);
+        ok = s.has_value();
     }
 
     if (ok)
