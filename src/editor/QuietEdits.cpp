@@ -28,7 +28,7 @@ void QuietEdits::run(const std::function<void()> &edit, When when)
         return;
     }
     // Only the before-change notices stay on: they do not reach the accessibility layer, and they tell
-    // whether anything changed. The change notice (SCEN_CHANGE) would come too early, so it waits as well.
+    // whether anything changed. So do the rare notices of undo steps that hold no text (markers). The change notice (SCEN_CHANGE) would come too early, so it waits as well.
     const long linesBefore = m_editor.SendScintilla(Sci::SCI_GETLINECOUNT);
     {
         struct Restore {
@@ -46,8 +46,9 @@ void QuietEdits::run(const std::function<void()> &edit, When when)
         m_quiet = true;
         m_changed = false;
         m_editor.SendScintilla(Sci::SCI_SETCOMMANDEVENTS, 0UL);
-        m_editor.SendScintilla(Sci::SCI_SETMODEVENTMASK,
-                               static_cast<unsigned long>(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
+        m_editor.SendScintilla(
+            Sci::SCI_SETMODEVENTMASK,
+            static_cast<unsigned long>(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER));
         edit();
     }
     // Announced once the notifications are back on, so that listeners' own edits are seen normally.

@@ -352,9 +352,23 @@ private slots:
             QVERIFY(!editor->isUndoAvailable());
             return;
         }
+        // Undo goes on from the event loop, the document read-only meanwhile, down to the text as it was;
+        // Redo likewise up. The editor's own Ctrl+Z does the same.
         QVERIFY(run("AnnulerClick"));
-        QCOMPARE(editor->textBytes(), text);
+        QVERIFY(editor->isReadOnly());
+        QTRY_COMPARE(editor->textBytes(), text);
+        QTRY_VERIFY(!editor->isReadOnly());
         QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(run("RefaireClick"));
+        QTRY_COMPARE(editor->textBytes(), expected);
+        QTRY_VERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->isRedoAvailable());
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(editor->textBytes(), text);
+        QTRY_VERIFY(!editor->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // A regular expression that the engine gives up on, in the background as at once: the text stays as it
@@ -377,11 +391,12 @@ private slots:
     }
 
     // A command run while a replace all goes on in the background finds it finished: Save writes the whole
-    // replacement. A window closed in the middle of one ends cleanly.
+    // replacement. So does a command run while its undo goes on, with the caret far into the text (where
+    // the editor's edits run quietly). A window closed in the middle of a replace ends cleanly.
     void commandsFindTheBackgroundReplaceFinished()
     {
         QByteArray text;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 20000; ++i)
             text += "<li>entry " + QByteArray::number(i) + "</li>\n";
         DocumentEditor *editor = document(text + "\n", QStringLiteral("list.html"));
         window->searchCommands().setBackgroundReplace(0, {2, 100, 0});
@@ -393,8 +408,19 @@ private slots:
         QByteArray replaced = text;
         replaced.replace("entry", "record");
         QCOMPARE(qf::test::readFile(m_dir->filePath(QStringLiteral("list.html"))), replaced + "\n");
-        QCOMPARE(window->notice(), QStringLiteral("2000 replaced"));
+        QCOMPARE(window->notice(), QStringLiteral("20000 replaced"));
         QVERIFY(!editor->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        editor->SendScintilla(DocumentEditor::SCI_DOCUMENTEND);
+        QVERIFY(editor->SendScintilla(DocumentEditor::SCI_GETCURRENTPOS) > 256 * 1024);
+        QVERIFY(run("AnnulerClick"));
+        QVERIFY(editor->isReadOnly());
+        dialogs->saveAnswers.enqueue(m_dir->filePath(QStringLiteral("list.html")));
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(qf::test::readFile(m_dir->filePath(QStringLiteral("list.html"))), text + "\n");
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(!editor->isUndoAvailable());
         QVERIFY(!QGuiApplication::overrideCursor());
 
         fillReplace(QStringLiteral("record"), QStringLiteral("entry"), QString());

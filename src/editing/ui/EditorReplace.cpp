@@ -3,6 +3,7 @@
 #include "DocumentEditor.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace qf::editing {
@@ -56,6 +57,16 @@ qsizetype applyEdits(DocumentEditor &editor, const ReplaceEdits &edits, size_t f
     return shift;
 }
 
+// An undo step of its own that changes no text and holds `token` (without UNDO_MAY_COALESCE: never merged
+// with the steps around it).
+void addMarker(DocumentEditor &editor, long token)
+{
+    editor.SendScintilla(DocumentEditor::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+}
+
+// How long one slice of an undo or redo of a background replace all may hold the window.
+constexpr int kStepSliceMs = 20;
+
 QString messageOf(const std::exception_ptr &error)
 {
     try {
@@ -81,6 +92,88 @@ qsizetype replaceAllInEditor(DocumentEditor &editor, const Finder &finder, const
         },
         editor::QuietEdits::When::Always);
     return edits.count();
+}
+
+ReplaceAllSteps &ReplaceAllSteps::of(DocumentEditor &editor)
+{
+    if (auto *steps = editor.findChild<ReplaceAllSteps *>(QString(), Qt::FindDirectChildrenOnly))
+        return *steps;
+    return *new ReplaceAllSteps(editor);
+}
+
+ReplaceAllSteps::ReplaceAllSteps(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
+{
+    connect(&editor, &DocumentEditor::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int token) { modified(type, token); });
+}
+
+ReplaceAllSteps::~ReplaceAllSteps()
+{
+    if (m_going != Going::No)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void ReplaceAllSteps::modified(int type, int token)
+{
+    if (!(type & DocumentEditor::SC_MOD_CONTAINER))
+        return;
+    const bool undone = type & DocumentEditor::SC_PERFORMED_UNDO;
+    const bool redone = type & DocumentEditor::SC_PERFORMED_REDO;
+    if (m_going == Going::No) {
+        // Inside the component's undo or redo of the marker: the rest follows from the event loop.
+        if ((undone && token == kLastMarker) || (redone && token == kFirstMarker)) {
+            m_going = undone ? Going::Undoing : Going::Redoing;
+            m_reached = false;
+            m_wasReadOnly = m_editor.SendScintilla(DocumentEditor::SCI_GETREADONLY) != 0;
+            m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            QTimer::singleShot(0, this, [this] { step(false); });
+        }
+        return;
+    }
+    if ((m_going == Going::Undoing && undone && token == kFirstMarker) ||
+        (m_going == Going::Redoing && redone && token == kLastMarker))
+        m_reached = true;
+}
+
+void ReplaceAllSteps::step(bool all)
+{
+    if (m_going == Going::No)
+        return;
+    const bool undoing = m_going == Going::Undoing;
+    QElapsedTimer clock;
+    clock.start();
+    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
+    m_editor.withQuietEdits(
+        [&] {
+            while (!m_reached && (all || clock.elapsed() < kStepSliceMs)) {
+                // A history cut short (the undo buffer emptied, say) ends it where it is.
+                if (!m_editor.SendScintilla(undoing ? DocumentEditor::SCI_CANUNDO : DocumentEditor::SCI_CANREDO)) {
+                    m_reached = true;
+                    break;
+                }
+                m_editor.SendScintilla(undoing ? DocumentEditor::SCI_UNDO : DocumentEditor::SCI_REDO);
+            }
+        },
+        editor::QuietEdits::When::Always);
+    if (m_reached) {
+        stop();
+        return;
+    }
+    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    QTimer::singleShot(0, this, [this] { step(false); });
+}
+
+void ReplaceAllSteps::stop()
+{
+    m_going = Going::No;
+    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ReplaceAllSteps::finish()
+{
+    step(true);
 }
 
 ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement replacement, TextRange scope,
@@ -134,7 +227,7 @@ void ReplaceAllRun::release()
         m_thread.join();
     if (!m_done && m_editor) {
         if (m_applying)
-            m_editor->SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
+            addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
         m_applying = false;
         m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
     }
@@ -200,7 +293,8 @@ void ReplaceAllRun::startApplying()
         end();
         return;
     }
-    m_editor->SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
+    ReplaceAllSteps::of(*m_editor);
+    addMarker(*m_editor, ReplaceAllSteps::kFirstMarker);
     m_applying = true;
 }
 
@@ -212,6 +306,12 @@ bool ReplaceAllRun::applySlice(bool all)
     QElapsedTimer clock;
     clock.start();
     m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
+    // Each slice is an undo step of its own: undone, it costs a fraction of the slice.
+    m_editor->SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
+    struct EndStep {
+        DocumentEditor &editor;
+        ~EndStep() { editor.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION); }
+    } endStep{*m_editor};
     m_editor->withQuietEdits(
         [&] {
             // At least one batch a slice, however short its time.
@@ -256,7 +356,7 @@ void ReplaceAllRun::end(const QString &error, bool stopped)
         return;
     if (m_editor) {
         if (m_applying)
-            m_editor->SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
+            addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
         m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
     }
     m_applying = false;

@@ -24,6 +24,40 @@ namespace qf::editing {
 qsizetype replaceAllInEditor(editor::DocumentEditor &editor, const Finder &finder, const Replacement &replacement,
                              TextRange scope);
 
+// The undo steps of a replace all made in the background, held together. The run leaves one undo step per
+// slice between two markers. Undoing the last marker, by whatever means (the Undo command, the editor's
+// own Ctrl+Z, its context menu), goes on undoing the slices' steps a slice of time at a time, with the
+// document read-only and the busy pointer shown, down to the first marker; redoing the first marker goes
+// on up to the last. So one Undo takes the whole replacement back, and one Redo puts it in again, without
+// holding the window.
+class ReplaceAllSteps : public QObject {
+    Q_OBJECT
+public:
+    // The editor's keeper, made on first use; a child of the editor.
+    static ReplaceAllSteps &of(editor::DocumentEditor &editor);
+    static constexpr long kFirstMarker = 0x51f0a110;
+    static constexpr long kLastMarker = 0x51f0a111;
+
+    ~ReplaceAllSteps() override;
+
+    bool isGoing() const { return m_going != Going::No; }
+    // Completes an undo or redo going on, holding the window as long as that takes.
+    void finish();
+
+private:
+    explicit ReplaceAllSteps(editor::DocumentEditor &editor);
+    void modified(int type, int token);
+    // Undoes or redoes steps until the slice's time is up (all of them when `all`).
+    void step(bool all);
+    void stop();
+
+    enum class Going { No, Undoing, Redoing };
+    editor::DocumentEditor &m_editor;
+    Going m_going = Going::No;
+    bool m_reached = false;  // the marker at the other end was passed
+    bool m_wasReadOnly = false;
+};
+
 // One replace all in the background. It starts at construction; ended() comes once, from the event loop or
 // from within finish(). Destroying it before the end stops it: what was applied stays, in its undo step.
 class ReplaceAllRun : public QObject {
@@ -90,7 +124,7 @@ private:
 
     size_t m_next = 0;        // the first edit not yet applied
     qsizetype m_shift = 0;    // how far the applied edits have moved the text after them
-    bool m_applying = false;  // inside the undo step
+    bool m_applying = false;  // the first undo marker is in
     bool m_done = false;
     int m_lastPercent = -1;
 };

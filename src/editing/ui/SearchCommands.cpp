@@ -69,6 +69,10 @@ void SearchCommands::finishReplacing()
 {
     if (m_run)
         m_run->finish();
+    for (ReplaceAllSteps *steps : m_window.findChildren<ReplaceAllSteps *>()) {
+        if (steps->isGoing())
+            steps->finish();
+    }
 }
 
 void SearchCommands::showReplace()

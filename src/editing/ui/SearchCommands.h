@@ -70,7 +70,8 @@ public:
     static constexpr qsizetype kBackgroundFrom = qsizetype(4) << 20;
     // The replace all running in the background; null when none is.
     ReplaceAllRun *replaceAllRun() const { return m_run; }
-    // Completes a replace all running in the background; every command does this first.
+    // Completes a replace all running in the background, and the undo or redo of one; every command does
+    // this first.
     void finishReplacing();
 
     // Moves the caret to a typed place of the active document: a line past the end goes to the last line,
