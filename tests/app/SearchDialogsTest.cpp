@@ -346,6 +346,9 @@ private slots:
         QCOMPARE(window->notice(), QStringLiteral("%1 replaced").arg(one.count));
         QVERIFY(!editor->isReadOnly());
         QVERIFY(!QGuiApplication::overrideCursor());
+        // Modified as the component and the window see it: the window asks before closing.
+        QCOMPARE(editor->isModified(), one.count > 0);
+        QCOMPARE(editor->isDocumentModified(), one.count > 0);
         if (flags.contains(u's'))
             QCOMPARE(selection(editor), qMakePair(long(selStart), long(selEnd + expected.size() - text.size())));
         if (one.count == 0) {
@@ -356,9 +359,13 @@ private slots:
         // Redo likewise up. The editor's own Ctrl+Z does the same.
         QVERIFY(run("AnnulerClick"));
         QVERIFY(editor->isReadOnly());
+        QVERIFY(editor->isDocumentModified());
+        QVERIFY(editor->isModified());
         QTRY_COMPARE(editor->textBytes(), text);
         QTRY_VERIFY(!editor->isReadOnly());
         QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!editor->isDocumentModified());
+        QVERIFY(!editor->isModified());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(run("RefaireClick"));
         QTRY_COMPARE(editor->textBytes(), expected);

@@ -226,7 +226,7 @@ void ReplaceAllRun::release()
     if (m_thread.joinable())
         m_thread.join();
     if (!m_done && m_editor) {
-        if (m_applying)
+        if (m_applying && m_firstMarked && !m_lastMarked)
             addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
         m_applying = false;
         m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
@@ -294,7 +294,6 @@ void ReplaceAllRun::startApplying()
         return;
     }
     ReplaceAllSteps::of(*m_editor);
-    addMarker(*m_editor, ReplaceAllSteps::kFirstMarker);
     m_applying = true;
 }
 
@@ -323,6 +322,17 @@ bool ReplaceAllRun::applySlice(bool all)
                     ++last;
                 m_shift = applyEdits(*m_editor, m_edits, m_next, last, m_shift);
                 m_next = last;
+                // The markers go inside the first and the last slice's steps, after a change of text: a step
+                // of its own holding no text would move the history off its saved point without the
+                // component saying so, and the document would not show as modified.
+                if (!m_firstMarked) {
+                    addMarker(*m_editor, ReplaceAllSteps::kFirstMarker);
+                    m_firstMarked = true;
+                }
+                if (m_next == count) {
+                    addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
+                    m_lastMarked = true;
+                }
                 if (!all && clock.elapsed() >= m_limits.sliceMs)
                     break;
             }
@@ -355,7 +365,7 @@ void ReplaceAllRun::end(const QString &error, bool stopped)
     if (m_done)
         return;
     if (m_editor) {
-        if (m_applying)
+        if (m_applying && m_firstMarked && !m_lastMarked)
             addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
         m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
     }

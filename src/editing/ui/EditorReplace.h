@@ -25,10 +25,10 @@ qsizetype replaceAllInEditor(editor::DocumentEditor &editor, const Finder &finde
                              TextRange scope);
 
 // The undo steps of a replace all made in the background, held together. The run leaves one undo step per
-// slice between two markers. Undoing the last marker, by whatever means (the Undo command, the editor's
-// own Ctrl+Z, its context menu), goes on undoing the slices' steps a slice of time at a time, with the
-// document read-only and the busy pointer shown, down to the first marker; redoing the first marker goes
-// on up to the last. So one Undo takes the whole replacement back, and one Redo puts it in again, without
+// slice, the first and the last holding a marker. Undoing the last marker, by whatever means (the Undo
+// command, the editor's own Ctrl+Z, its context menu), goes on undoing the slices' steps a slice of time at
+// a time, with the document read-only and the busy pointer shown, down to the first marker; redoing the
+// first marker goes on up to the last. So one Undo takes the whole replacement back, and one Redo puts it in again, without
 // holding the window.
 class ReplaceAllSteps : public QObject {
     Q_OBJECT
@@ -122,9 +122,11 @@ private:
     std::exception_ptr m_searchError;
     bool m_searched = false;
 
-    size_t m_next = 0;        // the first edit not yet applied
-    qsizetype m_shift = 0;    // how far the applied edits have moved the text after them
-    bool m_applying = false;  // the first undo marker is in
+    size_t m_next = 0;      // the first edit not yet applied
+    qsizetype m_shift = 0;  // how far the applied edits have moved the text after them
+    bool m_applying = false;
+    bool m_firstMarked = false;  // the undo markers are in
+    bool m_lastMarked = false;
     bool m_done = false;
     int m_lastPercent = -1;
 };
