@@ -28,7 +28,8 @@ void QuietEdits::run(const std::function<void()> &edit, When when)
         return;
     }
     // Only the before-change notices stay on: they do not reach the accessibility layer, and they tell
-    // whether anything changed. So do the rare notices of undo steps that hold no text (markers). The change notice (SCEN_CHANGE) would come too early, so it waits as well.
+    // whether anything changed. So do the rare notices of undo markers (SC_MOD_CONTAINER), which hold no
+    // text. The change notice (SCEN_CHANGE) would come too early, so it waits as well.
     const long linesBefore = m_editor.SendScintilla(Sci::SCI_GETLINECOUNT);
     {
         struct Restore {

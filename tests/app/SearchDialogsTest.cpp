@@ -283,30 +283,19 @@ private slots:
         // Matches far apart: each goes in on its own.
         const QByteArray gap(3000, 'x');
         const QByteArray sparse = "café" + gap + "CAFÉ" + gap + "café\n" + gap + "café";
-        QTest::newRow("dense, longer") << dense << "café"
-                                       << "chocolat"
-                                       << "" << 0 << 0;
-        QTest::newRow("dense, shorter") << dense << "café"
-                                        << "T"
-                                        << "" << 0 << 0;
-        QTest::newRow("dense, groups") << dense << "(\\w+) (\\w+)"
-                                       << "\\2=\\1"
-                                       << "r" << 0 << 0;
-        QTest::newRow("dense, line ends") << dense << "\\r\\n"
-                                          << ""
-                                          << "r" << 0 << 0;
-        QTest::newRow("sparse") << sparse << "café"
-                                << "thé"
-                                << "" << 0 << 0;
-        QTest::newRow("sparse, empty") << sparse << "café"
-                                       << ""
-                                       << "" << 0 << 0;
-        QTest::newRow("in a selection") << dense << "café"
-                                        << "thé"
-                                        << "s" << 2 * 23 << 180 * 23;
-        QTest::newRow("nothing found") << dense << "zèbre"
-                                       << "thé"
-                                       << "" << 0 << 0;
+        const auto row = [](const char *name, const QByteArray &text, const char *find, const char *replace,
+                            const char *flags, int selStart = 0, int selEnd = 0) {
+            QTest::newRow(name) << text << QString::fromUtf8(find) << QString::fromUtf8(replace)
+                                << QString::fromLatin1(flags) << selStart << selEnd;
+        };
+        row("dense, longer", dense, "café", "chocolat", "");
+        row("dense, shorter", dense, "café", "T", "");
+        row("dense, groups", dense, "(\\w+) (\\w+)", "\\2=\\1", "r");
+        row("dense, line ends", dense, "\\r\\n", "", "r");
+        row("sparse", sparse, "café", "thé", "");
+        row("sparse, empty", sparse, "café", "", "");
+        row("in a selection", dense, "café", "thé", "s", 2 * 23, 180 * 23);
+        row("nothing found", dense, "zèbre", "thé", "");
     }
     void replaceAllInTheBackground()
     {

@@ -4,8 +4,9 @@
 // matches). Used by the replace dialog and measured by the replace benchmark.
 //
 // On a big document the same replacement runs without holding the window (ReplaceAllRun): the matches are
-// found in a worker thread and then applied a slice at a time from the event loop. Meanwhile the document is
-// read-only, so that nothing but the replacement changes it.
+// found in a worker thread and then applied a slice at a time from the event loop, each slice an undo step
+// of its own that ReplaceAllSteps holds together for Undo and Redo. Meanwhile the document is read-only, so
+// that nothing but the replacement changes it.
 
 #include "DocumentEditor.h"
 #include "editing/core/SearchReplace.h"
@@ -28,8 +29,8 @@ qsizetype replaceAllInEditor(editor::DocumentEditor &editor, const Finder &finde
 // slice, the first and the last holding a marker. Undoing the last marker, by whatever means (the Undo
 // command, the editor's own Ctrl+Z, its context menu), goes on undoing the slices' steps a slice of time at
 // a time, with the document read-only and the busy pointer shown, down to the first marker; redoing the
-// first marker goes on up to the last. So one Undo takes the whole replacement back, and one Redo puts it in again, without
-// holding the window.
+// first marker goes on up to the last. So one Undo takes the whole replacement back, and one Redo puts it in
+// again, without holding the window.
 class ReplaceAllSteps : public QObject {
     Q_OBJECT
 public:
@@ -59,7 +60,8 @@ private:
 };
 
 // One replace all in the background. It starts at construction; ended() comes once, from the event loop or
-// from within finish(). Destroying it before the end stops it: what was applied stays, in its undo step.
+// from within finish(). Destroying it before the end stops it: what was applied stays, and one Undo takes
+// it back.
 class ReplaceAllRun : public QObject {
     Q_OBJECT
 public:
