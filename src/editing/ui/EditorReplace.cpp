@@ -192,7 +192,7 @@ ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement 
     editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
     m_search.reached.store(scope.start);
     connect(&editor, &DocumentEditor::aboutToBeDestroyed, this, [this] {
-        release();
+        stopSearch();
         end({}, true);
     });
     // The search tells how far it has got now and then; the slices tell it after each one.
@@ -217,20 +217,27 @@ ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement 
 
 ReplaceAllRun::~ReplaceAllRun()
 {
-    release();
+    stopSearch();
+    if (!m_done)
+        giveEditorBack();
 }
 
-void ReplaceAllRun::release()
+void ReplaceAllRun::stopSearch()
 {
     m_search.stop.store(true);
     if (m_thread.joinable())
         m_thread.join();
-    if (!m_done && m_editor) {
-        if (m_applying && m_firstMarked && !m_lastMarked)
-            addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
-        m_applying = false;
-        m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+}
+
+void ReplaceAllRun::giveEditorBack()
+{
+    if (!m_editor)
+        return;
+    if (m_firstMarked && !m_lastMarked) {
+        addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
+        m_lastMarked = true;
     }
+    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
 }
 
 int ReplaceAllRun::percent() const
@@ -294,7 +301,6 @@ void ReplaceAllRun::startApplying()
         return;
     }
     ReplaceAllSteps::of(*m_editor);
-    m_applying = true;
 }
 
 bool ReplaceAllRun::applySlice(bool all)
@@ -364,12 +370,7 @@ void ReplaceAllRun::end(const QString &error, bool stopped)
 {
     if (m_done)
         return;
-    if (m_editor) {
-        if (m_applying && m_firstMarked && !m_lastMarked)
-            addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
-        m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
-    }
-    m_applying = false;
+    giveEditorBack();
     m_done = true;
     Outcome outcome;
     outcome.count = qsizetype(m_next);

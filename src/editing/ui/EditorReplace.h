@@ -108,8 +108,11 @@ private:
     // Applies batches until the slice's time is up (all of them when `all`); false once every edit is in.
     bool applySlice(bool all);
     void end(const QString &error = {}, bool stopped = false);
-    // The thread is joined and the editor no longer read-only on our account.
-    void release();
+    // Asks the search to stop and waits for its thread.
+    void stopSearch();
+    // Closes the run in the editor: the last undo marker when the first is in, and the editor's own
+    // read-only state back.
+    void giveEditorBack();
 
     QPointer<editor::DocumentEditor> m_editor;
     Finder m_finder;
@@ -124,9 +127,8 @@ private:
     std::exception_ptr m_searchError;
     bool m_searched = false;
 
-    size_t m_next = 0;      // the first edit not yet applied
-    qsizetype m_shift = 0;  // how far the applied edits have moved the text after them
-    bool m_applying = false;
+    size_t m_next = 0;           // the first edit not yet applied
+    qsizetype m_shift = 0;       // how far the applied edits have moved the text after them
     bool m_firstMarked = false;  // the undo markers are in
     bool m_lastMarked = false;
     bool m_done = false;

@@ -163,7 +163,7 @@ void SearchCommands::replaceAll()
     if (!editor)
         return;
     const ReplaceRequest request = m_replace->request();
-    const Finder finder(request.find, request.options);
+    Finder finder(request.find, request.options);
     const Replacement replacement(request.replace, finder);
     const qsizetype before = editor->textView().size();
     TextRange scope{0, before};
@@ -176,7 +176,7 @@ void SearchCommands::replaceAll()
     }
     if (scope.end - scope.start >= m_backgroundFrom) {
         // A big scope is replaced without holding the window; the pointer shows that work goes on.
-        auto *run = new ReplaceAllRun(*editor, Finder(request.find, request.options), replacement, scope, m_runLimits);
+        auto *run = new ReplaceAllRun(*editor, std::move(finder), replacement, scope, m_runLimits);
         m_run = run;
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         const auto progress = [this](int percent) {
