@@ -67,10 +67,11 @@ mode_t currentUmask()
 }
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls)
+AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls, mode_t newFileMode)
     : m_displayPath(QFileInfo(path).absoluteFilePath()),
       m_target(QFile::encodeName(m_displayPath)),
-      m_calls(std::move(calls))
+      m_calls(std::move(calls)),
+      m_newFileMode(newFileMode)
 {
     if (const int err = followLinks(m_target))
         fail(err);
@@ -103,7 +104,7 @@ AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls)
             errno = 0;
         if (::fchmod(m_fd, target.st_mode & 07777) != 0)
             fail(errno);
-    } else if (::fchmod(m_fd, 0666 & ~currentUmask()) != 0) {
+    } else if (::fchmod(m_fd, m_newFileMode & 0777 & ~currentUmask()) != 0) {
         fail(errno);
     }
 }

@@ -25,8 +25,10 @@ class AtomicFileWriter {
 public:
     // Creates the temporary file for replacing `path`. Every failure, here and later, throws FileError
     // "Unable to create file ..." with `path` made absolute and the system's error text; the target is then
-    // untouched and no temporary file is left behind.
-    explicit AtomicFileWriter(const QString &path, FileSystemCalls calls = FileSystemCalls::system());
+    // untouched and no temporary file is left behind. A file that does not exist yet is created with
+    // `newFileMode` less the process's umask (0600 for files only their owner may read).
+    explicit AtomicFileWriter(const QString &path, FileSystemCalls calls = FileSystemCalls::system(),
+                              mode_t newFileMode = 0666);
     // Without commit() the temporary file is removed and the target stays as it was.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
@@ -45,6 +47,7 @@ private:
     QByteArray m_temp;
     FileSystemCalls m_calls;
     int m_fd = -1;
+    mode_t m_newFileMode = 0666;
 };
 
 // Writes `bytes` as the whole new content of `path` with an AtomicFileWriter.
