@@ -42,12 +42,20 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "tests/fuzz/$t.dict" ] && dict=("-dict=tests/fuzz/$t.dict")
   echo "== $t for ${seconds}s"
+  # A marker older than any input the run writes, to name the new ones if it fails.
+  marker="build-fuzz/crashes/.run-$t"
+  : > "$marker"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "build-fuzz/bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="build-fuzz/crashes/$t-" "${dict[@]}" "$@" \
       "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t"; then
     failed+=("$t")
+    # Name each input the run kept, with its bytes in base64 so a CI log alone reproduces it.
+    while IFS= read -r input; do
+      echo "$t: failing input $input (base64: $(base64 -w0 "$input"))" >&2
+    done < <(find build-fuzz/crashes -maxdepth 1 -type f -name "$t-*" -newer "$marker")
   fi
+  rm -f "$marker"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "invariants broken in: ${failed[*]} (inputs in build-fuzz/crashes/)" >&2

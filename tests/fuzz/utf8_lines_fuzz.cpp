@@ -28,17 +28,10 @@ void checkUtf8(QByteArrayView bytes, unsigned char seed)
         pieces.feed(bytes.sliced(at, std::min(step, bytes.size() - at)));
     QF_FUZZ_CHECK(pieces.finish() == valid);
 
-    using qf::charsets::Utf8Kind;
-    const Utf8Kind kind = qf::charsets::classifyUtf8(std::string_view(bytes.data(), size_t(bytes.size())));
-    QF_FUZZ_CHECK((kind != Utf8Kind::NotUtf8) == valid);
-    bool high = false;
-    for (const char c : bytes)
-        high = high || static_cast<unsigned char>(c) >= 0x80;
-    QF_FUZZ_CHECK((kind == Utf8Kind::Ascii) == !high);
-
     // Unit by unit: valid exactly when no unit is a raw byte, and the units encode back to the bytes.
     std::string again;
     bool anyRaw = false;
+    bool anyMultiByte = false;
     for (qsizetype pos = 0; pos < bytes.size();) {
         const Utf8Unit unit = decodeUtf8At(bytes, pos);
         QF_FUZZ_CHECK(unit.length >= 1 && unit.length <= 4 && pos + unit.length <= bytes.size());
@@ -47,12 +40,26 @@ void checkUtf8(QByteArrayView bytes, unsigned char seed)
             anyRaw = true;
         } else {
             QF_FUZZ_CHECK(unit.value < 0xD800 || (unit.value > 0xDFFF && unit.value <= 0x10FFFF));
+            anyMultiByte = anyMultiByte || unit.length > 1;
         }
         appendUtf8(again, unit.value);
         pos += unit.length;
     }
     QF_FUZZ_CHECK(anyRaw == !valid);
     QF_FUZZ_CHECK(QByteArrayView(again.data(), qsizetype(again.size())) == bytes);
+
+    // The charsets' classifier: valid text is ASCII or UTF-8; invalid text is mixed when it also holds a
+    // valid multi-byte sequence, otherwise not UTF-8 at all.
+    using qf::charsets::Utf8Kind;
+    bool high = false;
+    for (const char c : bytes)
+        high = high || static_cast<unsigned char>(c) >= 0x80;
+    const Utf8Kind expected = !high          ? Utf8Kind::Ascii
+                              : valid        ? Utf8Kind::Utf8
+                              : anyMultiByte ? Utf8Kind::Mixed
+                                             : Utf8Kind::NotUtf8;
+    const Utf8Kind kind = qf::charsets::classifyUtf8(std::string_view(bytes.data(), size_t(bytes.size())));
+    QF_FUZZ_CHECK(kind == expected);
 }
 
 void checkLines(QByteArrayView bytes, unsigned char seed)
