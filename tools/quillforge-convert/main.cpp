@@ -51,9 +51,14 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
   --include GLOB   pages are the names matching GLOB (* and ?, letter case ignored); repeatable;
                    default *.html. E.g. --include '*.htm' --include '*.css'
   --backup DIR     keep each original under a mirror of the tree in DIR before replacing it, and
-                   list the replacements in DIR/quillforge-convert.manifest
+                   list the replacements in DIR/quillforge-convert.manifest. DIR is made for you
+                   alone; an existing DIR must be yours with no one else allowed to write in it.
+                   A manifest of yours already there (an interrupted run) is added to
   --restore MANIFEST  put every page of a --backup run back byte for byte; a page changed since
-                   that run is refused and left as it is
+                   that run (or now a link) is refused and left as it is, and so is a page outside
+                   the directories that run converted or a copy outside the manifest's directory.
+                   A manifest or directory that is not yours, or that others may write in, is
+                   refused whole
   --report FILE    also write one line per page to FILE, as CSV (path,kind,declares,action,
                    outcome,note), or as JSON with --report-format json
   --report-format csv|json
@@ -343,6 +348,12 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
 
     if (s.leftoversRemoved)
         out << "Removed " << files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
+    if (!s.leftoversFound.empty()) {
+        out << "Left behind by an interrupted conversion (the next conversion removes them): "
+            << files(s.leftoversFound.size()) << "\n";
+        for (const std::string &path : s.leftoversFound)
+            out << "  " << cs::escapedName(path) << "\n";
+    }
     if (s.cancelled)
         out << "Interrupted: the files counted as converted are converted, the others were not touched.\n";
 }
@@ -382,6 +393,8 @@ int main(int argc, char **argv)
         std::cout << "Failed: " << files(r.failed.size()) << "\n";
         for (const cs::FailedFile &f : r.failed)
             std::cout << "  " << cs::escapedName(f.message) << "\n";
+        if (r.leftoversRemoved)
+            std::cout << "Removed " << files(r.leftoversRemoved) << " left behind by an interrupted conversion.\n";
         return r.refused.empty() && r.failed.empty() ? kExitOk : kExitFailed;
     }
 
@@ -409,6 +422,9 @@ int main(int argc, char **argv)
     if (opt.check)
         printPages(summary);
     printSummary(summary, opt.verbose);
+    if (summary.manifestResumed)
+        std::cout << "Added to the manifest of an earlier run in " << cs::escapedName(opt.backup)
+                  << " (pages it lists already are not listed again).\n";
     if (!summary.manifest.empty())
         std::cout << "Originals kept in " << cs::escapedName(opt.backup) << "; undo with: " << kProgram << " --restore "
                   << cs::escapedName(summary.manifest) << "\n";

@@ -129,7 +129,7 @@ std::string absolutePath(const std::string &path)
     return joinPath(dir, baseName(path));
 }
 
-int readAll(FileSystem &fs, const std::string &path, std::string &out)
+int readAll(FileSystem &fs, const std::string &path, std::string &out, struct stat *status = nullptr)
 {
     int fd = -1;
     if (int err = fs.openForReading(path, fd))
@@ -139,6 +139,8 @@ int readAll(FileSystem &fs, const std::string &path, std::string &out)
     struct stat st;
     if (int err = fs.status(fd, st))
         return err;
+    if (status)
+        *status = st;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
     if (!S_ISREG(st.st_mode))
@@ -155,12 +157,49 @@ int readAll(FileSystem &fs, const std::string &path, std::string &out)
     }
 }
 
+// Why a file or directory someone else could have made or changed is not to be trusted, or nothing.
+// Root may write anything whatever the bits say, so the owner is compared with the effective user.
+std::string_view notPrivateReason(const struct stat &st)
+{
+    if (st.st_uid != ::geteuid())
+        return "it belongs to another user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return "others may write in it";
+    return {};
+}
+
+std::string useErrorText(std::string_view what, const std::string &path, std::string_view reason)
+{
+    return "Unable to use " + std::string(what) + " \"" + path + "\": " + std::string(reason);
+}
+
+// The manifest's line recording a tree the run converted; a restore writes nowhere else.
+constexpr std::string_view kTreeTag = "# tree\t";
+
+// Where a backing-up run keeps its copies.
+struct BackupPlan {
+    std::string directory;           // absolute
+    std::string manifest;            // directory/kManifestName
+    std::vector<std::string> trees;  // the directory arguments, symbolic links resolved
+};
+
+// Creates `dir` and its missing parents for the user alone; an existing one is left as it is.
+int makePrivateDirectories(const std::string &dir)
+{
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string part = dir.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            return 0;
+    }
+}
+
 // A directory argument of the run.
 struct Root {
     std::string given;     // as the caller wrote it
     std::string resolved;  // symbolic links resolved; empty when that failed (no link counts as inside)
     std::string backup;    // where its mirror starts in the backup directory; empty when not backing up
-    std::string manifest;  // the backup manifest, when backing up
 };
 
 std::string sha256Hex(std::string_view bytes)
@@ -210,27 +249,112 @@ public:
 
     bool commit() { return m_commit.commit(); }
     void finish() { m_commit.finish(); }
+    void backUpInto(BackupPlan plan) { m_backup = std::move(plan); }
 
 private:
-    // Appends a line to the manifest, opening it (with its header when new) on first use.
-    int writeManifest(const std::string &path, const std::string &line)
+    // Opens the manifest on first use. The backup directory is made for the user alone, or taken only
+    // when it is the user's own and no one else may write in it (a folder someone else made in a shared
+    // place such as /tmp could hold their lines, and those would be carried out by a restore). The
+    // manifest is made new, or, made by the user's earlier run into this directory, added to: never
+    // through a link, never one of someone else. Returns the message that stops the run, or nothing.
+    std::string openManifest()
     {
+        if (m_manifest.fd >= 0 || !m_backupError.empty())
+            return m_backupError;
+        m_backupError = prepareManifest();
+        if (!m_backupError.empty() && m_manifest.fd >= 0) {
+            ::close(m_manifest.fd);
+            m_manifest.fd = -1;
+        }
+        return m_backupError;
+    }
+
+    std::string prepareManifest()
+    {
+        const std::string &dir = m_backup.directory;
+        if (int err = makePrivateDirectories(dir))
+            return useErrorText("backup directory", dir, systemErrorText(err));
+        struct stat st;
+        if (::lstat(dir.c_str(), &st) != 0)
+            return useErrorText("backup directory", dir, systemErrorText(errno));
+        // A link is followed only when the user made it.
+        if (S_ISLNK(st.st_mode) && st.st_uid != ::geteuid())
+            return useErrorText("backup directory", dir, "it is a link made by another user");
+        if (S_ISLNK(st.st_mode) && ::stat(dir.c_str(), &st) != 0)
+            return useErrorText("backup directory", dir, systemErrorText(errno));
+        if (!S_ISDIR(st.st_mode))
+            return useErrorText("backup directory", dir, systemErrorText(ENOTDIR));
+        if (const std::string_view why = notPrivateReason(st); !why.empty())
+            return useErrorText("backup directory", dir, why);
+
+        const std::string &path = m_backup.manifest;
         int &fd = m_manifest.fd;
-        if (fd < 0) {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-            if (fd < 0)
-                return errno;
-            m_commit.alsoFlush(fd);
-            m_summary.manifest = path;
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && st.st_size == 0) {
-                const std::string header =
-                    "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
-                if (int err = m_fs.write(fd, header.data(), header.size()))
-                    return err;
+        bool resumed = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            resumed = true;
+            fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd < 0)
+            return useErrorText("manifest", path, errno == ELOOP ? "it is a symbolic link" : systemErrorText(errno));
+        std::string text;
+        if (resumed) {
+            if (::fstat(fd, &st) != 0)
+                return useErrorText("manifest", path, systemErrorText(errno));
+            if (!S_ISREG(st.st_mode))
+                return useErrorText("manifest", path, kNotRegularText);
+            if (const std::string_view why = notPrivateReason(st); !why.empty())
+                return useErrorText("manifest", path, why);
+            char buffer[1 << 16];
+            for (off_t at = 0;;) {
+                const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return useErrorText("manifest", path, systemErrorText(errno));
+                if (n == 0)
+                    break;
+                text.append(buffer, std::size_t(n));
+                at += n;
+            }
+            // Its lines are not written twice: a resumed run meets the pages the earlier one replaced.
+            for (std::size_t start = 0; start < text.size();) {
+                const std::size_t end = text.find('\n', start);
+                if (end == std::string::npos)
+                    break;  // a line cut short by a crash: the next line starts afresh
+                m_manifestLines.insert(text.substr(start, end + 1 - start));
+                start = end + 1;
+            }
+            if (!text.empty() && text.back() != '\n') {
+                if (int err = m_fs.write(fd, "\n", 1))
+                    return useErrorText("manifest", path, systemErrorText(err));
             }
         }
-        return m_fs.write(fd, line.data(), line.size());
+        if (text.empty()) {
+            const std::string header =
+                "# quillforge-convert backup manifest: sha256 of the converted page, page, copy of the original\n";
+            if (int err = m_fs.write(fd, header.data(), header.size()))
+                return useErrorText("manifest", path, systemErrorText(err));
+        }
+        for (const std::string &tree : m_backup.trees) {
+            if (int err = appendToManifest(std::string(kTreeTag) + escapedName(tree) + '\n'))
+                return useErrorText("manifest", path, systemErrorText(err));
+        }
+        m_commit.alsoFlush(fd);
+        m_summary.manifest = path;
+        m_summary.manifestResumed = resumed;
+        return {};
+    }
+
+    // Appends a line to the open manifest unless it holds that line already.
+    int appendToManifest(const std::string &line)
+    {
+        if (m_manifestLines.contains(line))
+            return 0;
+        if (int err = m_fs.write(m_manifest.fd, line.data(), line.size()))
+            return err;
+        m_manifestLines.insert(line);
+        return 0;
     }
 
     void record(const std::string &path, const PageVerdict *v, std::string action, std::string outcome,
@@ -377,6 +501,13 @@ private:
             record(path, v, action, "would convert", note);
             return true;
         }
+        if (!rootInfo.backup.empty()) {
+            if (std::string why = openManifest(); !why.empty()) {
+                // Nothing is replaced without its copy: the whole run stops here, before any page.
+                m_summary.directoryErrors.push_back({m_backup.directory, std::move(why)});
+                return false;
+            }
+        }
         record(path, v, action, "converted", note);
 
         PendingFile p;
@@ -403,12 +534,12 @@ private:
             const std::string absolute = target.starts_with('/') ? target : absolutePath(target);
             const std::string line = sha256Hex(std::string_view(out, outSize)) + '\t' + escapedName(absolute) + '\t' +
                                      escapedName(p.backup) + '\n';
-            if (int err = writeManifest(rootInfo.manifest, line)) {
+            if (int err = appendToManifest(line)) {
                 if (p.backupFd >= 0) {
                     m_fs.close(p.backupFd);
                     m_fs.remove(p.backup);
                 }
-                return fail(path, createErrorText(rootInfo.manifest, systemErrorText(err)));
+                return fail(path, createErrorText(m_backup.manifest, systemErrorText(err)));
             }
         }
         const auto dropBackup = [&] {
@@ -421,7 +552,11 @@ private:
             dropBackup();
             return createFailure(path, err);
         }
-        if (int err = m_fs.write(p.fd, out, outSize)) {
+        // The permission bits come after the bytes, which would clear set-id bits (see applyPermissions).
+        int err = m_fs.write(p.fd, out, outSize);
+        if (!err)
+            err = m_fs.applyPermissions(p.fd, st);
+        if (err) {
             m_fs.close(p.fd);
             m_fs.remove(p.temp);
             dropBackup();
@@ -481,6 +616,9 @@ private:
         }
         int fd = -1;
     } m_manifest;
+    BackupPlan m_backup;
+    std::string m_backupError;
+    std::set<std::string> m_manifestLines;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     BatchCommitter m_commit;
 };
@@ -535,27 +673,143 @@ void markFailedPages(ConversionSummary &summary, const std::vector<Candidate> &f
     });
 }
 
+constexpr int kChangedKind = -2;  // never an errno value: the page is now a link or another kind of file
+
 int replaceAtomically(FileSystem &fs, const std::string &path, const std::string &bytes)
 {
     struct stat st;
     if (int err = fs.linkStatus(path, st))
         return err;
+    // A link put where the page was is not followed, nor replaced by a file: the page has changed.
+    if (!S_ISREG(st.st_mode))
+        return kChangedKind;
     int fd = -1;
     std::string temp;
     if (int err = fs.createTemporary(dirName(path), baseName(path), st, fd, temp))
         return err;
     std::vector<int> errors;
     int err = fs.write(fd, bytes.data(), bytes.size());
+    if (!err)
+        err = fs.applyPermissions(fd, st);
     if (!err) {
         const int fds[] = {fd};
         err = fs.flush(fds, errors);
     }
     fs.close(fd);
+    // Still the file looked at: the rename replaces whatever name is there without following it, so a
+    // link or file put there meanwhile is refused rather than replaced.
+    struct stat now;
+    if (!err &&
+        (fs.linkStatus(path, now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != st.st_dev || now.st_ino != st.st_ino))
+        err = kChangedKind;
     if (!err)
         err = fs.rename(temp, path);
     if (err)
         fs.remove(temp);
     return err;
+}
+
+std::string changedText(const std::string &page)
+{
+    return "\"" + page + "\" changed since the conversion: left as it is";
+}
+
+// One line of a manifest.
+struct ManifestEntry {
+    std::string hash;
+    std::string page;
+    std::string copy;
+};
+
+// Restores one page, or says in `summary` why not.
+void restoreEntry(FileSystem &fs, const ManifestEntry &e, const std::vector<std::string> &trees,
+                  const std::string &folder, RestoreSummary &summary, std::vector<std::string> &renamedIn)
+{
+    const std::string &target = e.page;
+    // Every component resolved: the page's real place must lie in a tree the run converted and the
+    // copy's in the manifest's own directory, whatever links the names go through.
+    const std::string base = baseName(target);
+    std::string parent;
+    if (base.empty() || base == "." || base == "..") {
+        summary.refused.push_back({target, "\"" + target + "\" is not a page: left as it is"});
+        return;
+    }
+    if (int err = fs.resolve(dirName(target), parent)) {
+        summary.refused.push_back({target, openErrorText(target, systemErrorText(err))});
+        return;
+    }
+    const std::string page = joinPath(parent, base);
+    if (std::none_of(trees.begin(), trees.end(), [&page](const std::string &t) { return isInside(page, t); })) {
+        summary.refused.push_back(
+            {target, "\"" + target + "\" lies outside the folders the conversion changed: left as it is"});
+        return;
+    }
+    struct stat st;
+    if (int err = fs.linkStatus(page, st)) {
+        summary.refused.push_back({target, openErrorText(target, systemErrorText(err))});
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        summary.refused.push_back({target, changedText(target)});
+        return;
+    }
+    const std::string copyBase = baseName(e.copy);
+    std::string copyParent;
+    int copyErr = fs.resolve(dirName(e.copy), copyParent);
+    const std::string copy = joinPath(copyParent, copyBase);
+    if (!copyErr && (copyBase.empty() || copyBase == "." || copyBase == ".." || !isInside(copy, folder))) {
+        summary.refused.push_back({target, "\"" + target + "\": its copy \"" + e.copy +
+                                               "\" lies outside the backup directory: left as it is"});
+        return;
+    }
+    if (!copyErr)
+        copyErr = fs.linkStatus(copy, st);
+    if (copyErr == ENOENT) {
+        // A page that failed after its line was written kept its bytes and lost its copy: when it does
+        // not hold the converted bytes, that line replaced nothing and there is nothing to put back.
+        std::string current;
+        if (readAll(fs, page, current) == 0 && sha256Hex(current) != e.hash)
+            return;
+    }
+    if (copyErr) {
+        summary.failed.push_back({target, openErrorText(e.copy, systemErrorText(copyErr))});
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        summary.refused.push_back(
+            {target, "\"" + target + "\": its copy \"" + e.copy + "\" is not a file: left as it is"});
+        return;
+    }
+    if (const std::string_view why = notPrivateReason(st); !why.empty()) {
+        summary.refused.push_back({target, useErrorText("copy", e.copy, why)});
+        return;
+    }
+    std::string current, original;
+    if (int err = readAll(fs, page, current)) {
+        summary.refused.push_back({target, openErrorText(target, systemErrorText(err))});
+        return;
+    }
+    if (int err = readAll(fs, copy, original)) {
+        summary.failed.push_back({target, openErrorText(e.copy, systemErrorText(err))});
+        return;
+    }
+    if (current == original) {
+        summary.restored.push_back(target);  // restored before
+        return;
+    }
+    if (sha256Hex(current) != e.hash) {
+        summary.refused.push_back({target, changedText(target)});
+        return;
+    }
+    if (int err = replaceAtomically(fs, page, original)) {
+        if (err == kChangedKind)
+            summary.refused.push_back({target, changedText(target)});
+        else
+            summary.failed.push_back({target, createErrorText(target, systemErrorText(err))});
+        return;
+    }
+    summary.restored.push_back(target);
+    renamedIn.push_back(parent);
 }
 
 }  // namespace
@@ -582,15 +836,13 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
             ++summary.emptyDirectoryArguments;
             continue;
         }
-        Root root{dir, resolvedRoot(m_fs, dir), {}, {}};
+        Root root{dir, resolvedRoot(m_fs, dir), {}};
         if (!request.backupDirectory.empty() && !request.dryRun) {
             // One tree mirrors at the top of the backup directory; several each under their own name.
             root.backup = request.directories.size() == 1
                               ? backupDir
                               : joinPath(backupDir, baseName(root.resolved.empty() ? dir : root.resolved));
         }
-        if (!root.backup.empty())
-            root.manifest = joinPath(backupDir, std::string(kManifestName));
         roots.push_back(std::move(root));
         listCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
                        files);
@@ -598,6 +850,13 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     summary.found = files.size();
 
     Walk walk(m_fs, m_limits, request, summary);
+    if (!request.backupDirectory.empty() && !request.dryRun) {
+        BackupPlan plan{backupDir, joinPath(backupDir, std::string(kManifestName)), {}};
+        for (const Root &root : roots)
+            if (!root.resolved.empty())
+                plan.trees.push_back(root.resolved);
+        walk.backUpInto(std::move(plan));
+    }
     bool goOn = true;
     for (std::size_t i = 0; i < files.size() && goOn; ++i) {
         if (progress && !progress({i, files.size(), files[i].path})) {
@@ -623,7 +882,7 @@ FileOutcome Converter::convertFile(LegacyCharset charset, const std::string &pat
     ConversionRequest request;
     request.charset = charset;
     Walk walk(m_fs, m_limits, request, summary);
-    walk.handle(path, Root{dirName(path), resolvedRoot(m_fs, dirName(path)), {}, {}});
+    walk.handle(path, Root{dirName(path), resolvedRoot(m_fs, dirName(path)), {}});
     walk.commit();
     walk.finish();
     if (!summary.failed.empty())
@@ -641,19 +900,48 @@ RestoreSummary restoreFromManifest(const std::string &manifestPath)
 RestoreSummary restoreFromManifest(const std::string &manifestPath, FileSystem &fs)
 {
     RestoreSummary summary;
-    std::string text;
-    if (int err = readAll(fs, manifestPath, text)) {
+    // The manifest and its directory must be the user's own, and no one else may write in them: anyone
+    // else's line would be carried out with the user's rights.
+    std::string manifest;
+    if (int err = fs.resolve(manifestPath, manifest)) {
         summary.error = openErrorText(manifestPath, systemErrorText(err));
         return summary;
     }
+    const std::string folder = dirName(manifest);
+    struct stat st;
+    if (int err = fs.linkStatus(folder, st)) {
+        summary.error = openErrorText(manifestPath, systemErrorText(err));
+        return summary;
+    }
+    if (const std::string_view why = notPrivateReason(st); !why.empty()) {
+        summary.error = useErrorText("backup directory", folder, why);
+        return summary;
+    }
+    std::string text;
+    if (int err = readAll(fs, manifest, text, &st)) {
+        summary.error = openErrorText(manifestPath, systemErrorText(err));
+        return summary;
+    }
+    if (const std::string_view why = notPrivateReason(st); !why.empty()) {
+        summary.error = useErrorText("manifest", manifestPath, why);
+        return summary;
+    }
+    // Read whole before anything is written: a malformed manifest restores nothing.
+    std::vector<std::string> trees;
+    std::vector<ManifestEntry> entries;
     std::size_t lineStart = 0;
-    std::vector<std::string> flushed;
     while (lineStart < text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string::npos)
             lineEnd = text.size();
         const std::string_view line(text.data() + lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        if (line.starts_with(kTreeTag)) {
+            std::string tree = unescapedName(line.substr(kTreeTag.size()));
+            if (tree.starts_with('/'))
+                trees.push_back(std::move(tree));
+            continue;
+        }
         if (line.empty() || line.front() == '#')
             continue;
         const std::size_t tab1 = line.find('\t');
@@ -662,36 +950,24 @@ RestoreSummary restoreFromManifest(const std::string &manifestPath, FileSystem &
             summary.error = "Unable to read manifest \"" + manifestPath + "\": a line is not hash, page and copy";
             return summary;
         }
-        const std::string hash(line.substr(0, tab1));
-        const std::string target = unescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1));
-        const std::string backup = unescapedName(line.substr(tab2 + 1));
-
-        std::string current, original;
-        if (int err = readAll(fs, target, current)) {
-            summary.refused.push_back({target, openErrorText(target, systemErrorText(err))});
-            continue;
-        }
-        if (int err = readAll(fs, backup, original)) {
-            summary.failed.push_back({target, openErrorText(backup, systemErrorText(err))});
-            continue;
-        }
-        if (current == original) {
-            summary.restored.push_back(target);  // restored before
-            continue;
-        }
-        if (sha256Hex(current) != hash) {
-            summary.refused.push_back({target, "\"" + target + "\" changed since the conversion: left as it is"});
-            continue;
-        }
-        if (int err = replaceAtomically(fs, target, original)) {
-            summary.failed.push_back({target, createErrorText(target, systemErrorText(err))});
-            continue;
-        }
-        summary.restored.push_back(target);
-        flushed.push_back(dirName(target));
+        entries.push_back({std::string(line.substr(0, tab1)), unescapedName(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                           unescapedName(line.substr(tab2 + 1))});
     }
-    if (!flushed.empty())
-        fs.flushDirectories(flushed);
+    if (trees.empty() && !entries.empty()) {
+        summary.error = "Unable to read manifest \"" + manifestPath +
+                        "\": it does not name the folders converted (an older version wrote it); the originals "
+                        "are the copies beside it";
+        return summary;
+    }
+
+    std::vector<std::string> renamedIn;
+    for (const ManifestEntry &e : entries)
+        restoreEntry(fs, e, trees, folder, summary, renamedIn);
+    if (!renamedIn.empty())
+        fs.flushDirectories(renamedIn);
+    // What an interrupted conversion (or restore) left in those trees goes as well.
+    for (const std::string &tree : std::set<std::string>(trees.begin(), trees.end()))
+        summary.leftoversRemoved += removeLeftoversBelow(fs, tree);
     return summary;
 }
 

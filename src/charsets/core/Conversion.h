@@ -39,7 +39,9 @@ struct ConversionRequest {
     // Which names are pages: patterns with * and ?, ASCII case ignored. Empty: "*.html".
     std::vector<std::string> include;
     // When set, each original is copied under a mirror of its tree here before it is replaced, and a
-    // manifest (kManifestName) lists what was replaced, for RestoreFromManifest.
+    // manifest (kManifestName) lists the trees converted and what was replaced, for restoreFromManifest.
+    // The directory is made for the user alone, or must already be theirs with no one else allowed to
+    // write in it; a manifest of theirs there from an earlier run is added to, never one of someone else.
     std::string backupDirectory;
     bool recordPages = false;  // fill ConversionSummary::pages
 };
@@ -88,8 +90,10 @@ struct ConversionSummary {
     std::vector<FailedFile> directoryErrors;  // directories that could not be listed
     std::vector<PageRecord> pages;            // when asked for, in walk order
     std::string manifest;                     // the manifest written, when backing up
+    bool manifestResumed = false;             // it is an earlier run's, added to (its lines not repeated)
     std::size_t emptyDirectoryArguments = 0;
-    std::size_t leftoversRemoved = 0;  // temporary files of an earlier, interrupted run
+    std::size_t leftoversRemoved = 0;         // temporary files of an earlier, interrupted run
+    std::vector<std::string> leftoversFound;  // in dry-run mode: those files, left for the next conversion
     bool dryRun = false;
     bool cancelled = false;  // the progress callback asked to stop
     bool stopped = false;    // a failure ended the walk (StopAtFirstFailure)
@@ -138,12 +142,17 @@ inline constexpr std::string_view kManifestName = "quillforge-convert.manifest";
 
 struct RestoreSummary {
     std::vector<std::string> restored;
-    std::vector<FailedFile> refused;  // changed since the conversion, or gone: left as they are
+    std::vector<FailedFile> refused;  // changed since the conversion, gone, or not the run's to write
     std::vector<FailedFile> failed;
-    std::string error;  // the manifest itself could not be read
+    std::string error;                 // the manifest itself could not be read or is not to be trusted
+    std::size_t leftoversRemoved = 0;  // temporary files of an interrupted run, in the trees converted
 };
 // Puts every page a backing-up run replaced back byte for byte, each atomically; a page changed since
-// that run is refused and left as it is.
+// that run (edited, or now a link or another kind of file) is refused and left as it is. Only what that
+// run could have written is written: each page, links resolved, must lie in a tree the manifest records,
+// and each copy in the manifest's own directory; a manifest or directory that is not the user's own, or
+// that others may write in, is refused whole, and so is a manifest that records no trees (older
+// versions wrote none). Temporary files an interrupted run left in those trees are removed.
 RestoreSummary restoreFromManifest(const std::string &manifestPath);
 RestoreSummary restoreFromManifest(const std::string &manifestPath, FileSystem &fs);
 

@@ -60,7 +60,9 @@ void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bo
     std::vector<std::string> subdirs;
     for (const DirectoryEntry &e : entries) {
         if (isTemporaryName(e.name)) {
-            if (removeLeftovers && fs.removeLeftover(joinPath(dir, e.name)) == 0)
+            if (!removeLeftovers)
+                summary.leftoversFound.push_back(joinPath(dir, e.name));
+            else if (fs.removeLeftover(joinPath(dir, e.name)) == 0)
                 ++summary.leftoversRemoved;
             continue;
         }
@@ -73,6 +75,21 @@ void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bo
     }
     for (const std::string &sub : subdirs)
         listCandidates(fs, sub, root, recursive, removeLeftovers, include, summary, out);
+}
+
+std::size_t removeLeftoversBelow(FileSystem &fs, const std::string &dir)
+{
+    std::vector<DirectoryEntry> entries;
+    if (fs.listDirectory(dir, entries) != 0)
+        return 0;
+    std::size_t removed = 0;
+    for (const DirectoryEntry &e : entries) {
+        if (isTemporaryName(e.name))
+            removed += fs.removeLeftover(joinPath(dir, e.name)) == 0;
+        else if (e.isDirectory)
+            removed += removeLeftoversBelow(fs, joinPath(dir, e.name));
+    }
+    return removed;
 }
 
 }  // namespace qf::charsets

@@ -24,8 +24,13 @@ bool isHtmlName(std::string_view name);
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
 // Adds the candidates of `dir` to `out`: names matching one of `include`, "*.html" when it is empty. A
-// directory that cannot be listed goes to the summary's directory errors.
+// directory that cannot be listed goes to the summary's directory errors. Temporary files of an
+// interrupted run are removed, or, when `removeLeftovers` is false, listed in the summary.
 void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, bool recursive, bool removeLeftovers,
                     const std::vector<std::string> &include, ConversionSummary &summary, std::vector<Candidate> &out);
+
+// Removes the temporary files an interrupted run left in `dir` and the real directories below it;
+// returns how many.
+std::size_t removeLeftoversBelow(FileSystem &fs, const std::string &dir);
 
 }  // namespace qf::charsets

@@ -127,21 +127,28 @@ int FileSystem::createTemporary(const std::string &dir, const std::string &forNa
         return failureCode();
     // The lock tells a concurrent run's leftover cleaning that this file is still being written.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    // Ownership is kept where we are allowed to (running as root over someone's site); the
-    // permission bits are set afterwards because a change of owner may clear set-id bits.
-    static const uid_t euid = ::geteuid();
-    static const gid_t egid = ::getegid();
-    if (like.st_uid != euid || like.st_gid != egid)
+    // Ownership is kept where we are allowed to (running as root over someone's site). The file's own
+    // owner and group are compared, not the process's: in a set-group-id folder the file gets the
+    // folder's group, which may let other users read a page only its group could.
+    // A user who may not give the file away may still give it a group of theirs.
+    struct stat made;
+    if (::fstat(fd, &made) == 0 && made.st_uid != like.st_uid)
         (void)::fchown(fd, like.st_uid, like.st_gid);
-    if (::fchmod(fd, like.st_mode & 07777) != 0) {
-        const int err = failureCode();
-        ::close(fd);
-        ::unlink(path.c_str());
-        fd = -1;
-        return err;
-    }
+    if (::fstat(fd, &made) == 0 && made.st_gid != like.st_gid)
+        (void)::fchown(fd, uid_t(-1), like.st_gid);
     tempPath = std::move(path);
     return 0;
+}
+
+int FileSystem::applyPermissions(int fd, const struct stat &like)
+{
+    mode_t mode = like.st_mode & 07777;
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return failureCode();
+    if (made.st_gid != like.st_gid)
+        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    return ::fchmod(fd, mode) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::write(int fd, const char *data, std::size_t size)
@@ -163,10 +170,11 @@ int FileSystem::createBackup(const std::string &path, const struct stat &like, i
 {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string parent = path.substr(0, slash);
-        if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
+        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
             return failureCode();
     }
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, like.st_mode & 0777);
+    // A copy is readable by its owner only, and not even by them when the page was not.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, like.st_mode & 0600);
     return fd >= 0 ? 0 : failureCode();
 }
 

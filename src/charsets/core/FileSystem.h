@@ -37,13 +37,18 @@ public:
     virtual int read(int fd, char *buffer, std::size_t size, std::size_t &got);
 
     // Creates a new, empty, exclusively locked temporary file in `dir` whose name marks it as ours (see
-    // IsTemporaryName), with the permissions and, where allowed, the owner of `like`. Fails when the file
-    // `forName` in `dir` exists but may not be written.
+    // IsTemporaryName), readable by its owner only, with the owner and group of `like` where allowed.
+    // Fails when the file `forName` in `dir` exists but may not be written.
     virtual int createTemporary(const std::string &dir, const std::string &forName, const struct stat &like, int &fd,
                                 std::string &tempPath);
     virtual int write(int fd, const char *data, std::size_t size);
-    // Creates the file `path` for a backup copy, with its missing parent directories and the permission
-    // bits of `like`; fails with EEXIST rather than replace an earlier backup.
+    // Gives a temporary file the permission bits of `like`, once its bytes are written: a write by a
+    // process without CAP_FSETID clears the set-user-id and set-group-id bits. When the group of `like`
+    // could not be kept, the group's bits are dropped, so that no other group may read the page.
+    virtual int applyPermissions(int fd, const struct stat &like);
+    // Creates the file `path` for a backup copy, with its missing parent directories (readable by their
+    // owner only) and the permission bits of `like` limited to the owner's; fails with EEXIST rather than
+    // replace an earlier backup.
     virtual int createBackup(const std::string &path, const struct stat &like, int &fd);
     // Makes the data of all `fds` durable together; `errors` gets one entry per fd (0 when that file is
     // safely on disk).
