@@ -360,7 +360,7 @@ TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
         return -1;
     };
     FileSystemCalls renameFails = FileSystemCalls::system();
-    renameFails.rename = [](const char *, const char *) {
+    renameFails.rename = [](int, const char *, const char *) {
         errno = EXDEV;
         return -1;
     };
@@ -420,12 +420,12 @@ TEST_F(AtomicSave, LinksOtherKindsOfFileAndAKilledSaveLeaveEveryFileWholeOrNew)
     EXPECT_EQ(readBytes(dir.filePath("made-by-save.html")), fresh);
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
 
-    // A hard link: the name saved to gets the new bytes, the other name keeps the old ones whole.
+    // A hard link stays one file: both names see the new bytes.
     const QString second = dir.filePath("second-name.html");
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()), 0);
     EXPECT_EQ(saveError(target, fresh), QString());
     EXPECT_EQ(readBytes(target), fresh);
-    EXPECT_EQ(readBytes(second), original);
+    EXPECT_EQ(readBytes(second), fresh);
 
     // Things that are not regular files are refused and left as they are.
     const QString fifo = dir.filePath("pipe.html");
@@ -461,14 +461,16 @@ TEST_F(AtomicSave, PermissionsAreRespected)
     EXPECT_EQ(saveErrorWithoutPrivileges(target, "new\n"), expectedError(target, EACCES));
     EXPECT_EQ(readBytes(target), original);
 
-    // A writable file in a folder that may not be written: the temporary file cannot be made.
+    // A writable file in a folder that may not be written: no temporary file can be made, so the file is
+    // written in place.
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
     const QString locked = dir.filePath("locked/page.html");
     writeBytes(locked, original);
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0555), 0);
-    EXPECT_EQ(saveErrorWithoutPrivileges(locked, "new\n"), expectedError(locked, EACCES));
-    EXPECT_EQ(readBytes(locked), original);
+    EXPECT_EQ(saveErrorWithoutPrivileges(locked, "new\n"), QString());
+    EXPECT_EQ(readBytes(locked), "new\n");
+    EXPECT_EQ(modeOf(locked), mode_t(0666));
     EXPECT_EQ(entries(dir.filePath("locked")), QStringList{"page.html"});
     ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0755);
 }
