@@ -18,22 +18,50 @@ namespace {
 constexpr qint64 kMaxRequest = 4 * 1024 * 1024;
 const QByteArray kConfirmation = "ok\n";
 
+// A real folder (not a link) of this user's that no one else can enter.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 // A folder only this user can enter, made if missing; false when it exists but is not that.
 bool privateFolder(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & 077) == 0;
+    return isPrivateFolder(folder);
 }
+
+// The socket at `path` was made by this user (another user's is never talked to); with `privateMode`,
+// only this user may connect to it either.
+bool isOwnSocket(const QString &path, bool privateMode)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() &&
+           (!privateMode || (st.st_mode & 077) == 0);
+}
+
+// Sets the umask for the scope, so that the socket is born 0600 (bind follows the umask).
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_saved(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_saved); }
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    mode_t m_saved;
+};
 }  // namespace
 
 QString InstanceLink::defaultSocketPath()
 {
+    // The runtime folder must be what the base directory rules promise (the user's own, 0700, not a
+    // link); anything else may be watched or replaced by someone else, so the private fallback is used.
     const QString runtime = docs::xdgRuntimeDir();
-    if (!runtime.isEmpty())
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime + QStringLiteral("/quillforge.socket");
     const QString folder = QDir::tempPath() + QStringLiteral("/quillforge-%1").arg(::getuid());
     return privateFolder(folder) ? folder + QStringLiteral("/socket") : QString();
@@ -49,7 +77,7 @@ InstanceLink::~InstanceLink()
 
 bool InstanceLink::handOver(const QStringList &files, int timeoutMs)
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || !isOwnSocket(m_path, false))
         return false;
     QLocalSocket socket;
     socket.connectToServer(m_path);
@@ -76,9 +104,12 @@ bool InstanceLink::listen()
         // lives in (the runtime folder, or the private fallback) is the user's alone.
         connect(m_server, &QLocalServer::newConnection, this, &InstanceLink::serve);
     }
-    if (m_server->listen(m_path))
+    if (listenPrivately())
         return true;
     if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // Not made by this user: never connected to, never removed.
+    if (!isOwnSocket(m_path, false))
         return false;
     // Someone answers there: another editor is running and keeps the socket.
     QLocalSocket probe;
@@ -87,7 +118,23 @@ bool InstanceLink::listen()
         return false;
     // Left behind by an editor that crashed.
     QLocalServer::removeServer(m_path);
-    return m_server->listen(m_path);
+    return listenPrivately();
+}
+
+bool InstanceLink::listenPrivately()
+{
+    {
+        const ScopedUmask privateMask(0177);
+        if (!m_server->listen(m_path))
+            return false;
+    }
+    // The file now at the path must be the socket just made, the user's alone; anything else (replaced
+    // meanwhile, or made with a wider mode) is not used.
+    if (!isOwnSocket(m_path, true)) {
+        m_server->close();
+        return false;
+    }
+    return true;
 }
 
 void InstanceLink::serve()

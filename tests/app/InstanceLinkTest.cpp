@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -11,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -99,6 +102,89 @@ private slots:
         QSignalSpy received(&first, &InstanceLink::filesReceived);
         QCOMPARE(secondStart({QStringLiteral("/b.html")}), 0);
         QCOMPARE(received.size(), 1);
+    }
+
+    void aRuntimeFolderThatIsNotTheUsersOwnIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("private") << QStringLiteral("private") << true;
+        QTest::newRow("open to others") << QStringLiteral("open") << false;
+        QTest::newRow("someone else's") << QStringLiteral("foreign") << false;
+        QTest::newRow("a link to a private folder") << QStringLiteral("link") << false;
+        QTest::newRow("missing") << QStringLiteral("missing") << false;
+    }
+    void aRuntimeFolderThatIsNotTheUsersOwnIsNotUsed()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, used);
+        QTemporaryDir base;
+        QTemporaryDir temp;  // the fallback goes to the temporary folder: this one
+        const QString runtime = base.filePath(QStringLiteral("runtime"));
+        const QString target = base.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkdir(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (state == QLatin1String("link")) {
+            QVERIFY(QFile::link(target, runtime));
+        } else if (state != QLatin1String("missing")) {
+            QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            const QByteArray path = QFile::encodeName(runtime);
+            if (state == QLatin1String("open"))
+                QCOMPARE(::chmod(path.constData(), 0755), 0);
+            // As root, an unused user id makes it someone else's.
+            if (state == QLatin1String("foreign") && ::chown(path.constData(), 54321, 54321) != 0)
+                QSKIP("cannot give a folder to another user");
+        }
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedTemp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const QString socket = InstanceLink::defaultSocketPath();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTemp);
+        const QString fallback = temp.path() + QStringLiteral("/quillforge-%1/socket").arg(::getuid());
+        QCOMPARE(socket, used ? runtime + QStringLiteral("/quillforge.socket") : fallback);
+    }
+
+    void theSocketIsTheUsersAlone()
+    {
+        const mode_t saved = ::umask(0);  // a careless umask must not open the socket to others
+        InstanceLink first(socketPath());
+        const bool listening = first.listen();
+        ::umask(saved);
+        QVERIFY(listening);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(socketPath()).constData(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    void aSocketOfAnotherUserIsNeverConnectedTo()
+    {
+        // Someone else listens under the editor's socket name.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath());
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(fd, 8), 0);
+        const bool foreign = ::chown(path.constData(), 54321, 54321) == 0;
+        if (foreign) {
+            InstanceLink second(socketPath());
+            QVERIFY(!second.handOver({QStringLiteral("/secret.html")}, 500));
+            InstanceLink editor(socketPath());
+            QVERIFY(!editor.listen());
+            QVERIFY(QFile::exists(socketPath()));
+        }
+        // Nobody ever knocked.
+        const int accepted = ::accept(fd, nullptr, nullptr);
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.constData());
+        if (!foreign)
+            QSKIP("cannot give a socket to another user");
+        QCOMPARE(accepted, -1);
+        QCOMPARE(error, EAGAIN);
     }
 
     void relativePathsAndJunkAreRefused()
