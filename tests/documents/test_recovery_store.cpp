@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qf::docs;
+using qf::files::LineBreak;
 
 namespace {
 
@@ -54,6 +56,22 @@ TEST(RecoveryCopyFormat, GivesBackEveryFieldAndByte)
         // Captions and paths with the format's own separators, and text that looks like a header.
         {QStringLiteral("a: b\nc%.html"), QStringLiteral("/x\ny/é z.css"), 2,
          QByteArray(kHeaderLikeText, sizeof kHeaderLikeText - 1)},
+        // The form of the document's file: breaks, byte-order mark, validity, legacy charset.
+        {QStringLiteral("crlf.html"),
+         QStringLiteral("/site/crlf.html"),
+         0,
+         QByteArray("a\r\nb"),
+         {LineBreak::CrLf, false, LineBreak::CrLf},
+         true},
+        {QStringLiteral("cr.css"), std::nullopt, 1, QByteArray("a\rb"), {LineBreak::Cr, false, std::nullopt}},
+        {QStringLiteral("mixed.html"),
+         std::nullopt,
+         1,
+         QByteArray("a\r\nb\nc\rd\xe9"),
+         {LineBreak::Lf, true, LineBreak::Cr},
+         false,
+         false,
+         QStringLiteral("windows-1252")},
     };
     for (const RecoveryCopy &copy : cases) {
         SCOPED_TRACE(copy.caption.toStdString());
@@ -71,6 +89,31 @@ TEST(RecoveryCopyFormat, RefusesDamagedCopies)
     EXPECT_FALSE(decodeRecoveryCopy("SOMETHING ELSE\n\n"));
     EXPECT_FALSE(decodeRecoveryCopy(QByteArray(whole).replace("length: 10", "length: ten")));
     EXPECT_FALSE(decodeRecoveryCopy(QByteArray(whole).replace("caption", "title"))) << "no caption";
+}
+
+TEST(RecoveryCopyFormat, ACopyWithoutTheFileFormFieldsReadsAsLineFeeds)
+{
+    // As an older editor wrote it: no line-break, byte-order-mark or charset fields.
+    const std::optional<RecoveryCopy> copy =
+        decodeRecoveryCopy("QUILLFORGE-RECOVERY 1\ncaption: a.html\ncaret: 1\nlength: 3\n\nabc");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->lineBreaks, qf::files::LineBreaks{});
+    EXPECT_FALSE(copy->byteOrderMark);
+    EXPECT_TRUE(copy->validUtf8);
+    EXPECT_TRUE(copy->legacyCharset.isEmpty());
+}
+
+TEST(RecoveryCopyFormat, RefusesUnknownFileFormValues)
+{
+    const QByteArray whole = encodeRecoveryCopy(sample("text"));
+    for (const auto &[from, to] :
+         {std::pair{"line-break: lf", "line-break: nl"}, std::pair{"final-break: none", "final-break: "},
+          std::pair{"byte-order-mark: 0", "byte-order-mark: yes"}, std::pair{"valid-utf8: 1", "valid-utf8: 2"}}) {
+        SCOPED_TRACE(to);
+        const QByteArray damaged = QByteArray(whole).replace(from, to);
+        ASSERT_NE(damaged, whole);
+        EXPECT_FALSE(decodeRecoveryCopy(damaged));
+    }
 }
 
 TEST(RecoveryCopyFormat, KeepsTheCaretInsideTheText)
@@ -193,6 +236,74 @@ TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnError)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(RecoveryStore(dir.filePath(QStringLiteral("file/recovery"))), qf::files::CommandError);
+}
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// Sets the process's umask for the scope: copies must be private whatever the user's umask says.
+struct Umask {
+    mode_t saved;
+    explicit Umask(mode_t mask) : saved(::umask(mask)) {}
+    ~Umask() { ::umask(saved); }
+};
+}  // namespace
+
+TEST(RecoveryStore, CopiesAndFoldersAreTheUsersAlone)
+{
+    const Umask open(0);
+    QTemporaryDir home;
+    const QString storeFolder = home.filePath(QStringLiteral("state/quillforge/recovery"));
+    RecoveryStore recovery(storeFolder);
+    recovery.write(1, sample("typed"));
+    EXPECT_EQ(modeOf(storeFolder), mode_t(0700));
+    EXPECT_EQ(modeOf(recovery.folder()), mode_t(0700));
+    EXPECT_EQ(modeOf(recovery.folder() + QStringLiteral("/doc-00000000000000000001.qfr")), mode_t(0600));
+    EXPECT_EQ(modeOf(recovery.folder() + QStringLiteral("/lock")), mode_t(0600));
+}
+
+TEST(RecoveryStore, WiderModesLeftByAnOlderEditorAreNarrowed)
+{
+    QTemporaryDir home;
+    const QString storeFolder = home.filePath(QStringLiteral("recovery"));
+    ASSERT_TRUE(QDir().mkpath(storeFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(storeFolder).constData(), 0755), 0);
+    RecoveryStore recovery(storeFolder);
+    EXPECT_EQ(modeOf(storeFolder), mode_t(0700));
+
+    const QString copy = recovery.folder() + QStringLiteral("/doc-00000000000000000001.qfr");
+    recovery.write(1, sample("first"));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
+    recovery.write(1, sample("second"));
+    EXPECT_EQ(modeOf(copy), mode_t(0600));
+}
+
+TEST(RecoveryStore, RefusesAStoreThatIsNotTheUsersOwnFolder)
+{
+    QTemporaryDir home;
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString linked = home.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked));
+    const QString foreign = home.filePath(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    // Someone else's: root may give it away to an unused user id.
+    if (::chown(QFile::encodeName(foreign).constData(), 54321, 54321) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user";
+    for (const QString &store : {linked, foreign}) {
+        SCOPED_TRACE(store.toStdString());
+        try {
+            RecoveryStore recovery(store);
+            ADD_FAILURE() << "a store that is not the user's own folder was used";
+        } catch (const qf::files::CommandError &error) {
+            EXPECT_TRUE(error.message().contains(store)) << error.message().toStdString();
+        }
+        EXPECT_TRUE(QDir(store).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << "nothing written";
+    }
 }
 
 TEST(RecoveryWriter, WritesInOrderAndARemovalIsNeverUndoneByAnEarlierWrite)

@@ -4,6 +4,7 @@
 #include "XdgPaths.h"
 #include "files/Errors.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qf::docs {
@@ -29,6 +33,75 @@ constexpr char kCopySuffix[] = ".qfr";
 QByteArray field(const char *name, const QByteArray &value)
 {
     return QByteArray(name) + ": " + value + '\n';
+}
+
+using files::LineBreak;
+
+QByteArray lineBreakName(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::CrLf:
+        return "crlf";
+    case LineBreak::Cr:
+        return "cr";
+    case LineBreak::Lf:
+        break;
+    }
+    return "lf";
+}
+
+std::optional<LineBreak> lineBreakNamed(const QByteArray &name)
+{
+    if (name == "lf")
+        return LineBreak::Lf;
+    if (name == "crlf")
+        return LineBreak::CrLf;
+    if (name == "cr")
+        return LineBreak::Cr;
+    return std::nullopt;
+}
+
+std::optional<bool> flagNamed(const QByteArray &value)
+{
+    if (value == "1")
+        return true;
+    if (value == "0")
+        return false;
+    return std::nullopt;
+}
+
+QString notPrivateText(const QString &folder)
+{
+    return QCoreApplication::translate("Messages", "the folder %1 is not a private folder of this user").arg(folder);
+}
+
+// Makes `folder` if it is missing, 0700, and checks that it is a folder of this user's, not a link;
+// narrows a wider mode. Throws CommandError otherwise.
+void makePrivateFolder(const QString &folder, bool withParents)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (withParents) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QDir().mkpath(parent))
+            throw CommandError(createErrorText(folder, QStringLiteral("Cannot create the folder")));
+    }
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        throw CommandError(createErrorText(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw CommandError(notPrivateText(folder));
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        throw CommandError(notPrivateText(folder));
+}
+
+// Narrows an existing file of ours to 0600: a copy kept by an older editor may be open to others.
+void makePrivateFile(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), 0600);
 }
 
 // The key of a copy's file name, or none for any other file.
@@ -91,6 +164,13 @@ QByteArray recoveryCopyHeader(const RecoveryCopy &copy)
     if (copy.path)
         out += field("path", copy.path->toUtf8().toPercentEncoding());
     out += field("caret", QByteArray::number(copy.caret));
+    out += field("line-break", lineBreakName(copy.lineBreaks.usual));
+    out += field("mixed-breaks", copy.lineBreaks.mixed ? "1" : "0");
+    out += field("final-break", copy.lineBreaks.final ? lineBreakName(*copy.lineBreaks.final) : "none");
+    out += field("byte-order-mark", copy.byteOrderMark ? "1" : "0");
+    out += field("valid-utf8", copy.validUtf8 ? "1" : "0");
+    if (!copy.legacyCharset.isEmpty())
+        out += field("legacy-charset", copy.legacyCharset.toUtf8().toPercentEncoding());
     out += field("length", QByteArray::number(copy.text.size()));
     out += '\n';
     return out;
@@ -138,6 +218,22 @@ std::optional<RecoveryCopy> decodeRecoveryCopy(const QByteArray &bytes)
             copy.caret = value.toLongLong(&ok);
         } else if (name == "length") {
             length = value.toLongLong(&ok);
+        } else if (name == "line-break") {
+            const std::optional<LineBreak> lineBreak = lineBreakNamed(value);
+            ok = lineBreak.has_value();
+            copy.lineBreaks.usual = lineBreak.value_or(LineBreak::Lf);
+        } else if (name == "final-break") {
+            copy.lineBreaks.final = lineBreakNamed(value);
+            ok = value == "none" || copy.lineBreaks.final.has_value();
+        } else if (name == "mixed-breaks" || name == "byte-order-mark" || name == "valid-utf8") {
+            const std::optional<bool> flag = flagNamed(value);
+            ok = flag.has_value();
+            bool &target = name == "mixed-breaks"      ? copy.lineBreaks.mixed
+                           : name == "byte-order-mark" ? copy.byteOrderMark
+                                                       : copy.validUtf8;
+            target = flag.value_or(target);
+        } else if (name == "legacy-charset") {
+            copy.legacyCharset = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
         }  // fields of later versions are passed over
         if (!ok)
             return std::nullopt;
@@ -163,13 +259,13 @@ RecoveryStore::RecoveryStore(const QString &storeFolder) : m_store(QDir::cleanPa
                              .arg(qint64(::getpid()))
                              .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     m_folder = m_store + QLatin1Char('/') + name;
-    if (!QDir().mkpath(m_folder))
-        throw CommandError(createErrorText(m_folder, QStringLiteral("Cannot create the folder")));
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makePrivateFolder(m_store, true);
+    makePrivateFolder(m_folder, false);
     m_lock = makeLock(m_folder);
     if (!m_lock->tryLock(0))
         throw CommandError(createErrorText(m_folder + QLatin1Char('/') + QLatin1String(kLockName),
                                            QStringLiteral("Cannot lock the recovery folder")));
+    makePrivateFile(m_lock->fileName());
 }
 
 RecoveryStore::~RecoveryStore()
@@ -191,7 +287,10 @@ void RecoveryStore::write(std::uint64_t key, const RecoveryCopy &copy)
 {
     // The header and the text go out one after the other: joined first, a long document's copy would
     // hold its text twice in memory.
-    AtomicFileWriter writer(copyPath(key));
+    const QString path = copyPath(key);
+    // The writer keeps an existing copy's mode: narrowed first, so the new copy is private too.
+    makePrivateFile(path);
+    AtomicFileWriter writer(path, FileSystemCalls::system(), 0600);
     writer.write(recoveryCopyHeader(copy));
     writer.write(copy.text);
     writer.commit();
@@ -210,7 +309,9 @@ std::vector<std::uint64_t> RecoveryStore::keys() const
 std::vector<OrphanedCopies> RecoveryStore::claimOrphans()
 {
     std::vector<OrphanedCopies> found;
-    QStringList names = QDir(m_store).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    // Links are passed over: an editor's folder is always a real folder inside the store.
+    QStringList names =
+        QDir(m_store).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : names) {
         const QString folder = m_store + QLatin1Char('/') + name;
         if (folder == m_folder)

@@ -7,6 +7,8 @@
 // other's copies, and a copy is only ever replaced atomically, so a crash while writing leaves the
 // previous copy whole.
 
+#include "files/TextLines.h"
+
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
@@ -29,12 +31,18 @@ struct RecoveryCopy {
     std::optional<QString> path;  // the file the document belongs to; none for a document never saved
     qint64 caret = 0;             // byte position of the caret
     QByteArray text;              // the document's bytes, as the editor holds them
+    // How the document's file was written, so that saving the recovered document gives that form back.
+    files::LineBreaks lineBreaks;
+    bool byteOrderMark = false;
+    bool validUtf8 = true;
+    QString legacyCharset;  // empty when the file was read as UTF-8
 
     friend bool operator==(const RecoveryCopy &, const RecoveryCopy &) = default;
 };
 
 // The copy's file format: a header line, "key: value" lines with percent-encoded values, an empty line,
-// then the text bytes. The length is recorded, so a truncated file is recognised and refused.
+// then the text bytes. The length is recorded, so a truncated file is recognised and refused. Fields an
+// older copy lacks take their defaults (line feeds, no byte-order mark).
 QByteArray encodeRecoveryCopy(const RecoveryCopy &copy);
 // What precedes the text in the encoding: encodeRecoveryCopy() is this followed by the text.
 QByteArray recoveryCopyHeader(const RecoveryCopy &copy);
@@ -53,8 +61,10 @@ struct OrphanedCopies {
 
 class RecoveryStore {
 public:
-    // Opens the store at `storeFolder` for this running editor: makes its own folder and locks it.
-    // Throws CommandError when the folder cannot be made or locked.
+    // Opens the store at `storeFolder` for this running editor: makes its own folder and locks it. The
+    // copies hold what the user typed, so the store and its folders are the user's alone (0700, wider
+    // modes are narrowed) and the copies 0600. Throws CommandError when a folder cannot be made or locked,
+    // or when the store is not a folder of this user's (a link, or someone else's).
     explicit RecoveryStore(const QString &storeFolder);
     // Removes this editor's folder when no copy is left in it; copies that remain (for instance after
     // Abort in the error box) stay for the next start.
