@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 namespace qf::app {
 
 namespace {
@@ -96,7 +98,15 @@ void writeSession(const QString &file, const Session &session)
     if (!QDir().mkpath(folder))
         throw files::CommandError(
             files::createErrorText(file, QStringLiteral("Cannot create the folder %1").arg(folder)));
-    docs::writeFileAtomically(file, encodeSession(session));
+    // The file names what the user had open: theirs alone (0600), an older file open to others narrowed
+    // first, since the writer keeps an existing file's mode.
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
+    docs::AtomicFileWriter writer(file, docs::FileSystemCalls::system(), 0600);
+    writer.write(encodeSession(session));
+    writer.commit();
 }
 
 }  // namespace qf::app

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qf::app;
 
 namespace {
@@ -97,6 +99,23 @@ TEST(SessionState, ReadsAndWritesTheStateFile)
     writeBytes(file, "{\"format\":1,\"documents\":[");
     EXPECT_EQ(readSession(file, &problem), Session{});
     EXPECT_TRUE(problem.contains(QStringLiteral("damaged"))) << problem.toStdString();
+}
+
+TEST(SessionState, TheStateFileIsTheUsersAlone)
+{
+    // It names the files the user had open: never readable by others, whatever the umask, and a file an
+    // older editor left open to others is narrowed when next written.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state/quillforge/session.json"));
+    const Session session{{{QStringLiteral("/home/me/private.html"), 0, 0}}, 0};
+    const mode_t savedMask = ::umask(0);
+    writeSession(file, session);
+    ::umask(savedMask);
+    EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther));
+    writeSession(file, session);
+    EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST(UserSettings, RoundTripAndDefaults)
