@@ -5,6 +5,7 @@
 #include "DebugLog.h"
 #include "InstanceLink.h"
 #include "Pictures.h"
+#include "PreviewFiles.h"
 #include "RecoveryStore.h"
 #include "TForm1.h"
 #include "Translation.h"
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
             return 0;
         link->listen();
     }
+    // Preview copies an editor that was killed left beside pages.
+    qf::app::removeLeftoverPreviewCopies();
     qf::app::WindowContext context;
     // Templates, help and the About text lie in the data folder, as the translations do.
     context.dataDir = QDir(dataFolder);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace qf::app;
 
 namespace {
@@ -19,6 +23,13 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 QStringList hiddenFiles(const QString &folder)
@@ -78,6 +89,86 @@ TEST(PreviewFiles, EveryCopyGoesWhenTheEditorEnds)
     EXPECT_FALSE(QFileInfo::exists(beside));
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_TRUE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+namespace {
+QByteArray recordLine(qint64 pid, const QString &path)
+{
+    return QByteArray::number(pid) + ' ' + path.toUtf8().toPercentEncoding("/") + '\n';
+}
+}  // namespace
+
+TEST(PreviewFiles, CopiesOfAKilledEditorGoAtTheNextStartAndNothingElse)
+{
+    QTemporaryDir site, scratch, state;
+    const QString record = state.filePath(QStringLiteral("quillforge/preview-copies"));
+    const QString page = QDir(site.path()).canonicalPath() + QStringLiteral("/index.html");
+    writeBytes(page, "<p>saved</p>");
+
+    // An editor makes a copy beside the page, then is killed.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto *previews = new PreviewFiles(scratch.path(), record);
+        previews->prepare(1, page, QStringLiteral("index.html"), true, "<p>typed</p>");
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = hiddenFiles(site.path());
+    ASSERT_EQ(left.size(), 1);
+    const QString leftover = site.filePath(left[0]);
+    EXPECT_EQ(QFile::permissions(record) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+
+    // Entries the cleanup must not act on, as if recorded by the dead editor: a user's page, a link named
+    // like a copy, a copy-like file in a folder now reached through a link; and a running editor's copy.
+    const QString userCopyLike = site.filePath(QStringLiteral(".notes.Ab12Cd.preview.html"));
+    writeBytes(userCopyLike, "the user's own");
+    const QString link = site.filePath(QStringLiteral(".index.Zz99Yy.preview.html"));
+    ASSERT_TRUE(QFile::link(page, link));
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath(QStringLiteral(".page.Qq11Ww.preview.html"));
+    writeBytes(elsewhere, "elsewhere");
+    const QString linkedFolder = site.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(other.path(), linkedFolder));
+    const QString running = site.filePath(QStringLiteral(".about.Rr22Tt.preview.html"));
+    writeBytes(running, "shown by a running editor");
+    {
+        QFile out(record);
+        ASSERT_TRUE(out.open(QIODevice::Append));
+        out.write(recordLine(child, page) + recordLine(child, link) +
+                  recordLine(child, linkedFolder + QStringLiteral("/.page.Qq11Ww.preview.html")) +
+                  recordLine(1, running));
+    }
+
+    EXPECT_EQ(removeLeftoverPreviewCopies(record), 1);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(readBytes(page), QByteArray("<p>saved</p>"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(userCopyLike)) << "never recorded";
+    EXPECT_EQ(readBytes(elsewhere), QByteArray("elsewhere"));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    // Only the running editor's entry is left.
+    EXPECT_EQ(readBytes(record), recordLine(1, running));
+}
+
+TEST(PreviewFiles, ACopyRemovedInTimeLeavesNoEntry)
+{
+    QTemporaryDir site, scratch, state;
+    const QString record = state.filePath(QStringLiteral("quillforge/preview-copies"));
+    const QString page = site.filePath(QStringLiteral("a.html"));
+    {
+        PreviewFiles previews(scratch.path(), record);
+        previews.prepare(1, page, QStringLiteral("a.html"), true, "x");
+        previews.prepare(2, site.filePath(QStringLiteral("b.html")), QStringLiteral("b.html"), true, "y");
+        EXPECT_EQ(readBytes(record).count('\n'), 2);
+        previews.release(1);
+        EXPECT_EQ(readBytes(record).count('\n'), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_EQ(removeLeftoverPreviewCopies(record), 0);
 }
 
 TEST(PreviewFiles, AFolderThatCannotBeWrittenFallsBackToTheScratchFolder)
