@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using Button = qf::shell::Dialogs::Button;
 using qf::test::readFile;
 using qf::test::writeFile;
@@ -121,6 +124,66 @@ private slots:
         run(qf::docs::command::EnregistrerClick.name());
         QCOMPARE(readFile(path(QStringLiteral("d.html"))), QByteArray("xbase\n"));
         QVERIFY(dialogs->shownOf(QStringLiteral("question")).isEmpty());
+    }
+
+    void onlyOtherBytesCountAsAChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("touched") << "touch" << false;
+        QTest::newRow("mode changed") << "chmod" << false;
+        QTest::newRow("same bytes renamed over it") << "replace-same" << false;
+        QTest::newRow("rewritten, same size and time") << "rewrite" << true;
+        QTest::newRow("renamed over, same size and time") << "replace" << true;
+    }
+    void onlyOtherBytesCountAsAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, changed);
+        const QByteArray base = "<p>base</p>\n", theirs = "<p>BASE</p>\n";
+        // The other program's work, with the file's modification time set back as `touch -d` does.
+        auto apply = [&](const QString &name) {
+            const QByteArray native = QFile::encodeName(path(name));
+            struct stat before {};
+            QCOMPARE(::stat(native.constData(), &before), 0);
+            if (change == "touch") {
+                QCOMPARE(::utimensat(AT_FDCWD, native.constData(), nullptr, 0), 0);
+                return;
+            }
+            if (change == "chmod") {
+                QCOMPARE(::chmod(native.constData(), 0600), 0);
+                return;
+            }
+            if (change == "rewrite") {
+                writeFile(path(name), theirs);
+            } else {
+                writeFile(path(name) + ".new", change == "replace" ? theirs : base);
+                QCOMPARE(::rename(QFile::encodeName(path(name) + ".new").constData(), native.constData()), 0);
+            }
+            if (change != "replace-same") {
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+            }
+        };
+
+        // An unmodified document follows other bytes, and nothing else.
+        qf::docs::Document &unmodified = open(QStringLiteral("u.html"), base);
+        apply(QStringLiteral("u.html"));
+        window->externalChanges().check();
+        QCOMPARE(unmodified.editor->textBytes(), (changed ? theirs : base).trimmed());
+        QCOMPARE(window->notice().contains(QStringLiteral("u.html")), changed);
+        // A modified one is asked about other bytes only: by the window's check, and when saved over them.
+        qf::docs::Document &modified = open(QStringLiteral("m.html"), base);
+        modified.editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, static_cast<const char *>("mine"));
+        apply(QStringLiteral("m.html"));
+        dialogs->questionAnswers.enqueue(Button::No);
+        dialogs->questionAnswers.enqueue(Button::No);
+        window->externalChanges().check();
+        QCOMPARE(dialogs->shownOf(QStringLiteral("question")).size(), changed ? 1 : 0);
+        dialogs->saveAnswers.enqueue(path(QStringLiteral("m.html")));
+        run(qf::docs::command::EnregistrerClick.name());
+        QCOMPARE(dialogs->shownOf(QStringLiteral("question")).size(), changed ? 2 : 0);
+        QCOMPARE(readFile(path(QStringLiteral("m.html"))), changed ? theirs : "mine" + base);
     }
 
     void aDeletedFileMarksItsTabAndSaveWritesItBack()

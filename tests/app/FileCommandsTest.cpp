@@ -2,8 +2,10 @@
 // dialogs.
 
 #include "FileCommands.h"
+#include "Appender.h"
 #include "DirectoryMap.h"
 #include "DocumentEditor.h"
+#include "ExternalChanges.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 #include "Workspace.h"
@@ -389,6 +391,108 @@ private slots:
         dialogs->saveAnswers.enqueue(path("edited.html"));
         QVERIFY(run("EnregistrerClick"));
         QCOMPARE(readFile(path("edited.html")), edited);
+    }
+
+    void aLoneBreakSurvivesEditsThatLeadBackToIt_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("how");     // "open", "drop" or "reload": how the file came into the tab
+        QTest::addColumn<QString>("edit");    // what the user does before saving
+        QTest::addColumn<QString>("saveAs");  // where the save goes: "same" file or "other"
+        QTest::addColumn<QByteArray>("saved");
+        struct Break {
+            const char *name;
+            QByteArray bytes;
+        };
+        for (const Break &b : {Break{"lf", "\n"}, Break{"crlf", "\r\n"}, Break{"cr", "\r"}}) {
+            for (const char *how : {"open", "drop", "reload"}) {
+                for (const char *edit : {"none", "type-delete", "lines-removed"}) {
+                    for (const char *saveAs : {"same", "other"})
+                        QTest::addRow("%s %s %s %s", b.name, how, edit, saveAs)
+                            << b.bytes << how << edit << saveAs << b.bytes;
+                }
+            }
+        }
+        // What an empty text saves as stays for the other files: nothing.
+        QTest::newRow("empty file typed and deleted") << QByteArray() << "open"
+                                                      << "type-delete"
+                                                      << "same" << QByteArray();
+        QTest::newRow("a line removed") << QByteArray("<p>\n") << "open"
+                                        << "lines-removed"
+                                        << "same" << QByteArray();
+        QTest::newRow("a line removed, reloaded") << QByteArray("<p>\r\n") << "reload"
+                                                  << "lines-removed"
+                                                  << "other" << QByteArray();
+    }
+    void aLoneBreakSurvivesEditsThatLeadBackToIt()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, how);
+        QFETCH(QString, edit);
+        QFETCH(QString, saveAs);
+        QFETCH(QByteArray, saved);
+        const QString p = file("page.html", how == "reload" ? QByteArray("<p>before</p>\n") : content);
+        if (how == "drop")
+            emit window->filesDropped({p});
+        else
+            openWithDialog(p);
+        DocumentEditor *e = active();
+        if (how == "reload") {
+            qf::test::writeFile(p, content);
+            window->externalChanges().check();
+        }
+        QCOMPARE(e->textBytes(), content.isEmpty() ? QByteArray() : content.trimmed());
+        if (edit == "type-delete") {
+            // Deleted, not undone: the document stays modified.
+            QTest::keyClicks(e, "x");
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QVERIFY(e->isDocumentModified());
+        } else if (edit == "lines-removed") {
+            QTest::keyClicks(e, "x");
+            QTest::keyClick(e, Qt::Key_Return);
+            QTest::keyClicks(e, "y");
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+        }
+        QCOMPARE(e->textBytes(), QByteArray());
+        const QString target = saveAs == "same" ? p : path("other.html");
+        dialogs->saveAnswers.enqueue(target);
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(readFile(target), saved);
+        QVERIFY(dialogs->shownOf(QStringLiteral("question")).isEmpty());
+        // Saved again unedited, the file stays as it is.
+        dialogs->saveAnswers.enqueue(target);
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(readFile(target), saved);
+    }
+
+    void aGrowingFileIsReadAsItWasWhenOpened()
+    {
+        const QString p = path("growing.html");
+        // Stops by itself should an open never stop reading.
+        qf::test::Appender appender(p, qint64(400) << 20);
+        QVERIFY(appender.waitForMoreThan(1 << 20));
+        // Whether the file grows during a given open depends on the appender getting the processor then, so
+        // a few opens are tried until one saw it; each must stop where the file ended when it was opened.
+        bool told = false;
+        for (int attempt = 0; attempt < 5 && !told; ++attempt) {
+            openWithDialog(p);
+            QCOMPARE(tabs()->count(), 1);
+            const QByteArray text = active()->textBytes();
+            const qint64 read = window->workspace().activeDocument()->stamp.size;
+            // The text is the file's first bytes, as many as it had when opened; the break of the last line is
+            // held back as in any document.
+            QVERIFY(text.size() >= (1 << 20) - 1);
+            QCOMPARE(text.size(), read - 1);
+            QVERIFY(appender.waitForMoreThan(read));
+            QVERIFY(readFile(p).startsWith(text + '\n'));
+            const QString notice = window->notice();
+            told = notice.contains("grandissait");
+            QVERIFY2(!told || notice.contains("growing.html"), qPrintable(notice));
+            window->workspace().close(*documentAt(0));
+            window->showNotice(QString());
+        }
+        QVERIFY(told);
     }
 
     void saveOffersTheCaptionItsExtensionAndItsDirectory()

@@ -9,6 +9,8 @@
 #include "files/FileRead.h"
 #include "files/Utf8.h"
 
+#include "../support/Appender.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,6 +218,154 @@ TEST(FileIo, ReadsInBlocksAndReportsUnreadableFiles)
                 EXPECT_EQ(e.pathText(), f.path);
                 EXPECT_EQ(e.systemError(), f.systemError);
             }
+        }
+    }
+}
+
+TEST(FileIo, TheContentHashIgnoresHowTheBytesArePiecedAndSeesEveryByte)
+{
+    QByteArray big;
+    for (int i = 0; i < 300000; ++i)
+        big += char('a' + i % 23);
+    const QByteArray inputs[] = {"", "a", "\n", "\r\n", QByteArray("a\0b", 3), big};
+    auto whole = [](QByteArrayView bytes) {
+        ContentHash hash;
+        hash.add(bytes);
+        return hash.value();
+    };
+    for (const QByteArray &input : inputs) {
+        SCOPED_TRACE(input.size());
+        // Pieces that straddle the hash's own chunks in every way.
+        for (qsizetype piece : {1, 7, 4096, 65535, 65536, 65537, 1 << 20}) {
+            ContentHash pieced;
+            for (qsizetype at = 0; at < input.size(); at += piece)
+                pieced.add(QByteArrayView(input).sliced(at, std::min(piece, input.size() - at)));
+            pieced.add({});
+            EXPECT_EQ(pieced.value(), whole(input)) << piece;
+        }
+    }
+    // One byte changed, added or taken away anywhere changes it.
+    QByteArray changed = big;
+    changed[200000] = 'Z';
+    EXPECT_NE(whole(changed), whole(big));
+    EXPECT_NE(whole(big + 'a'), whole(big));
+    EXPECT_NE(whole(big.chopped(1)), whole(big));
+    EXPECT_NE(whole(""), whole(QByteArray(1, '\0')));
+    EXPECT_NE(whole("\n"), whole("\r\n"));
+}
+
+TEST(FileIo, AGrowingFileIsReadUpToItsSizeWhenOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.html");
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole" : "blocks");
+        QFile::remove(path);
+        // A few hundred megabytes at most: the appender ends by itself should a read never stop.
+        qf::test::Appender appender(path, qint64(400) << 20);
+        ASSERT_TRUE(appender.waitForMoreThan(1 << 20));
+        FileStamp atOpen, stamp;
+        QByteArray read;
+        bool grew = false;
+        if (whole) {
+            read = readWholeFile(path, &stamp);
+        } else {
+            const BlocksRead result = readFileInBlocks(
+                path,
+                [&](const FileStamp &s) {
+                    atOpen = s;
+                    // The file has grown past its size when opened before the first byte is read.
+                    ASSERT_TRUE(appender.waitForMoreThan(s.size));
+                },
+                [&](QByteArrayView block) { read.append(block); }, 64 * 1024);
+            stamp = result.stamp;
+            grew = result.grew;
+            EXPECT_EQ(read.size(), atOpen.size);
+            EXPECT_TRUE(grew);
+        }
+        EXPECT_GE(read.size(), 1 << 20);
+        EXPECT_EQ(stamp.size, read.size());
+        const QByteArray after = readBytes(path);
+        EXPECT_GT(after.size(), read.size());
+        EXPECT_TRUE(after.startsWith(read));
+        ContentHash hash;
+        hash.add(read);
+        EXPECT_EQ(stamp.contentHash, hash.value());
+    }
+}
+
+TEST(FileIo, AFileThatShrinksWhileReadGivesWhatIsThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.html");
+    const QByteArray content(3 << 20, 'x');
+    writeBytes(path, content);
+    QByteArray read;
+    const BlocksRead result = readFileInBlocks(
+        path, [&](const FileStamp &) { ASSERT_TRUE(QFile::resize(path, 1 << 20)); },
+        [&](QByteArrayView block) { read.append(block); }, 64 * 1024);
+    EXPECT_EQ(read, content.first(1 << 20));
+    EXPECT_FALSE(result.grew);
+    EXPECT_EQ(result.stamp.size, 1 << 20);
+    // The stamp describes what was read, which is what the file now holds.
+    FileStamp known = result.stamp;
+    EXPECT_TRUE(stillHolds(path, known));
+}
+
+TEST(FileIo, StillHoldsTellsOtherBytesFromAChangedStatus)
+{
+    QTemporaryDir dir;
+    const QByteArray original = "<p>one</p>\n<p>two</p>\n";
+    const QString path = dir.filePath("page.html");
+    const QByteArray native = QFile::encodeName(path);
+    // Sets the file's modification time back to what it was, as `touch -d` can.
+    auto restoreTime = [&native](const FileStamp &was) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {was.changeTime / 1000000000, was.changeTime % 1000000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    };
+    struct Case {
+        const char *what;
+        std::function<void(const FileStamp &was)> change;
+        bool holds;
+    } cases[] = {
+        {"left alone", [](const FileStamp &) {}, true},
+        {"touched", [&](const FileStamp &) { ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), nullptr, 0), 0); },
+         true},
+        {"mode changed", [&](const FileStamp &) { ASSERT_EQ(::chmod(native.constData(), 0600), 0); }, true},
+        {"same bytes written again", [&](const FileStamp &) { writeBytes(path, original); }, true},
+        {"same bytes renamed over it",
+         [&](const FileStamp &) {
+             writeBytes(path + ".new", original);
+             ASSERT_TRUE(::rename(QFile::encodeName(path + ".new").constData(), native.constData()) == 0);
+         },
+         true},
+        {"rewritten, same size and time",
+         [&](const FileStamp &was) {
+             writeBytes(path, QByteArray(original).replace("one", "ONE"));
+             restoreTime(was);
+         },
+         false},
+        {"renamed over, same size and time",
+         [&](const FileStamp &was) {
+             writeBytes(path + ".new", QByteArray(original).replace("two", "TWO"));
+             ASSERT_TRUE(::rename(QFile::encodeName(path + ".new").constData(), native.constData()) == 0);
+             restoreTime(was);
+         },
+         false},
+        {"appended to", [&](const FileStamp &) { writeBytes(path, original + "<p>three</p>\n"); }, false},
+        {"deleted", [&](const FileStamp &) { ASSERT_TRUE(QFile::remove(path)); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, original);
+        FileStamp known;
+        ASSERT_EQ(readWholeFile(path, &known), original);
+        c.change(known);
+        EXPECT_EQ(stillHolds(path, known), c.holds);
+        if (c.holds) {
+            // The new stamp is kept, so that the next look need not read the file.
+            EXPECT_EQ(known, stampOf(path));
+            EXPECT_TRUE(stillHolds(path, known));
         }
     }
 }

@@ -48,6 +48,8 @@ void readLegacyInto(docs::Document &document, LegacyCharset charset, const QStri
         stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
         stream.finish();
         document.lineBreaks = stream.lineBreaks();
+        // A lone break saves back as itself, as with any opened file.
+        document.oneEmptyLine = stream.size() == 0 && document.lineBreaks.final.has_value();
     });
     editor.setLineBreak(document.lineBreaks.usual);
     document.validUtf8 = true;

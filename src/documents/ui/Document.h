@@ -31,7 +31,11 @@ struct Document {
     bool validUtf8 = true;       // every byte of the file was valid UTF-8
     // The legacy charset the file was decoded from ("windows-1252", ...); empty when read as UTF-8.
     QString legacyCharset;
-    files::FileStamp stamp;  // size and change time when last read or written
+    // The file as last read or written: which file, its size and times, and the hash of its bytes.
+    files::FileStamp stamp;
+    // The file last read or written held one empty line, a lone break: an empty text stands for that line and
+    // saves as its break. Otherwise an empty text has no line and saves as an empty file.
+    bool oneEmptyLine = false;
 
     QWidget *sheet = nullptr;                  // the tab page
     editor::DocumentEditor *editor = nullptr;  // owned by the tab page

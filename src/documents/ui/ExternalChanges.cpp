@@ -97,10 +97,12 @@ void ExternalChanges::checkDocument(Document &document)
         return;
     }
     setMarked(document, false);
-    if (now == document.stamp)
-        return;
     const auto kept = m_kept.find(document.editor);
     if (kept != m_kept.end() && kept->second == now)
+        return;
+    // Same size and modification time prove nothing (another program may restore both); the stamp's other
+    // parts and, when they differ, the hash of the bytes tell. A touch or a chmod changes nothing here.
+    if (files::stillHolds(*document.path, document.stamp))
         return;
     if (document.editor->isDocumentModified()) {
         if (m_dialogs.question(changedOnDiskReloadText(document.caption)) != shell::Dialogs::Button::Yes) {

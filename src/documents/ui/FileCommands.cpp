@@ -12,6 +12,7 @@
 #include "files/FileRead.h"
 #include "files/TextLines.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTabWidget>
 
@@ -28,6 +29,14 @@ using namespace files;
 namespace {
 // The editor component counts positions in 32 bits.
 constexpr qint64 kLargestDocument = std::numeric_limits<int>::max() - 1;
+
+// The notice for a file another program was still appending to when it was read.
+QString stillGrowingNoticeText(const QString &caption)
+{
+    return QCoreApplication::translate("Messages", "%1 grandissait encore : le texte lu s'arrête là où le "
+                                                   "fichier finissait à son ouverture.")
+        .arg(caption);
+}
 }  // namespace
 
 FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs,
@@ -63,33 +72,37 @@ QString FileCommands::openFilter()
                           "JavaScript Files|*.js|All Files|*.*");
 }
 
-void FileCommands::loadFile(Document &document, const QString &fullPath, Loading loading)
+bool FileCommands::loadFile(Document &document, const QString &fullPath, Loading loading)
 {
     editor::DocumentEditor &editor = *document.editor;
     const qint64 size = stampOf(fullPath).size;
     if (size > kLargestDocument)
         throw FileError(FileError::Action::Open, fullPath, EFBIG);
+    bool grew = false;
     try {
         // Large blocks straight into the editor's new document: the file is never held whole.
         editor.loadPieces(size, [&](const editor::DocumentEditor::TextSink &sink) {
             EditorTextStream stream(loading == Loading::Utf8, sink);
-            readFileInBlocks(
-                fullPath, [&](const FileStamp &stamp) { document.stamp = stamp; },
-                [&](QByteArrayView block) {
-                    stream.add(block);
-                    if (stream.size() > kLargestDocument)
-                        throw FileError(FileError::Action::Open, fullPath, EFBIG);
-                });
+            const BlocksRead read = readFileInBlocks(fullPath, {}, [&](QByteArrayView block) {
+                stream.add(block);
+                if (stream.size() > kLargestDocument)
+                    throw FileError(FileError::Action::Open, fullPath, EFBIG);
+            });
             stream.finish();
+            // The document changes only once the whole file is read.
+            document.stamp = read.stamp;
+            grew = read.grew;
             document.validUtf8 = stream.isValidUtf8();
             document.byteOrderMark = stream.droppedByteOrderMark();
             document.lineBreaks = stream.lineBreaks();
+            document.oneEmptyLine = stream.size() == 0 && document.lineBreaks.final.has_value();
         });
     } catch (const std::bad_alloc &) {
         throw FileError(FileError::Action::Open, fullPath, ENOMEM);
     }
     // Lines the user adds get the file's usual break.
     editor.setLineBreak(document.lineBreaks.usual);
+    return grew;
 }
 
 void FileCommands::reload(Document &document)
@@ -100,16 +113,18 @@ void FileCommands::reload(Document &document)
     const int line = editor.caretLine(), column = editor.caretColumn();
     const int firstVisible = editor.firstVisibleLine();
     // Read as Open reads: a dropped byte-order mark is what tells an opened file from a dropped one.
-    loadFile(document, *document.path, Loading::Utf8);
+    const bool grew = loadFile(document, *document.path, Loading::Utf8);
     editor.setCaretLineColumn(line, column);
     editor.setFirstVisibleLine(firstVisible);
-    announceOpened(document);
+    announceOpened(document, grew);
 }
 
-void FileCommands::announceOpened(const Document &document)
+void FileCommands::announceOpened(const Document &document, bool grew)
 {
-    // One strip holds one notice, so a file with both news gets both in it.
+    // One strip holds one notice, so a file with several news gets them all in it.
     QStringList news;
+    if (grew)
+        news << stillGrowingNoticeText(document.caption);
     if (!document.validUtf8)
         news << notUtf8NoticeText(document.caption);
     if (document.editor->colouringOffForLongLines())
@@ -130,9 +145,10 @@ Document &FileCommands::openDocument(const QString &path, Loading loading)
     if (tab.colouring.lexer)
         tab.kind = kindForExtension(extensionOf(fullPath));
 
-    tab.loadInto = [&](Document &document) { loadFile(document, fullPath, loading); };
+    bool grew = false;
+    tab.loadInto = [&](Document &document) { grew = loadFile(document, fullPath, loading); };
     Document &document = m_workspace.openInNewTab(tab);
-    announceOpened(document);
+    announceOpened(document, grew);
     if (m_opened)
         m_opened(document);
     return document;
@@ -175,15 +191,28 @@ void writeDocument(Document &document, const QString &path)
     // The old file stays as it was until the new text is safely on disk.
     AtomicFileWriter writer(path);
     // The text holds the lines with their own breaks; every line ends with a break, the last one too. An
-    // empty text writes nothing, except a file that held a lone break and was not edited since: it gives
-    // its bytes back.
+    // empty text has no line, unless it stands for the one empty line of a lone-break file: that file gets
+    // its break back, whatever edits led back to the empty text.
     const QByteArrayView text = document.editor->textView();
+    const bool endsWithBreak = !text.isEmpty() || (document.oneEmptyLine && document.lineBreaks.final);
+    const QByteArrayView lastBreak = endsWithBreak ? lineBreakBytes(lastLineBreak(document)) : QByteArrayView();
+    // What is written is hashed as it goes, to tell later whether the file still holds it.
+    ContentHash hash;
+    hash.add(text);
+    hash.add(lastBreak);
     writer.write(text);
-    const bool endsWithBreak = !text.isEmpty() || (document.lineBreaks.final && !document.editor->isDocumentModified());
-    if (endsWithBreak)
-        writer.write(lineBreakBytes(lastLineBreak(document)));
+    writer.write(lastBreak);
     writer.commit();
     document.lineBreaks.final = endsWithBreak ? std::optional(lastLineBreak(document)) : std::nullopt;
+    document.oneEmptyLine = text.isEmpty() && endsWithBreak;
+    // The stamp describes the bytes written. Should another program change the file between the commit and
+    // this look, its size or its recent change time gives it away: a stamp taken so soon after the file's
+    // last change is checked against the hash before it is trusted (FileStamp::mayHideAChange).
+    document.stamp = stampOf(path);
+    if (document.stamp.size >= 0) {
+        document.stamp.size = qint64(text.size() + lastBreak.size());
+        document.stamp.contentHash = hash.value();
+    }
 }
 }  // namespace
 
@@ -207,19 +236,27 @@ bool FileCommands::save(Document &document, SaveReason reason)
     // The next save opens its dialog on the file just written.
     m_workspace.tabDirectories().setValue(saved, directoryOf(path));
     document.path = QFileInfo(path).absoluteFilePath();
-    document.stamp = stampOf(path);
     document.editor->markSaved();
     m_workspace.noteFileWritten(*document.path);
     return true;
 }
 
-bool FileCommands::confirmOverwriteChanged(const Document &document, const QString &path)
+bool FileCommands::confirmOverwriteChanged(Document &document, const QString &path)
 {
     // Another program wrote the file since the editor read it: its work would be lost without a word.
     if (!document.path || QFileInfo(path).absoluteFilePath() != *document.path)
         return true;
-    const FileStamp now = stampOf(path);
-    if (now.size < 0 || now == document.stamp)
+    // Gone: Save writes it back.
+    if (stampOf(path).size < 0)
+        return true;
+    // A stamp that differs has the file hashed, so that a touch or a chmod does not ask, while other bytes
+    // always do, whatever size and times they were given. An equal stamp is trusted without reading the
+    // file: the system sets the status change time at every write and no program can set it back, so only
+    // a write within the same clock step as the stamp could hide behind it, and stillHolds reads the file
+    // again for exactly those stamps. Reading every file again at every save would cost a whole read of
+    // the file each time (about 30 ms for 100 MB from the page cache, far more from a slow disk) to guard
+    // against nothing more.
+    if (stillHolds(path, document.stamp))
         return true;
     return m_dialogs.question(changedOnDiskSaveText(document.caption)) == shell::Dialogs::Button::Yes;
 }

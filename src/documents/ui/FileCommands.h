@@ -76,12 +76,14 @@ public:
     static QString openFilter();
 
 private:
-    // The notices an opened or reloaded file calls for.
-    void announceOpened(const Document &document);
-    // Reads `fullPath` into the document's editor and notes how the file was written; throws FileError.
-    void loadFile(Document &document, const QString &fullPath, Loading loading);
-    // False when the file changed on disk since the document read it and the user keeps it.
-    bool confirmOverwriteChanged(const Document &document, const QString &path);
+    // The notices an opened or reloaded file calls for; `grew`: the file was still growing when read.
+    void announceOpened(const Document &document, bool grew);
+    // Reads `fullPath` into the document's editor, up to the size it had when opened, and notes how the file
+    // was written; true when the file was still growing. Throws FileError.
+    bool loadFile(Document &document, const QString &fullPath, Loading loading);
+    // False when the file holds other bytes than the document last read or wrote and the user keeps them.
+    // A file whose stamp changed but not its bytes gets its new stamp.
+    bool confirmOverwriteChanged(Document &document, const QString &path);
     enum class Outcome { Close, Keep };
     // The question for a modified document and what follows the answer.
     Outcome settleModified(Document &document);
