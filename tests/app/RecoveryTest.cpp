@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using Button = qf::shell::Dialogs::Button;
@@ -185,6 +186,60 @@ private slots:
         next.form->offerRecoveredDocuments();
         // Restored documents were left modified by the window just destroyed: they are offered once more.
         QCOMPARE(next.dialogs->shownOf(QStringLiteral("question")).size(), askedAgain || tabs ? 1 : 0);
+    }
+
+    void recoveredDocumentKeepsItsFileFormAndShowsModified_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("crlf with a byte-order mark") << QByteArray("\xEF\xBB\xBF<p>a</p>\r\n<p>b</p>\r\n");
+        QTest::newRow("cr") << QByteArray("a {}\rb {}\r");
+        QTest::newRow("mixed, no final break") << QByteArray("a\r\nb\r\nc\nd");
+    }
+    void recoveredDocumentKeepsItsFileFormAndShowsModified()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = m_home->filePath(QStringLiteral("page.html"));
+        qf::test::writeFile(path, file);
+        // A line typed at the end, with the break the editor gives new lines.
+        const auto typeLine = [](DocumentEditor *editor, const char *text) {
+            editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+            editor->SendScintilla(QsciScintilla::SCI_NEWLINE);
+            editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, std::strlen(text), text);
+        };
+        {
+            Window crashed = start();
+            crashed.form->openDocuments({path});
+            typeLine(crashed.form->workspace().activeEditor(), "typed");
+            QTRY_COMPARE_WITH_TIMEOUT(copiesIn(crashed.folder()).size(), 1, 10000);
+        }
+        // What saving the same edits gives without a crash in between.
+        Window reference = start();
+        reference.form->openDocuments({path});
+        typeLine(reference.form->workspace().activeEditor(), "typed");
+        typeLine(reference.form->workspace().activeEditor(), "after");
+        // Saving changes the form it keeps (the file then ends with a break): taken before.
+        const qf::docs::Document original = *reference.form->workspace().documents().at(0);
+        const QString expected = m_home->filePath(QStringLiteral("expected.html"));
+        reference.dialogs->saveAnswers.enqueue(expected);
+        QVERIFY(reference.form->runCommand(qf::docs::command::EnregistrerClick));
+
+        Window w = start();
+        w.dialogs->questionAnswers.enqueue(Button::Yes);
+        w.form->offerRecoveredDocuments();
+        QCOMPARE(w.form->pageControl2()->count(), 1);
+        const qf::docs::Document &recovered = *w.form->workspace().documents().at(0);
+        QCOMPARE(recovered.lineBreaks, original.lineBreaks);
+        QCOMPARE(recovered.byteOrderMark, original.byteOrderMark);
+        QCOMPARE(recovered.validUtf8, original.validUtf8);
+        // The tab and the window caption show it modified, as for any edited document.
+        QVERIFY(!w.form->pageControl2()->tabIcon(0).isNull());
+        QVERIFY(w.form->windowTitle() != w.form->workspace().windowCaption());
+
+        typeLine(recovered.editor, "after");
+        const QString saved = m_home->filePath(QStringLiteral("saved.html"));
+        w.dialogs->saveAnswers.enqueue(saved);
+        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QCOMPARE(qf::test::readFile(saved), qf::test::readFile(expected));
     }
 
     void aRunningEditorsCopiesAreNotOfferedToAnother()

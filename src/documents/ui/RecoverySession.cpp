@@ -124,6 +124,10 @@ RecoveryCopy RecoverySession::copyOf(editor::DocumentEditor &editor) const
         if (document->editor == &editor) {
             copy.caption = document->caption;
             copy.path = document->path;
+            copy.lineBreaks = document->lineBreaks;
+            copy.byteOrderMark = document->byteOrderMark;
+            copy.validUtf8 = document->validUtf8;
+            copy.legacyCharset = document->legacyCharset;
             break;
         }
     }
@@ -203,15 +207,24 @@ void RecoverySession::offerRecovered()
                 tab.kind = files::kindForExtension(extension);
             tab.load = [&copy] { return copy.text; };
             tab.afterLoad = [&copy](editor::DocumentEditor &editor) {
-                // The text is not what the file holds: the tab shows it modified. One undo step that changes
-                // nothing marks it so and keeps the restored text as the base of the history.
-                editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-                editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, static_cast<const char *>(" "));
-                editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, 0UL, 1L);
-                editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-                editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, long(copy.caret));
+                // Lines the user adds get the file's usual break, as when the file was opened.
+                editor.setLineBreak(copy.lineBreaks.usual);
             };
             Document &document = m_workspace.openInNewTab(tab);
+            // Saving gives the file's form back: its breaks, its byte-order mark.
+            document.lineBreaks = copy.lineBreaks;
+            document.byteOrderMark = copy.byteOrderMark;
+            document.validUtf8 = copy.validUtf8;
+            document.legacyCharset = copy.legacyCharset;
+            // The text is not what the file holds: the tab shows it modified. One undo step that changes
+            // nothing marks it so and keeps the restored text as the base of the history. It comes once the
+            // tab is in the window, so that what shows the modified mark hears of it.
+            editor::DocumentEditor &editor = *document.editor;
+            editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, static_cast<const char *>(" "));
+            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, 0UL, 1L);
+            editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+            editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, long(copy.caret));
             // Compared with the file as it is now, so a later change of it behind the editor is noticed.
             if (copy.path)
                 document.stamp = files::stampOf(*copy.path);
