@@ -28,7 +28,9 @@ struct Document {
     // How the file was written when last read, so that saving gives the same form back.
     files::LineBreaks lineBreaks;
     bool byteOrderMark = false;  // the file began with a UTF-8 byte-order mark
-    bool validUtf8 = true;       // every byte of the file was valid UTF-8
+    // Read byte for byte (a drop): a byte-order mark stays in the text, and a reload reads the file so again.
+    bool readAsIs = false;
+    bool validUtf8 = true;  // every byte of the file was valid UTF-8
     // The legacy charset the file was decoded from ("windows-1252", ...); empty when read as UTF-8.
     QString legacyCharset;
     // The file as last read or written: which file, its size and times, and the hash of its bytes.

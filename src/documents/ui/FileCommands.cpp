@@ -94,6 +94,7 @@ bool FileCommands::loadFile(Document &document, const QString &fullPath, Loading
             grew = read.grew;
             document.validUtf8 = stream.isValidUtf8();
             document.byteOrderMark = stream.droppedByteOrderMark();
+            document.readAsIs = loading == Loading::Lines;
             document.lineBreaks = stream.lineBreaks();
             document.oneEmptyLine = stream.size() == 0 && document.lineBreaks.final.has_value();
         });
@@ -112,8 +113,9 @@ void FileCommands::reload(Document &document)
     editor::DocumentEditor &editor = *document.editor;
     const int line = editor.caretLine(), column = editor.caretColumn();
     const int firstVisible = editor.firstVisibleLine();
-    // Read as Open reads: a dropped byte-order mark is what tells an opened file from a dropped one.
-    const bool grew = loadFile(document, *document.path, Loading::Utf8);
+    // Read as the file was first read: a drop keeps a byte-order mark in the text, and without it there the
+    // saved file would lose the mark.
+    const bool grew = loadFile(document, *document.path, document.readAsIs ? Loading::Lines : Loading::Utf8);
     editor.setCaretLineColumn(line, column);
     editor.setFirstVisibleLine(firstVisible);
     announceOpened(document, grew);

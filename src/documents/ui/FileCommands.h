@@ -38,7 +38,7 @@ public:
     // Throws FileError "Unable to open file ..." and then leaves no tab behind.
     Document &openDocument(const QString &path, Loading loading);
 
-    // Reads the document's file again into its editor, as Open reads it; the caret keeps its line and
+    // Reads the document's file again into its editor, as it was first read; the caret keeps its line and
     // column where they still exist. Throws FileError and then leaves the document as it was.
     void reload(Document &document);
 
