@@ -262,6 +262,14 @@ std::optional<std::string> plainRun(Sandbox &box)
     return s.manifest;
 }
 
+// A page of the site the conversion did not touch (added since), holding exactly the bytes a planted
+// line says, so that only the check on the line's copy keeps it from being overwritten.
+std::string extraPage(Sandbox &b)
+{
+    writeFile(b.site + "/extra.html", kConvertedPage);
+    return b.site + "/extra.html";
+}
+
 std::vector<FaultCase> faultCases()
 {
     std::vector<FaultCase> cases;
@@ -282,7 +290,7 @@ std::vector<FaultCase> faultCases()
          }},
         {"page through a link in the tree",
          [](Sandbox &b) {
-             ::symlink("../home", (b.site + "/sub/lnk").c_str());
+             ::symlink("../../home", (b.site + "/sub/lnk").c_str());
              writeFile(b.keep + "/evil", "owned\n");
              return manifestLine(b.site + "/sub/lnk/victim.html", b.keep + "/evil", kConvertedPage);
          }},
@@ -299,29 +307,29 @@ std::vector<FaultCase> faultCases()
         {"copy outside the backup directory",
          [](Sandbox &b) {
              writeFile(b.outside + "/evil", "owned\n");
-             return manifestLine(b.site + "/p1.html", b.outside + "/evil", kConvertedPage);
+             return manifestLine(extraPage(b), b.outside + "/evil", kConvertedPage);
          }},
         {"copy through ../",
          [](Sandbox &b) {
              writeFile(b.outside + "/evil", "owned\n");
-             return manifestLine(b.site + "/p1.html", b.keep + "/../home/evil", kConvertedPage);
+             return manifestLine(extraPage(b), b.keep + "/../home/evil", kConvertedPage);
          }},
         {"copy through a link in the backup directory",
          [](Sandbox &b) {
              writeFile(b.outside + "/evil", "owned\n");
              ::symlink("../home", (b.keep + "/lnk").c_str());
-             return manifestLine(b.site + "/p1.html", b.keep + "/lnk/evil", kConvertedPage);
+             return manifestLine(extraPage(b), b.keep + "/lnk/evil", kConvertedPage);
          }},
         {"copy is a link",
          [](Sandbox &b) {
              ::symlink("../home/.bashrc", (b.keep + "/evil").c_str());
-             return manifestLine(b.site + "/p1.html", b.keep + "/evil", kConvertedPage);
+             return manifestLine(extraPage(b), b.keep + "/evil", kConvertedPage);
          }},
         {"copy of another user",
          [](Sandbox &b) {
              writeFile(b.keep + "/evil", "owned\n");
              ::chown((b.keep + "/evil").c_str(), kOtherUser, kOtherUser);
-             return manifestLine(b.site + "/p1.html", b.keep + "/evil", kConvertedPage);
+             return manifestLine(extraPage(b), b.keep + "/evil", kConvertedPage);
          }},
     };
     for (const auto &p : planted) {
@@ -563,13 +571,161 @@ TEST(BackupRestore, FaultMatrixWritesOnlyTheJob)
             changedByUs += !(same || restored);
             EXPECT_FALSE(isTemporaryName(baseName(path))) << path;
         }
-        if (!reported)
+        if (!reported) {
             for (const std::string &page : box.pages)
                 EXPECT_EQ(readFile(page), kLegacyPage) << page;
+        }
     }
     std::cout << "[ MATRIX   ] cases tried " << tried << ", bytes changed that the user did not change: " << changedByUs
               << ", writes outside the job: " << writtenOutside << "\n";
     EXPECT_GT(tried, 50u);
+}
+
+mode_t modeOf(const std::string &path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        out.push_back(text.substr(at, end - at));
+    }
+    return out;
+}
+
+// The backup directory, its mirror folders, the manifest and the copies are the user's alone; a copy is
+// never more open than its page. The manifest names the tree converted.
+TEST(BackupRestore, BackupIsReadableByItsOwnerOnly)
+{
+    Sandbox box;
+    ::chmod(box.pages[0].c_str(), 0644);
+    ::chmod(box.pages[2].c_str(), 0640);
+    ::chmod(box.pages[3].c_str(), 0400);
+    const ConversionSummary s = Converter().convertDirectories(box.request(box.keep + "/new"));
+    ASSERT_TRUE(s.failed.empty() && s.directoryErrors.empty());
+    EXPECT_FALSE(s.manifestResumed);
+
+    EXPECT_EQ(modeOf(box.keep), 0700u);
+    EXPECT_EQ(modeOf(box.keep + "/new"), 0700u);
+    EXPECT_EQ(modeOf(box.keep + "/new/sub"), 0700u);
+    EXPECT_EQ(modeOf(box.keep + "/new/" + kManifest), 0600u);
+    EXPECT_EQ(modeOf(box.keep + "/new/p0.html"), 0600u);
+    EXPECT_EQ(modeOf(box.keep + "/new/sub/p2.html"), 0600u);
+    EXPECT_EQ(modeOf(box.keep + "/new/sub/p3.html"), 0400u);
+    EXPECT_EQ(modeOf(box.pages[2]), 0640u);
+    const std::vector<std::string> manifest = lines(readFile(s.manifest));
+    EXPECT_NE(std::find(manifest.begin(), manifest.end(), "# tree\t" + box.site), manifest.end());
+}
+
+// A run killed midway and run again into the same directory adds to its own manifest, says so, and
+// writes no line twice.
+TEST(BackupRestore, ResumedRunAddsToItsManifestWithoutRepeatingLines)
+{
+    Sandbox box;
+    convertKilledAtRename(box.request(box.keep), 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string manifest = box.keep + "/" + kManifest;
+    const std::size_t linesBefore = lines(readFile(manifest)).size();
+    writeFile(box.site + "/p4.html", kLegacyPage);
+    box.pages.push_back(box.site + "/p4.html");
+
+    const ConversionSummary again = Converter().convertDirectories(box.request(box.keep));
+    EXPECT_TRUE(again.failed.empty() && again.directoryErrors.empty());
+    EXPECT_TRUE(again.manifestResumed);
+    const std::vector<std::string> all = lines(readFile(manifest));
+    EXPECT_EQ(all.size(), linesBefore + 1);
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << readFile(manifest);
+
+    const RestoreSummary r = restoreFromManifest(manifest);
+    EXPECT_TRUE(r.error.empty() && r.refused.empty() && r.failed.empty());
+    for (const std::string &page : box.pages)
+        EXPECT_EQ(readFile(page), kLegacyPage) << page;
+}
+
+// A page keeps its owner, group and every mode bit through a conversion and a restore: in a
+// set-group-id folder the new file would otherwise take the folder's group (opening a 0640 page to
+// that group), and a write by an unprivileged process clears set-id bits set before it.
+TEST(BackupRestore, OwnerGroupAndSetIdBitsAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users needs root";
+    constexpr gid_t kFolderGroup = 54322;
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool asOwner;  // converted by the page's owner in a child, rather than by root
+    } cases[] = {
+        {"0640 by root", 0640, false},         {"0640 by its owner", 0640, true}, {"set-uid by its owner", 04755, true},
+        {"set-gid by its owner", 02750, true}, {"set-gid by root", 02750, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        ::chmod(root.path().c_str(), 0755);
+        const std::string site = root / "site", keep = root / "keep", page = site + "/a.html";
+        writeFile(page, kLegacyPage);
+        ASSERT_EQ(::chown(site.c_str(), kOtherUser, kFolderGroup), 0);
+        ASSERT_EQ(::chmod(site.c_str(), 02775), 0);
+        ASSERT_EQ(::chown(page.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(page.c_str(), c.mode), 0);
+        const uid_t runner = c.asOwner ? kOtherUser : 0;
+        ASSERT_EQ(::mkdir(keep.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(keep.c_str(), runner, runner), 0);
+
+        const auto convertThenRestore = [&](bool restore) {
+            ConversionRequest r;
+            r.directories = {site};
+            r.backupDirectory = keep;
+            if (!restore)
+                return Converter().convertDirectories(r).converted.size() == 1;
+            const RestoreSummary back = restoreFromManifest(keep + "/" + kManifest);
+            return back.restored.size() == 1 && back.error.empty();
+        };
+        for (bool restore : {false, true}) {
+            SCOPED_TRACE(restore ? "restore" : "conversion");
+            if (c.asOwner)
+                ASSERT_TRUE(asOtherUser([&] { return convertThenRestore(restore); }));
+            else
+                ASSERT_TRUE(convertThenRestore(restore));
+            EXPECT_EQ(readFile(page), restore ? kLegacyPage : kConvertedPage);
+            struct stat st {};
+            ASSERT_EQ(::lstat(page.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, kOtherUser);
+            EXPECT_EQ(st.st_gid, kOtherUser);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
+    }
+}
+
+// Temporary files an interrupted run left in the tree: a dry run lists them and keeps them, a restore
+// removes them from every tree its manifest records, subfolders included.
+TEST(BackupRestore, LeftoversAreListedByADryRunAndRemovedByARestore)
+{
+    Sandbox box;
+    const ConversionSummary converted = Converter().convertDirectories(box.request(box.keep));
+    ASSERT_TRUE(converted.failed.empty());
+    const std::vector<std::string> leftovers = {box.site + "/.p0.html.quillforge-tmp-Ab12Cd",
+                                                box.site + "/sub/.p2.html.quillforge-tmp-Ef34Gh"};
+    for (const std::string &path : leftovers)
+        writeFile(path, "half written");
+
+    ConversionRequest check = box.request({});
+    check.dryRun = true;
+    const ConversionSummary listed = Converter().convertDirectories(check);
+    EXPECT_EQ(listed.leftoversFound, leftovers);
+    EXPECT_EQ(listed.leftoversRemoved, 0u);
+    EXPECT_TRUE(std::filesystem::exists(leftovers[0]));
+
+    const RestoreSummary r = restoreFromManifest(converted.manifest);
+    EXPECT_EQ(r.leftoversRemoved, 2u);
+    for (const std::string &path : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(readFile(box.pages[0]), kLegacyPage);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -357,6 +360,128 @@ TEST(Cli, RestoreRefusesPagesChangedSince)
                          "\" changed since the conversion: left as it is\nFailed: 0 files\n");
     EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
     EXPECT_EQ(readFile(dir / "b.html"), "edited by hand since");
+}
+
+// Another local user (a child that drops to an unused uid) prepares a backup directory with a manifest
+// in a shared sticky directory like /tmp; the user's runs refuse it, and the shared directory itself,
+// and a backup directory the user makes there stays closed to the other user.
+TEST(Cli, BackupDirectoriesOfOtherUsersAreNeverUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing another local user needs root";
+    constexpr uid_t kOtherUser = 54321;
+    const auto asOtherUser = [](const std::function<bool()> &work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+                ::_exit(2);
+            ::_exit(work() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    TempDir base;
+    ::chmod(base.path().c_str(), 0755);
+    const std::string site = base / "site", shared = base / "shared", planted = shared + "/keep";
+    writeFile(site + "/a.html", kLegacyPage);
+    std::filesystem::create_directories(shared);
+    ::chmod(shared.c_str(), 01777);
+    ASSERT_TRUE(asOtherUser([&] {
+        if (::mkdir(planted.c_str(), 0755) != 0)
+            return false;
+        writeFile(planted + "/a.html", "planted\n");
+        writeFile(planted + "/quillforge-convert.manifest",
+                  "# tree\t" + site + "\n0000\t" + site + "/a.html\t" + planted + "/a.html\n");
+        return true;
+    }));
+    const std::string plantedManifest = readFile(planted + "/quillforge-convert.manifest");
+
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {"backup into it",
+         {"--from", "iso-8859-15", "--backup", planted, site},
+         "Unable to use backup directory \"{planted}\": it belongs to another user"},
+        {"restore from it",
+         {"--restore", planted + "/quillforge-convert.manifest"},
+         "Unable to use backup directory \"{planted}\": it belongs to another user"},
+        {"backup into the shared directory",
+         {"--from", "iso-8859-15", "--backup", shared, site},
+         "Unable to use backup directory \"{shared}\": others may write in it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = convert(c.args);
+        EXPECT_EQ(r.status, 1);
+        std::string message = c.message;
+        message.replace(message.find('{'), message.find('}') + 1 - message.find('{'),
+                        message.find("{planted}") != std::string::npos ? planted : shared);
+        EXPECT_NE((r.out + r.err).find(message), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(readFile(site + "/a.html"), kLegacyPage);
+        EXPECT_EQ(readFile(planted + "/quillforge-convert.manifest"), plantedManifest);
+        EXPECT_EQ(test::names(shared), std::set<std::string>{"keep"});
+    }
+
+    const std::string mine = shared + "/mine";
+    const Outcome r = convert({"--from", "iso-8859-15", "--backup", mine, site});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(test::mode(mine), 0700u);
+    EXPECT_FALSE(asOtherUser([&] {
+        std::ofstream out(mine + "/quillforge-convert.manifest", std::ios::app);
+        out << "0000\t/etc/passwd\t" << mine << "/a.html\n";
+        return bool(out.flush());
+    }));
+}
+
+// A second run into the same backup directory says it adds to the earlier manifest; --check lists the
+// temporary files an interrupted run left and --restore removes them; a line naming a file outside the
+// converted tree is refused with exit status 1.
+TEST(Cli, ResumedBackupLeftoversAndRefusedLines)
+{
+    TempDir dir, keep;
+    writeFile(dir / "a.html", kLegacyPage);
+    Outcome r = convert({"--from", "iso-8859-15", "--backup", keep.path(), dir.path()});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Added to the manifest"), std::string::npos) << r.out;
+
+    writeFile(dir / "b.html", kLegacyPage);
+    r = convert({"--from", "iso-8859-15", "--backup", keep.path(), dir.path()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Added to the manifest of an earlier run in " + keep.path() +
+                         " (pages it lists already are not listed again).\n"),
+              std::string::npos)
+        << r.out;
+
+    const std::string leftover = dir / "sub/.c.html.quillforge-tmp-Ab12Cd";
+    writeFile(leftover, "half written");
+    r = convert({"--check", "--recursive", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Left behind by an interrupted conversion (the next conversion removes them): 1 file\n  " +
+                         leftover + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(std::filesystem::exists(leftover));
+
+    TempDir elsewhere;
+    writeFile(elsewhere / "victim.html", kConvertedPage);
+    writeFile(keep / "evil", "owned");
+    {
+        std::ofstream out(keep / "quillforge-convert.manifest", std::ios::app);
+        out << "0000\t" << (elsewhere / "victim.html") << "\t" << (keep / "evil") << "\n";
+    }
+    r = convert({"--restore", keep / "quillforge-convert.manifest"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Restored: 2 files\nRefused: 1 file\n  \"" + (elsewhere / "victim.html") +
+                         "\" lies outside the folders the conversion changed: left as it is\nFailed: 0 files\n"
+                         "Removed 1 file left behind by an interrupted conversion.\n");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "b.html"), kLegacyPage);
+    EXPECT_EQ(readFile(elsewhere / "victim.html"), kConvertedPage);
 }
 
 }  // namespace
