@@ -198,10 +198,11 @@ TEST_F(SaveKeeps, LinksPlantedInASharedFolderAreNotFollowed)
             EXPECT_EQ(exists(path(c.written)) ? readFile(path(c.written)) : QByteArray(), old);
             EXPECT_FALSE(exists(path("made-by-save.html")));
         }
-        EXPECT_TRUE(QFileInfo(path(c.saved)).isSymLink() || c.saved == "shared/theirs.html" ||
-                    c.saved.contains("/up/"));
         EXPECT_EQ(entries() + entries("shared"), before);
     }
+    for (const char *link : {"shared/planted.html", "shared/dangling.html", "shared/up", "theirs/link.html",
+                             "shared-of-theirs/link.html", "shared/mine.html", "chain.html"})
+        EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link;
 }
 
 // A file a rename would split or give away is written in place: the same inode, owner, group and mode.
@@ -376,8 +377,8 @@ TEST_F(SaveKeeps, FailuresWhileCopyingInPlaceLoseNothing)
     }
 }
 
-// A writable file in a folder the saver may not write is written in place, from memory; a write that
-// fails at once leaves it as it was.
+// A writable file in a folder the saver may not write is written in place, from memory; a write or flush
+// that fails puts the old bytes back.
 TEST_F(SaveKeeps, AFileInAFolderTheSaverMayNotWrite)
 {
     if (::geteuid() != 0)
@@ -385,16 +386,30 @@ TEST_F(SaveKeeps, AFileInAFolderTheSaverMayNotWrite)
     folder("locked", 0, 0, 0755);
     file("locked/page.html", kOtherUid, kOtherGid, 0644);
     const QString target = path("locked/page.html");
-    FileSystemCalls full = FileSystemCalls::system();
-    full.write = [](int, const void *, size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
+    const ino_t ino = statOf(target).st_ino;
+    const auto saveAsOwner = [&](const FileSystemCalls &calls) {
+        return runAs(kOtherUid, kOtherGid, [&] { return saveError(target, fresh, calls); });
     };
-    EXPECT_EQ(runAs(kOtherUid, kOtherGid, [&] { return saveError(target, fresh, full); }),
-              expectedError(target, ENOSPC));
-    EXPECT_EQ(readFile(target), original);
-    EXPECT_EQ(runAs(kOtherUid, kOtherGid, [&] { return saveError(target, fresh); }), QString());
+
+    struct Case {
+        const char *name;
+        FileSystemCalls calls;
+        int err;
+    };
+    const std::vector<Case> cases = {
+        {"disk full at once", failingOn(ino, true, true, 0, ENOSPC), ENOSPC},
+        {"disk full part way", failingOn(ino, true, true, 5, ENOSPC), ENOSPC},
+        {"i/o error on flushing", failingOn(ino, true, false, 0, EIO), EIO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveAsOwner(c.calls), expectedError(target, c.err));
+        EXPECT_EQ(readFile(target), original);
+        EXPECT_EQ(entries("locked"), QStringList{"page.html"});
+    }
+    EXPECT_EQ(saveAsOwner(FileSystemCalls::system()), QString());
     EXPECT_EQ(readFile(target), fresh);
+    EXPECT_EQ(statOf(target).st_ino, ino);
     EXPECT_EQ(statOf(target).st_mode & 07777, mode_t(0644));
     EXPECT_EQ(entries("locked"), QStringList{"page.html"});
 }

@@ -267,21 +267,16 @@ TEST(SaveMatrix, EverySaveWritesTheTargetOnlyAndWhollyOrNotAtAll)
                 };
                 const QString error = layout.asOtherUser ? runAs(kOtherUid, kOtherGid, save) : save();
 
-                // What must have happened: a refusal or a failure before the target was touched changes
-                // nothing; an empty text makes no write call; a flush that fails after writing in place from
-                // memory leaves the new bytes, not yet safe, and says so.
+                // What must have happened: a refusal or a failure changes nothing (a failure after writing in
+                // place from memory puts the old bytes back); an empty text makes no write call.
                 int err = 0;
-                bool written = false;
-                if (layout.refused) {
+                if (layout.refused)
                     err = EACCES;
-                } else if (outcome == Outcome::WriteFails && !fresh.isEmpty()) {
+                else if (outcome == Outcome::WriteFails && !fresh.isEmpty())
                     err = ENOSPC;
-                } else if (outcome == Outcome::FlushFails) {
+                else if (outcome == Outcome::FlushFails)
                     err = EIO;
-                    written = layout.asOtherUser;
-                } else {
-                    written = true;
-                }
+                const bool written = err == 0;
                 EXPECT_EQ(error, err ? createErrorText(QDir::cleanPath(layout.saved), systemErrorText(err)) : QString())
                     << error.toStdString();
 

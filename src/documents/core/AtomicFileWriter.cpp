@@ -281,6 +281,8 @@ AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls, m
     }
     if (m_inPlace)
         openTargetForWriting();
+    if (m_inPlace && m_fd < 0)
+        readOldBytes();
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -320,6 +322,59 @@ void AtomicFileWriter::openTargetForWriting()
         fail(EAGAIN);  // replaced since it was looked at
 }
 
+void AtomicFileWriter::readOldBytes()
+{
+    // Without a temporary file, the old bytes are the only way back if writing in place fails part way; a
+    // file the saver may write but not read goes without.
+    const int fd = ::openat(m_dirFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        errno = 0;
+        return;
+    }
+    struct stat st {};
+    bool complete = ::fstat(fd, &st) == 0 && st.st_dev == m_oldDev && st.st_ino == m_oldIno;
+    QByteArray bytes;
+    if (complete) {
+        bytes.resize(st.st_size);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        complete = got == bytes.size();
+    }
+    ::close(fd);
+    if (complete) {
+        m_oldBytes = bytes;
+        m_haveOldBytes = true;
+    }
+}
+
+void AtomicFileWriter::restoreOldBytes()
+{
+    if (!m_haveOldBytes || m_targetFd < 0)
+        return;
+    const char *p = m_oldBytes.constData();
+    qsizetype left = m_oldBytes.size();
+    for (off_t at = 0; left > 0;) {
+        const ssize_t n = ::pwrite(m_targetFd, p, size_t(left), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        at += n;
+        left -= n;
+    }
+    if (left == 0 && ::ftruncate(m_targetFd, m_oldBytes.size()) == 0 && ::fsync(m_targetFd) == 0)
+        ::fchmod(m_targetFd, m_oldMode);
+    errno = 0;
+}
+
 void AtomicFileWriter::discard()
 {
     closeFd(m_fd);
@@ -338,10 +393,12 @@ void AtomicFileWriter::fail(int err)
     throw FileError(FileError::Action::Create, m_displayPath, err);
 }
 
-void AtomicFileWriter::failKeepingCopy(int err)
+void AtomicFileWriter::failAfterTouchingTarget(int err)
 {
-    if (m_tempName.isEmpty())
+    if (m_tempName.isEmpty()) {
+        restoreOldBytes();
         fail(err);
+    }
     const QString copy = QFile::decodeName(m_dirPath + '/' + m_tempName);
     m_tempName.clear();  // kept, not removed
     discard();
@@ -423,7 +480,7 @@ void AtomicFileWriter::commitInPlace()
 
     if (m_fd < 0) {
         if (const int err = writeAll(m_targetFd, m_buffer.constData(), m_buffer.size()))
-            fail(err);
+            failAfterTouchingTarget(err);
     } else {
         QByteArray chunk(std::min<qint64>(m_size, kCopyChunk), Qt::Uninitialized);
         for (qint64 offset = 0; offset < m_size;) {
@@ -432,23 +489,23 @@ void AtomicFileWriter::commitInPlace()
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                failKeepingCopy(n < 0 ? errno : EIO);
+                failAfterTouchingTarget(n < 0 ? errno : EIO);
             if (const int err = writeAll(m_targetFd, chunk.constData(), n))
-                failKeepingCopy(err);
+                failAfterTouchingTarget(err);
             offset += n;
         }
     }
     if (::ftruncate(m_targetFd, m_size) != 0)
-        failKeepingCopy(errno);
+        failAfterTouchingTarget(errno);
     if (m_calls.fsync(m_targetFd) != 0)
-        failKeepingCopy(errno);
+        failAfterTouchingTarget(errno);
     // Writing may have cleared the set-id bits; their owner puts them back, anybody else cannot.
     struct stat st {};
     if (::fstat(m_targetFd, &st) == 0 && (st.st_mode & 07777) != m_oldMode && ::fchmod(m_targetFd, m_oldMode) != 0)
         errno = 0;
     const int fd = std::exchange(m_targetFd, -1);
     if (::close(fd) != 0)
-        failKeepingCopy(errno);
+        failAfterTouchingTarget(errno);
     discard();
 }
 

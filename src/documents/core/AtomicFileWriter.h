@@ -12,7 +12,8 @@
 // Where a rename would break what the file is, the new bytes are copied over the target in place instead:
 // a file with several hard links, and a file whose owner or group the new file could not be given. The
 // temporary file is written and flushed first, so a failure while copying leaves the new text in it and the
-// error says where. A writable file in a folder that takes no new file is written in place from memory.
+// error says where. A writable file in a folder that takes no new file is written in place from memory, its
+// old bytes read first so that a failure part way puts them back.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -54,8 +55,11 @@ public:
 
 private:
     [[noreturn]] void fail(int err);
-    // A failure after the target's bytes were touched: the flushed temporary file is kept and named.
-    [[noreturn]] void failKeepingCopy(int err);
+    // A failure after the target's bytes were touched: the flushed temporary file is kept and named, or,
+    // without one, the old bytes read beforehand are put back.
+    [[noreturn]] void failAfterTouchingTarget(int err);
+    void readOldBytes();
+    void restoreOldBytes();
     void discard();
     int openTemporary();
     void openTargetForWriting();
@@ -80,7 +84,9 @@ private:
     dev_t m_oldDev = 0;
     ino_t m_oldIno = 0;
     qint64 m_size = 0;
-    QByteArray m_buffer;  // the new bytes, when there is no temporary file
+    QByteArray m_buffer;    // the new bytes, when there is no temporary file
+    QByteArray m_oldBytes;  // the old bytes then, to put back if writing fails part way
+    bool m_haveOldBytes = false;
     mode_t m_newFileMode = 0666;
 };
 
