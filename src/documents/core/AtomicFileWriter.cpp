@@ -131,7 +131,7 @@ int resolve(const QByteArray &path, Place &place)
             // The link just checked, read through its own descriptor.
             QByteArray target(PATH_MAX, Qt::Uninitialized);
             const ssize_t n = ::readlinkat(fd, "", target.data(), size_t(target.size()));
-            const int err = n < 0 ? errno : n >= target.size() ? ENAMETOOLONG : 0;
+            const int err = n < 0 ? errno : n >= target.size() ? ENAMETOOLONG : n == 0 ? ENOENT : 0;
             closeFd(fd);
             if (err)
                 return stop(err);
