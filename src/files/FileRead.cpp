@@ -227,7 +227,10 @@ bool stillHolds(const QString &path, FileStamp &known)
         known = seen.stamp;
         return true;
     } catch (const FileError &) {
-        return false;
+        // Unreadable now (its mode changed, say): its size, modification time and inode are all there is to go
+        // by, so a file that kept them is not taken for changed and reloaded into an error at every look.
+        return now.size == known.size && now.changeTime == known.changeTime && now.device == known.device &&
+               now.inode == known.inode;
     }
 }
 

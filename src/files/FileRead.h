@@ -79,8 +79,9 @@ BlocksRead readFileInBlocks(const QString &path, const std::function<void(const 
 // Whether the file at `path` still holds what `known` was taken of. When the stamps are equal and no change
 // can hide behind them, the file is not read. Otherwise a `known` with a content hash has the file read and
 // hashed: the same bytes mean only its status changed (touch, chmod, the same bytes written again), and
-// `known` takes the file's new stamp, so that the next look is cheap again. False when the file differs,
-// is gone or cannot be read, or when its stamp differs and `known` has no hash to compare with.
+// `known` takes the file's new stamp, so that the next look is cheap again. False when the file differs or
+// is gone, or when its stamp differs and `known` has no hash to compare with. A file that cannot be read
+// holds what it did while it keeps its size, modification time and inode.
 bool stillHolds(const QString &path, FileStamp &known);
 
 }  // namespace qf::files

@@ -370,6 +370,43 @@ TEST(FileIo, StillHoldsTellsOtherBytesFromAChangedStatus)
     }
 }
 
+TEST(FileIo, AFileThatCannotBeReadAnyMoreIsJudgedByItsSizeTimeAndInode)
+{
+    // Root reads every file: the look is taken by an unprivileged child.
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = dir.filePath("page.html");
+    const QByteArray native = QFile::encodeName(path);
+    struct Case {
+        const char *what;
+        bool rewritten;  // other bytes of another size, then closed to others
+        bool holds;
+    } cases[] = {{"mode closed", false, true}, {"rewritten and closed", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "<p>mine</p>\n");
+        ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+        FileStamp known;
+        readWholeFile(path, &known);
+        if (c.rewritten)
+            writeBytes(path, "<p>theirs, longer</p>\n");
+        ASSERT_EQ(::chmod(native.constData(), 0600), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(3);
+            if (::access(native.constData(), R_OK) == 0)
+                ::_exit(4);
+            ::_exit(stillHolds(path, known) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.holds ? 1 : 0);
+    }
+}
+
 // --- Saving: the old file survives every failure -----------------------------------------------------------
 
 class AtomicSave : public ::testing::Test {
