@@ -280,6 +280,19 @@ TEST(RecoveryStore, WiderModesLeftByAnOlderEditorAreNarrowed)
     ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
     recovery.write(1, sample("second"));
     EXPECT_EQ(modeOf(copy), mode_t(0600));
+
+    // The folder and copies of a dead editor, once claimed.
+    inDyingProcess([&] {
+        auto *killed = new RecoveryStore(storeFolder);
+        killed->write(1, sample("left"));
+        const QString dead = killed->folder();
+        ::chmod(QFile::encodeName(dead).constData(), 0755);
+        ::chmod(QFile::encodeName(dead + QStringLiteral("/doc-00000000000000000001.qfr")).constData(), 0644);
+    });
+    const std::vector<OrphanedCopies> orphans = recovery.claimOrphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(modeOf(orphans[0].folder), mode_t(0700));
+    EXPECT_EQ(modeOf(orphans[0].folder + QStringLiteral("/doc-00000000000000000001.qfr")), mode_t(0600));
 }
 
 TEST(RecoveryStore, RefusesAStoreThatIsNotTheUsersOwnFolder)

@@ -94,14 +94,15 @@ void makePrivateFolder(const QString &folder, bool withParents)
         throw CommandError(notPrivateText(folder));
 }
 
-// Narrows an existing file of ours to 0600: a copy kept by an older editor may be open to others.
-void makePrivateFile(const QString &file)
+// Narrows an existing file or folder of ours to its owner's bits (a copy 0600, a folder 0700): those kept
+// by an older editor may be open to others.
+void makePrivate(const QString &file)
 {
     const QByteArray path = QFile::encodeName(file);
     struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        (st.st_mode & 077) != 0)
-        ::chmod(path.constData(), 0600);
+    if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
 }
 
 // The key of a copy's file name, or none for any other file.
@@ -265,7 +266,7 @@ RecoveryStore::RecoveryStore(const QString &storeFolder) : m_store(QDir::cleanPa
     if (!m_lock->tryLock(0))
         throw CommandError(createErrorText(m_folder + QLatin1Char('/') + QLatin1String(kLockName),
                                            QStringLiteral("Cannot lock the recovery folder")));
-    makePrivateFile(m_lock->fileName());
+    makePrivate(m_lock->fileName());
 }
 
 RecoveryStore::~RecoveryStore()
@@ -289,7 +290,7 @@ void RecoveryStore::write(std::uint64_t key, const RecoveryCopy &copy)
     // hold its text twice in memory.
     const QString path = copyPath(key);
     // The writer keeps an existing copy's mode: narrowed first, so the new copy is private too.
-    makePrivateFile(path);
+    makePrivate(path);
     AtomicFileWriter writer(path, FileSystemCalls::system(), 0600);
     writer.write(recoveryCopyHeader(copy));
     writer.write(copy.text);
@@ -325,7 +326,9 @@ std::vector<OrphanedCopies> RecoveryStore::claimOrphans()
         if (!lock->tryLock(0))
             continue;  // its editor is running
         OrphanedCopies orphans{folder, {}};
+        makePrivate(folder);
         for (std::uint64_t key : copyKeys(folder)) {
+            makePrivate(folder + QLatin1Char('/') + copyName(key));
             QFile file(folder + QLatin1Char('/') + copyName(key));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
