@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ bool isOwnRegularFile(const QString &path)
 // The names writeCopy() gives: ".NAME.XXXXXX.preview.EXT".
 bool isPreviewCopyName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[A-Za-z0-9]{6}\\.preview\\.[^./]+$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[A-Za-z0-9_-]{6}\\.preview\\.[^./]+$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -59,7 +60,7 @@ std::vector<RecordEntry> readRecord(const QString &recordFile)
         bool ok = false;
         const qint64 pid = line.first(space).toLongLong(&ok);
         const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(line.sliced(space + 1)));
-        if (ok && pid > 0 && QDir::isAbsolutePath(path))
+        if (ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() && QDir::isAbsolutePath(path))
             entries.push_back({pid, path});
     }
     return entries;
