@@ -253,6 +253,7 @@ struct FaultCase {
     std::function<void(Sandbox &)> tamper = [](Sandbox &) {};
     bool wholeRefusal = false;  // the restore refuses the manifest itself
     bool someRefused = false;   // the restore refuses at least one line
+    std::string leftAsItIs;     // a page of the site (below it) the restore must leave exactly as it is
 };
 
 std::optional<std::string> plainRun(Sandbox &box)
@@ -412,7 +413,8 @@ std::vector<FaultCase> faultCases()
                              plainRun,
                              [replace, page](Sandbox &b) { replace(b.site + "/" + page, b); },
                              false,
-                             true});
+                             true,
+                             page});
         }
 
     // Runs killed between batches or failing one step: the restore still gives every page back and
@@ -565,6 +567,8 @@ TEST(BackupRestore, FaultMatrixWritesOnlyTheJob)
                 continue;
             const auto was = before.find(path);
             const bool same = was != before.end() && was->second == entry;
+            if (!c.leftAsItIs.empty() && path == box.site + "/" + c.leftAsItIs)
+                EXPECT_TRUE(same) << path;
             const bool restored = S_ISREG(entry.mode) && entry.content == kLegacyPage &&
                                   std::find(box.pages.begin(), box.pages.end(), path) != box.pages.end();
             EXPECT_TRUE(same || restored) << path;
