@@ -480,12 +480,12 @@ private slots:
             QCOMPARE(tabs()->count(), 1);
             const QByteArray text = active()->textBytes();
             const qint64 read = window->workspace().activeDocument()->stamp.size;
-            // The text is the file's first bytes, as many as it had when opened; the break of the last line is
-            // held back as in any document.
-            QVERIFY(text.size() >= (1 << 20) - 1);
-            QCOMPARE(text.size(), read - 1);
+            // The text is the file's first bytes, as many as it had when opened (possibly part of a line being
+            // written); the break of the last line is held back as in any document.
+            QVERIFY(read >= 1 << 20);
             QVERIFY(appender.waitForMoreThan(read));
-            QVERIFY(readFile(p).startsWith(text + '\n'));
+            const QByteArray first = readFile(p).first(read);
+            QCOMPARE(text, first.endsWith('\n') ? first.chopped(1) : first);
             const QString notice = window->notice();
             told = notice.contains("grandissait");
             QVERIFY2(!told || notice.contains("growing.html"), qPrintable(notice));
