@@ -242,6 +242,38 @@ private slots:
         QCOMPARE(qf::test::readFile(saved), qf::test::readFile(expected));
     }
 
+    void aRecoveredLoneBreakSavesAsItsBreak_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("lf") << QByteArray("\n");
+        QTest::newRow("crlf") << QByteArray("\r\n");
+        QTest::newRow("cr") << QByteArray("\r");
+    }
+    void aRecoveredLoneBreakSavesAsItsBreak()
+    {
+        // A letter typed and deleted again: the text is the file's one empty line, yet modified.
+        QFETCH(QByteArray, file);
+        const QString path = m_home->filePath(QStringLiteral("blank.html"));
+        qf::test::writeFile(path, file);
+        {
+            Window crashed = start();
+            crashed.form->openDocuments({path});
+            DocumentEditor *editor = crashed.form->workspace().activeEditor();
+            editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, static_cast<const char *>("x"));
+            editor->SendScintilla(QsciScintilla::SCI_DELETEBACK);
+            QVERIFY(editor->isDocumentModified());
+            QTRY_COMPARE_WITH_TIMEOUT(copiesIn(crashed.folder()).size(), 1, 10000);
+        }
+        Window w = start();
+        w.dialogs->questionAnswers.enqueue(Button::Yes);
+        w.form->offerRecoveredDocuments();
+        QCOMPARE(w.form->pageControl2()->count(), 1);
+        const QString saved = m_home->filePath(QStringLiteral("saved.html"));
+        w.dialogs->saveAnswers.enqueue(saved);
+        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QCOMPARE(qf::test::readFile(saved), file);
+    }
+
     void aRunningEditorsCopiesAreNotOfferedToAnother()
     {
         Window first = start();

@@ -72,6 +72,17 @@ TEST(RecoveryCopyFormat, GivesBackEveryFieldAndByte)
          false,
          false,
          QStringLiteral("windows-1252")},
+        // A dropped file that held a lone break: read byte for byte, an empty text saving as that break.
+        {QStringLiteral("drop.html"),
+         QStringLiteral("/site/drop.html"),
+         0,
+         QByteArray(),
+         {LineBreak::CrLf, false, LineBreak::CrLf},
+         false,
+         true,
+         QString(),
+         true,
+         true},
     };
     for (const RecoveryCopy &copy : cases) {
         SCOPED_TRACE(copy.caption.toStdString());

@@ -170,6 +170,8 @@ QByteArray recoveryCopyHeader(const RecoveryCopy &copy)
     out += field("final-break", copy.lineBreaks.final ? lineBreakName(*copy.lineBreaks.final) : "none");
     out += field("byte-order-mark", copy.byteOrderMark ? "1" : "0");
     out += field("valid-utf8", copy.validUtf8 ? "1" : "0");
+    out += field("read-as-is", copy.readAsIs ? "1" : "0");
+    out += field("one-empty-line", copy.oneEmptyLine ? "1" : "0");
     if (!copy.legacyCharset.isEmpty())
         out += field("legacy-charset", copy.legacyCharset.toUtf8().toPercentEncoding());
     out += field("length", QByteArray::number(copy.text.size()));
@@ -226,11 +228,14 @@ std::optional<RecoveryCopy> decodeRecoveryCopy(const QByteArray &bytes)
         } else if (name == "final-break") {
             copy.lineBreaks.final = lineBreakNamed(value);
             ok = value == "none" || copy.lineBreaks.final.has_value();
-        } else if (name == "mixed-breaks" || name == "byte-order-mark" || name == "valid-utf8") {
+        } else if (name == "mixed-breaks" || name == "byte-order-mark" || name == "valid-utf8" ||
+                   name == "read-as-is" || name == "one-empty-line") {
             const std::optional<bool> flag = flagNamed(value);
             ok = flag.has_value();
             bool &target = name == "mixed-breaks"      ? copy.lineBreaks.mixed
                            : name == "byte-order-mark" ? copy.byteOrderMark
+                           : name == "read-as-is"      ? copy.readAsIs
+                           : name == "one-empty-line"  ? copy.oneEmptyLine
                                                        : copy.validUtf8;
             target = flag.value_or(target);
         } else if (name == "legacy-charset") {

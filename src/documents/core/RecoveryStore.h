@@ -35,7 +35,9 @@ struct RecoveryCopy {
     files::LineBreaks lineBreaks;
     bool byteOrderMark = false;
     bool validUtf8 = true;
-    QString legacyCharset;  // empty when the file was read as UTF-8
+    QString legacyCharset;      // empty when the file was read as UTF-8
+    bool readAsIs = false;      // read byte for byte (dropped): a reload reads it so again
+    bool oneEmptyLine = false;  // the file held a lone break: an empty text saves as that break
 
     friend bool operator==(const RecoveryCopy &, const RecoveryCopy &) = default;
 };

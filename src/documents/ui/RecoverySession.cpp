@@ -128,6 +128,8 @@ RecoveryCopy RecoverySession::copyOf(editor::DocumentEditor &editor) const
             copy.byteOrderMark = document->byteOrderMark;
             copy.validUtf8 = document->validUtf8;
             copy.legacyCharset = document->legacyCharset;
+            copy.readAsIs = document->readAsIs;
+            copy.oneEmptyLine = document->oneEmptyLine;
             break;
         }
     }
@@ -216,6 +218,8 @@ void RecoverySession::offerRecovered()
             document.byteOrderMark = copy.byteOrderMark;
             document.validUtf8 = copy.validUtf8;
             document.legacyCharset = copy.legacyCharset;
+            document.readAsIs = copy.readAsIs;
+            document.oneEmptyLine = copy.oneEmptyLine;
             // The text is not what the file holds: the tab shows it modified. One undo step that changes
             // nothing marks it so and keeps the restored text as the base of the history. It comes once the
             // tab is in the window, so that what shows the modified mark hears of it.
