@@ -8,6 +8,8 @@
 #include "charsets/core/Paths.h"
 
 #include "Files.h"
+#include "KilledRun.h"
+#include "OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@
 namespace qf::charsets {
 namespace {
 
+using test::convertKilledAtRename;
 using test::names;
 using test::readFile;
 using test::TempDir;
@@ -53,16 +56,7 @@ std::string sha256(const std::string &bytes)
 // Runs `work` in a forked child as another local user; true when it succeeded there.
 bool asOtherUser(const std::function<bool()> &work)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
-            ::_exit(2);
-        ::_exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return qf::test::succeedsAs(kOtherUser, kOtherUser, work);
 }
 
 void append(const std::string &path, const std::string &text)
@@ -169,34 +163,6 @@ struct Sandbox {
     }
 };
 
-// Runs a backing-up conversion in a child killed (SIGKILL) at its rename number `fatalRename`.
-void convertKilledAtRename(const ConversionRequest &request, int fatalRename)
-{
-    class KillingFileSystem : public FileSystem {
-    public:
-        explicit KillingFileSystem(int fatal) : m_fatal(fatal) {}
-        int rename(const std::string &from, const std::string &to) override
-        {
-            if (++m_renames == m_fatal)
-                ::raise(SIGKILL);
-            return FileSystem::rename(from, to);
-        }
-
-    private:
-        int m_fatal;
-        int m_renames = 0;
-    };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KillingFileSystem fs(fatalRename);
-        Converter(fs, {2, 64u << 20}).convertDirectories(request);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-}
-
 // Fails one step (create, permissions, flush or rename) of the conversion for the page whose path ends so.
 class FailingFileSystem : public FileSystem {
 public:
@@ -251,9 +217,9 @@ struct FaultCase {
     std::function<std::optional<std::string>(Sandbox &)> convert;
     // Done after the conversion, as the user's surroundings or an adversary would.
     std::function<void(Sandbox &)> tamper = [](Sandbox &) {};
-    bool wholeRefusal = false;  // the restore refuses the manifest itself
-    bool someRefused = false;   // the restore refuses at least one line
-    std::string leftAsItIs;     // a page of the site (below it) the restore must leave exactly as it is
+    bool wholeRefusal = false;    // the restore refuses the manifest itself
+    bool someRefused = false;     // the restore refuses at least one line
+    std::string leftAsItIs = {};  // a page of the site (below it) the restore must leave exactly as it is
 };
 
 std::optional<std::string> plainRun(Sandbox &box)
@@ -422,7 +388,7 @@ std::vector<FaultCase> faultCases()
     for (int rename = 1; rename <= 4; ++rename)
         cases.push_back(
             {"killed at rename " + std::to_string(rename), {}, [rename](Sandbox &b) -> std::optional<std::string> {
-                 convertKilledAtRename(b.request(b.keep), rename);
+                 convertKilledAtRename(b.request(b.keep), rename, 2);
                  return b.keep + "/" + kManifest;
              }});
     for (FailingFileSystem::Step step : {FailingFileSystem::Step::Create, FailingFileSystem::Step::Permissions,
@@ -567,8 +533,9 @@ TEST(BackupRestore, FaultMatrixWritesOnlyTheJob)
                 continue;
             const auto was = before.find(path);
             const bool same = was != before.end() && was->second == entry;
-            if (!c.leftAsItIs.empty() && path == box.site + "/" + c.leftAsItIs)
+            if (!c.leftAsItIs.empty() && path == box.site + "/" + c.leftAsItIs) {
                 EXPECT_TRUE(same) << path;
+            }
             const bool restored = S_ISREG(entry.mode) && entry.content == kLegacyPage &&
                                   std::find(box.pages.begin(), box.pages.end(), path) != box.pages.end();
             EXPECT_TRUE(same || restored) << path;
@@ -631,8 +598,7 @@ TEST(BackupRestore, BackupIsReadableByItsOwnerOnly)
 TEST(BackupRestore, ResumedRunAddsToItsManifestWithoutRepeatingLines)
 {
     Sandbox box;
-    convertKilledAtRename(box.request(box.keep), 2);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(convertKilledAtRename(box.request(box.keep), 2, 2));
     const std::string manifest = box.keep + "/" + kManifest;
     const std::size_t linesBefore = lines(readFile(manifest)).size();
     writeFile(box.site + "/p4.html", kLegacyPage);

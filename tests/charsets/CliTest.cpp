@@ -1,6 +1,7 @@
 // The command-line converter, run as a program: exit status, summary and the files it leaves.
 
 #include "Files.h"
+#include "OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -371,16 +372,7 @@ TEST(Cli, BackupDirectoriesOfOtherUsersAreNeverUsed)
         GTEST_SKIP() << "playing another local user needs root";
     constexpr uid_t kOtherUser = 54321;
     const auto asOtherUser = [](const std::function<bool()> &work) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
-                ::_exit(2);
-            ::_exit(work() ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return qf::test::succeedsAs(kOtherUser, kOtherUser, work);
     };
     TempDir base;
     ::chmod(base.path().c_str(), 0755);

@@ -9,6 +9,7 @@
 #include "charsets/core/Paths.h"
 
 #include "Files.h"
+#include "KilledRun.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 namespace qf::charsets {
 namespace {
 
+using test::convertKilledAtRename;
 using test::mode;
 using test::names;
 using test::readFile;
@@ -749,36 +751,6 @@ TEST(Conversion, LeftoverTemporaryFilesAreRemovedUnlessInUse)
     EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
 }
 
-// Runs `request` in batches of `batchFiles` in a child process that is killed (SIGKILL) at its rename
-// number `fatalRename`, as a power cut or a kill would stop a run halfway.
-void convertKilledAtRename(const ConversionRequest &request, int fatalRename, std::size_t batchFiles)
-{
-    class KillingFileSystem : public FileSystem {
-    public:
-        explicit KillingFileSystem(int fatal) : m_fatal(fatal) {}
-        int rename(const std::string &from, const std::string &to) override
-        {
-            if (++m_renames == m_fatal)
-                ::raise(SIGKILL);
-            return FileSystem::rename(from, to);
-        }
-
-    private:
-        int m_fatal;
-        int m_renames = 0;
-    };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KillingFileSystem fs(fatalRename);
-        Converter(fs, {batchFiles, 64u << 20}).convertDirectories(request);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
-
 // A conversion killed in the middle leaves each page wholly old or wholly new, and the next run
 // finishes the job and cleans up.
 TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
@@ -787,7 +759,7 @@ TEST(Conversion, KilledRunLeavesWholePagesAndNextRunRecovers)
     for (int i = 0; i < 6; ++i)
         writeFile(dir / ("p" + std::to_string(i) + ".html"), kLegacyPage);
 
-    convertKilledAtRename(requestFor(dir.path()), 4, 4);
+    ASSERT_TRUE(convertKilledAtRename(requestFor(dir.path()), 4, 4));
 
     int converted = 0;
     for (int i = 0; i < 6; ++i) {
@@ -964,7 +936,7 @@ TEST(Conversion, FaultTableLeavesEveryPageWholeAndReportsTheTrouble)
         request.directories = *dirs;
 
         if (row.killed) {
-            convertKilledAtRename(request, 3, 2);
+            ASSERT_TRUE(convertKilledAtRename(request, 3, 2));
             if (HasFatalFailure())
                 return;
         } else {
@@ -1041,7 +1013,7 @@ TEST(Conversion, KilledBackupRunStillRestoresAndResumes)
     ConversionRequest r = requestFor(dir.path());
     r.backupDirectory = keep.path();
 
-    convertKilledAtRename(r, 3, 2);
+    ASSERT_TRUE(convertKilledAtRename(r, 3, 2));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(readFile(dir / "p0.html"), kConvertedPage);
 

@@ -285,6 +285,9 @@ TEST(FileIo, AGrowingFileIsReadUpToItsSizeWhenOpened)
         }
         EXPECT_GE(read.size(), 1 << 20);
         EXPECT_EQ(stamp.size, read.size());
+        // A whole read may end before the appender's next line on a busy machine: the file is taken once it
+        // has grown past what was read, which must then be its start.
+        ASSERT_TRUE(appender.waitForMoreThan(read.size()));
         const QByteArray after = readBytes(path);
         EXPECT_GT(after.size(), read.size());
         EXPECT_TRUE(after.startsWith(read));

@@ -65,4 +65,11 @@ inline QString runAs(uid_t uid, gid_t gid, const std::function<QString()> &task)
     return QString::fromUtf8(result);
 }
 
+// Whether `work` succeeded when run as `uid`:`gid` in a forked child (false when the child could not run it).
+inline bool succeedsAs(uid_t uid, gid_t gid, const std::function<bool()> &work)
+{
+    return runAs(uid, gid, [&] { return work() ? QStringLiteral("yes") : QStringLiteral("no"); }) ==
+           QLatin1String("yes");
+}
+
 }  // namespace qf::test
