@@ -108,6 +108,18 @@ TEST(PageCharset, ClassificationAndProposedAction)
          LC::Windows1252, ""},
         {"a charset not converted", "<meta charset=koi8-r>\xF0\xD2\xC9", PageKind::Legacy, PageAction::LeaveAlone,
          std::nullopt, "declares koi8-r, which is not converted"},
+        // Read as one byte a character, UTF-16 would come out as every character followed or led by a NUL.
+        {"UTF-16LE with its byte-order mark", std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), PageKind::Legacy,
+         PageAction::LeaveAlone, std::nullopt, "starts with a UTF-16 byte-order mark; UTF-16 is not converted"},
+        {"UTF-16BE with its byte-order mark", std::string("\xFE\xFF\0<\0p\0>\0\x93", 10), PageKind::Legacy,
+         PageAction::LeaveAlone, std::nullopt, "starts with a UTF-16 byte-order mark; UTF-16 is not converted"},
+        // ISO-8859-15's \xC5\xBD and \xC5\xBE sit where ISO-8859-1 has an acute accent and a cedilla.
+        {"z caron between letters, Z caron starting a word",
+         "<p>Slavoj \xB4i\xB8"
+         "ek, philosophe</p>",
+         PageKind::Legacy, PageAction::Convert, LC::Iso8859_15, ""},
+        {"a cedilla on its own", "<p>a \xB8 b, caf\xE9</p>", PageKind::Legacy, PageAction::Convert, LC::Windows1252,
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +131,10 @@ TEST(PageCharset, ClassificationAndProposedAction)
     }
 }
 
-// Undeclared pages whose bytes hold no 0x80-0x9F: uchardet is asked. It settles a page our ISO-8859-15
-// rules split on, it cannot overrule them (nor the proof of bytes 0x80-0x9F), and a charset it names
-// outside the three that reads the page otherwise leaves the page alone. `uchardet` is what it answers,
-// checked too, so that each row tests the case it claims.
+// Undeclared pages (or pages declaring a UTF-8 they are not): uchardet is asked. It settles a page our
+// ISO-8859-15 rules split on, it cannot overrule them (nor the proof of bytes 0x80-0x9F among the three),
+// and a charset it names outside the three that reads the page's letters otherwise leaves the page
+// alone. `uchardet` is what it answers, checked too, so that each row tests the case it claims.
 TEST(PageCharset, SecondOpinionFromUchardet)
 {
     const std::string cyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
@@ -136,6 +148,18 @@ TEST(PageCharset, SecondOpinionFromUchardet)
     const std::string greek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
                               "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
                               "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
+    const std::string cyrillic1251Dash =
+        "<p>\xD8\xE8\xF0\xEE\xEA\xE0\xFF \xFD\xEB\xE5\xEA\xF2\xF0\xE8\xF4\xE8\xEA\xE0\xF6\xE8\xFF "
+        "\xFE\xE6\xED\xFB\xF5 \xE3\xF3\xE1\xE5\xF0\xED\xE8\xE9 \x97 \xE4\xE0\xF1\xF2 \xEC\xEE\xF9\xED\xFB\xE9 "
+        "\xF2\xEE\xEB\xF7\xEE\xEA \xEF\xEE\xE4\xFA\xB8\xEC\xF3 \xF1\xE5\xEB\xFC\xF1\xEA\xEE\xE3\xEE "
+        "\xF5\xEE\xE7\xFF\xE9\xF1\xF2\xE2\xE0.</p>";
+    const std::string polish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
+                                   "d\x9F jest trzecim co do wielko\x9C"
+                                   "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
+    const std::string czechLatin2 = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                                    "belsk\xE9 \xF3"
+                                    "dy. Ka\xBE"
+                                    "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
     const struct {
         const char *name;
         std::string bytes;
@@ -169,6 +193,18 @@ TEST(PageCharset, SecondOpinionFromUchardet)
          "uchardet reads it as KOI8-R, which is not converted"},
         {"Greek in ISO-8859-7", greek, "ISO-8859-7", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as ISO-8859-7, which is not converted"},
+        // Bytes 0x80-0x9F prove windows-1252 only among the three: uchardet is asked all the same.
+        {"Cyrillic in windows-1251 with a dash at 0x97", cyrillic1251Dash, "WINDOWS-1251", PageAction::LeaveAlone,
+         std::nullopt, "uchardet reads it as WINDOWS-1251, which is not converted"},
+        // Latin letters where the three read symbols inside words.
+        {"Polish in windows-1250", polish1250, "WINDOWS-1250", PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as WINDOWS-1250, with letters inside words where windows-1252 has symbols"},
+        {"Czech in ISO-8859-2", czechLatin2, "ISO-8859-2", PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as ISO-8859-2, with letters inside words where iso-8859-15 has symbols"},
+        // A declaration of UTF-8 that the bytes belie is no evidence.
+        {"Polish in windows-1250 declaring UTF-8", "<meta charset=utf-8>" + polish1250, "WINDOWS-1250",
+         PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as WINDOWS-1250, with letters inside words where windows-1252 has symbols"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +238,30 @@ TEST(PageCharset, AnotherScriptIsSeenInAnyHighByteOfThePage)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readsAsAnotherScript(c.bytes, c.charset), c.other);
     }
+}
+
+TEST(PageCharset, LettersInsideWordsWhereTheWesternCharsetHasSymbols)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string charset;
+        LC western;
+        bool letters;
+    } cases[] = {
+        {"Polish l with stroke inside a word", "Wis\xB3o", "WINDOWS-1250", LC::Windows1252, true},
+        {"Czech s caron inside a word", "li\xB9ka", "ISO-8859-2", LC::Windows1252, true},
+        {"the same byte at a word's end", "Wis\xB3 o", "WINDOWS-1250", LC::Windows1252, false},
+        {"a letter in both", "caf\xE9s", "ISO-8859-2", LC::Windows1252, false},
+        {"a symbol in both", "5\xA4x", "ISO-8859-2", LC::Iso8859_15, false},
+        {"unassigned in the other charset",
+         "a\x81"
+         "b",
+         "WINDOWS-1250", LC::Windows1252, false},
+        {"a name browsers do not know", "Wis\xB3o", "NO-SUCH-CHARSET", LC::Windows1252, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readsLettersInsideWords(c.bytes, c.charset, c.western), c.letters) << c.name;
 }
 
 TEST(PageCharset, MixedPageListsItsStrayBytes)

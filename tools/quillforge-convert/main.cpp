@@ -43,8 +43,10 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
                    its bytes and its own declaration show (pages where they do not settle it are
                    left alone and listed), rewriting every declaration form: <meta charset>, the
                    content attribute's charset=, the XML declaration's encoding, a style sheet's
-                   @charset. An undeclared page whose bytes leave it open is shown to uchardet:
-                   one it reads in another script (Cyrillic, Greek, ...) is left alone
+                   @charset. An undeclared page (or one declaring a UTF-8 it is not) is shown
+                   to uchardet: one it reads in another script (Cyrillic, Greek, ...), or with
+                   letters inside words where the charset chosen has symbols (Polish or Czech
+                   pages), is left alone; so is a page starting with a UTF-16 byte-order mark
   --check          change nothing; list each page: what it is (ASCII, UTF-8, UTF-8 with BOM,
                    mixed, legacy), what it declares and what a conversion would do; then the
                    counts. Without --from it tells what --from auto would do

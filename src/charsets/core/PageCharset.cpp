@@ -31,7 +31,7 @@ struct LegacyEvidence {
 // Bytes 0x80-0x9F are text only in windows-1252. The eight positions where ISO-8859-15 differs from
 // ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
 // right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
-// ¦ ¨ alone read right as ISO-8859-1.
+// ¦ ¨ alone read right as ISO-8859-1; ¸ between letters is ž, and ´ starting a word is no vote.
 LegacyEvidence weighLegacyBytes(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -68,9 +68,14 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
             ++(inWord ? for15 : for1);
             break;
         case 0xB4:
+            // ´ as an apostrophe is far more common than Ž, but an apostrophe does not start a word.
+            if (isLetterByte(prev) || !isLetterByte(next))
+                ++for1;
+            break;
         case 0xB8:
-            ++for1;
-            break;  // ´ as an apostrophe, ¸: far more common than Ž ž
+            // ¸ is far more common than ž, except between two letters, where only ž stands.
+            ++(isLetterByte(prev) && isLetterByte(next) ? for15 : for1);
+            break;
         default:
             break;
         }
@@ -130,35 +135,52 @@ std::string fitsText(unsigned fits)
     return text;
 }
 
-// Undeclared, and the bytes prove nothing: uchardet is asked. Among the three legacy charsets our context
-// rules stand (it reads a euro at 0xA4 as ISO-8859-1's sign, for one) and it only settles a page they
-// split on; a charset outside them that reads this page's letters in another script (Cyrillic, Greek,
-// ...) means converting it as Latin would garble it. True when it decided.
-bool askUchardet(PageVerdict &v, std::string_view bytes, unsigned fits)
+// Undeclared: uchardet is asked. Among the three legacy charsets our rules stand (it reads a euro at 0xA4
+// as ISO-8859-1's sign, for one; bytes 0x80-0x9F prove windows-1252 among them) and it only settles a
+// page they split on. A charset outside them that reads this page's letters in another script
+// (Cyrillic, Greek, ...), or letters inside its words where the charset our rules chose reads symbols
+// (a Polish page in windows-1250, whose bytes 0x80-0x9F are letters too), means converting it as one of
+// the three would garble it. True when it decided.
+bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e)
 {
     const std::string other = uchardetCharset(bytes);
     if (other.empty())
         return false;
     if (const std::optional<LegacyCharset> ours = charsetFromName(other)) {
-        if (fits != 0)
+        if (e.fits != 0 || e.certain)
             return false;
         v.action = PageAction::Convert;
         v.convertFrom = ours;
         v.note = "bytes split between iso-8859-1 and iso-8859-15; uchardet reads " + other;
         return true;
     }
-    if (!readsAsAnotherScript(bytes, other))
-        return false;
-    v.action = PageAction::LeaveAlone;
-    v.note = "uchardet reads it as " + other + ", which is not converted";
-    return true;
+    if (readsAsAnotherScript(bytes, other)) {
+        v.action = PageAction::LeaveAlone;
+        v.note = "uchardet reads it as " + other + ", which is not converted";
+        return true;
+    }
+    if (e.fits != 0 && readsLettersInsideWords(bytes, other, *preferred(e.fits))) {
+        v.action = PageAction::LeaveAlone;
+        v.note = "uchardet reads it as " + other + ", with letters inside words where " +
+                 std::string(charsetName(*preferred(e.fits))) + " has symbols";
+        return true;
+    }
+    return false;
 }
 
 void decideLegacy(PageVerdict &v, std::string_view bytes)
 {
     const LegacyEvidence e = weighLegacyBytes(bytes);
     v.bytesCharset = single(e.fits);
-    if (!v.declaration && !e.certain && askUchardet(v, bytes, e.fits))
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        // A UTF-16 byte-order mark: read as an 8-bit charset, every character would turn into two.
+        v.action = PageAction::LeaveAlone;
+        v.note = "starts with a UTF-16 byte-order mark; UTF-16 is not converted";
+        return;
+    }
+    // A page that declares UTF-8 but is not UTF-8 is as good as undeclared.
+    const bool declaredUtf8 = v.declaration && meaningOfLabel(v.declaration->label) == LabelMeaning::Utf8;
+    if ((!v.declaration || declaredUtf8) && askUchardet(v, bytes, e))
         return;
     const std::optional<Declaration> &d = v.declaration;
     const LabelMeaning meaning = d ? meaningOfLabel(d->label) : LabelMeaning::Other;

@@ -48,9 +48,11 @@ struct PageVerdict {
 // control codes in the ISO charsets); the euro and the Š/š/Œ/œ/Ÿ positions of 0xA4-0xBE, read where
 // they make sense in a word or beside a number, point to ISO-8859-15; the declaration settles what the
 // bytes leave open, and a page whose bytes and declaration disagree without proof either way is left
-// alone. An undeclared page without bytes 0x80-0x9F also gets uchardet's opinion (SecondOpinion.h): it
-// settles a page the ISO-8859-15 positions split on, and a page it reads in a charset outside the three
-// whose letters are of another script is left alone.
+// alone. An undeclared page, or one declaring a UTF-8 it is not, also gets uchardet's opinion
+// (SecondOpinion.h): it settles a page the ISO-8859-15 positions split on, and a page it reads in a
+// charset outside the three whose letters are of another script, or are letters inside words where the
+// charset chosen has symbols (Polish, Czech), is left alone. So is a page starting with a UTF-16
+// byte-order mark.
 PageVerdict classifyPage(std::string_view bytes);
 
 // Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII to

@@ -1,11 +1,14 @@
 #include "charsets/core/SecondOpinion.h"
 
+#include "charsets/core/AnyCharset.h"
+
 #include <uchardet.h>
 
 #include <iconv.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace qf::charsets {
 
@@ -66,6 +69,69 @@ bool readsAsAnotherScript(std::string_view bytes, const std::string &charset)
             if (isOtherScript(c))
                 return true;
         }
+    }
+    return false;
+}
+
+namespace {
+
+// The one character of a short UTF-8 text, or nothing.
+std::optional<char32_t> onlyCodePoint(const std::string &utf8)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    if (utf8.size() == 1 && p[0] < 0x80)
+        return p[0];
+    if (utf8.size() == 2 && (p[0] & 0xE0) == 0xC0)
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    if (utf8.size() == 3 && (p[0] & 0xF0) == 0xE0)
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return std::nullopt;
+}
+
+bool isLatinLetter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+           (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+}  // namespace
+
+bool readsLettersInsideWords(std::string_view bytes, const std::string &charset, LegacyCharset western)
+{
+    const std::optional<WebEncoding> encoding = webEncodingForLabel(charset);
+    if (!encoding)
+        return false;
+    // What each byte above 0x7F of the page is in either charset: 1 a letter, 0 not, -1 not yet known.
+    std::array<signed char, 128> otherLetter, westernLetter;
+    otherLetter.fill(-1);
+    westernLetter.fill(-1);
+    const auto isLetterByte = [&](unsigned char b, std::array<signed char, 128> &known, bool other) -> bool {
+        if (b < 0x80)
+            return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        signed char &k = known[b - 0x80];
+        if (k < 0) {
+            const std::string byte(1, char(b));
+            std::optional<char32_t> c;
+            if (other) {
+                const AnyDecoding d = decodeAny(*encoding, byte, 0);
+                if (d.clean())
+                    c = onlyCodePoint(d.text);
+            } else {
+                c = onlyCodePoint(DecodeLegacyText(western, byte));
+            }
+            k = c && isLatinLetter(*c) ? 1 : 0;
+        }
+        return k == 1;
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (std::size_t i = 1; i + 1 < bytes.size(); ++i) {
+        if (p[i] < 0x80)
+            continue;
+        if (!isLetterByte(p[i], otherLetter, true) || isLetterByte(p[i], westernLetter, false))
+            continue;
+        // Both neighbours are letters in the charset whose reading is being weighed.
+        if (isLetterByte(p[i - 1], otherLetter, true) && isLetterByte(p[i + 1], otherLetter, true))
+            return true;
     }
     return false;
 }

@@ -3,6 +3,8 @@
 // pages our own byte rules leave open: it knows the non-Latin charsets (Cyrillic, Greek, the East Asian
 // ones) that our rules, which only choose among the three legacy charsets, cannot tell from them.
 
+#include "charsets/core/LegacyCharset.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,13 @@ std::string uchardetCharset(std::string_view bytes);
 // for a name iconv does not know, which proves nothing. Latin charsets such as ISO-8859-2, which
 // uchardet names for many short pages, differ from the three only in symbols and rarer Latin letters.
 bool readsAsAnotherScript(std::string_view bytes, const std::string &charset);
+
+// Whether `charset` (a name browsers know, such as uchardet's "WINDOWS-1250" or "ISO-8859-2") reads as a
+// Latin letter some byte above 0x7F that stands between two letters in `bytes` and that `western` reads
+// as a symbol or a control: Polish ą ł ż in windows-1250 are ¹ ³ ¿ in windows-1252, Czech š ž in
+// ISO-8859-2 are ¹ ¾. Then converting the page as `western` would garble its words. Symbols alone, such
+// as ISO-8859-2's ¤ where ISO-8859-15 has €, prove nothing (uchardet names ISO-8859-2 for many short
+// Western pages). False when the name is unknown to browsers; a byte that is no character in it is no letter.
+bool readsLettersInsideWords(std::string_view bytes, const std::string &charset, LegacyCharset western);
 
 }  // namespace qf::charsets
