@@ -281,6 +281,27 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         << r.out;
 }
 
+// A Western page whose «CAFÉ» holds C9 BB, a byte pair that is valid UTF-8: --from auto reads the page as
+// legacy; naming the charset keeps the rule that a page with UTF-8 in it is left alone.
+TEST(Cli, AutoReadsAnAccidentalUtf8PairAsLegacy)
+{
+    TempDir dir;
+    const std::string before = "<p>\xAB"
+                               "CAF\xC9\xBB : caf\xE9 cr\xE8me, th\xE9\xE2tre, for\xEAt, \xE9t\xE9, na\xEFve</p>";
+    writeFile(dir / "cafe.html", before);
+
+    Outcome r = convert({"--from", "windows-1252", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "cafe.html"), before);
+
+    r = convert({"--from", "auto", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "cafe.html"), "<p>\xC2\xAB"
+                                           "CAF\xC3\x89\xC2\xBB : caf\xC3\xA9 cr\xC3\xA8me, th\xC3\xA9\xC3\xA2tre, "
+                                           "for\xC3\xAAt, \xC3\xA9t\xC3\xA9, na\xC3\xAFve</p>");
+    EXPECT_NE(r.out.find("Converted: 1 file"), std::string::npos) << r.out;
+}
+
 TEST(Cli, ReportListsEveryPageAsCsvOrJson)
 {
     TempDir dir, out;

@@ -57,6 +57,10 @@ TEST(Declaration, FoundAsABrowserFindsIt)
     }
 }
 
+const std::string kAccidentalPair = "<p>\xAB"
+                                    "CAF\xC9\xBB : caf\xE9 cr\xE8me, th\xE9\xE2tre, for\xEAt, \xE9t\xE9, "
+                                    "na\xEFve</p>";
+
 TEST(PageCharset, ClassificationAndProposedAction)
 {
     const std::string latePad = "<p>" + std::string(1100, 'x') + "</p>";
@@ -108,6 +112,17 @@ TEST(PageCharset, ClassificationAndProposedAction)
          LC::Windows1252, ""},
         {"a charset not converted", "<meta charset=koi8-r>\xF0\xD2\xC9", PageKind::Legacy, PageAction::LeaveAlone,
          std::nullopt, "declares koi8-r, which is not converted"},
+        // «CAFÉ» in windows-1252 holds C9 BB, a valid UTF-8 sequence, among the page's legacy bytes.
+        {"one accidental UTF-8 pair among legacy bytes", kAccidentalPair, PageKind::Mixed, PageAction::Convert,
+         LC::Windows1252, "1 byte sequence reads as UTF-8 among 9 legacy bytes"},
+        {"the same declaring UTF-8", "<meta charset=utf-8>" + kAccidentalPair, PageKind::Mixed, PageAction::LeaveAlone,
+         std::nullopt, "first invalid byte at offset 23"},
+        {"one UTF-8 pair among too few legacy bytes",
+         "<p>\xAB"
+         "CAF\xC9\xBB caf\xE9</p>",
+         PageKind::Mixed, PageAction::LeaveAlone, std::nullopt, "first invalid byte at offset 3"},
+        {"three UTF-8 sequences among legacy bytes", "<p>d\xC3\xA9j\xC3\xA0, " + kAccidentalPair.substr(3),
+         PageKind::Mixed, PageAction::LeaveAlone, std::nullopt, "first invalid byte at offset 11"},
         // Read as one byte a character, UTF-16 would come out as every character followed or led by a NUL.
         {"UTF-16LE with its byte-order mark", std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), PageKind::Legacy,
          PageAction::LeaveAlone, std::nullopt, "starts with a UTF-16 byte-order mark; UTF-16 is not converted"},

@@ -71,13 +71,16 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
   --help           show this help and exit
 
 A file that is already valid UTF-8 and holds a non-ASCII character is left alone, and so is one
-that mixes UTF-8 with stray legacy bytes (listed with the offset of the first such byte); a UTF-8
-page that declares a legacy charset is listed too. A page that converts to its own bytes is counted
-as unchanged and not written. Each file is replaced atomically and keeps its permissions; a symbolic
-link stays a link and its target is converted when it lies inside the directory tree given, and is
-left alone otherwise. File names in the summary are escaped (\\, \n, \xNN). A file that fails
-keeps its old content, and the run carries on with the next one. Interrupting (Ctrl+C) keeps the
-files already converted and leaves the rest untouched.
+that mixes UTF-8 with stray legacy bytes (listed with the offset of the first such byte), except
+that --from auto reads as legacy a page not declaring UTF-8 whose one or two UTF-8 sequences stand
+among at least eight times as many legacy bytes (in windows-1252, a capital E acute before a
+closing guillemet is C9 BB, valid UTF-8); a UTF-8 page that declares a legacy charset is listed
+too. A page that converts to its own bytes is counted as unchanged and not written. Each file is
+replaced atomically and keeps its permissions; a symbolic link stays a link and its target is
+converted when it lies inside the directory tree given, and is left alone otherwise. File names
+in the summary are escaped (\\, \n, \xNN). A file that fails keeps its old content, and the run
+carries on with the next one. Interrupting (Ctrl+C) keeps the files already converted and leaves
+the rest untouched.
 
 Exit status: 0 when nothing failed, 1 when a file or directory failed (or a restore refused a
 page), 2 for a usage error, 130 when interrupted.

@@ -442,6 +442,9 @@ private:
         case Utf8Kind::Utf8:
             return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : declarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
+            // --from auto converts a legacy page whose few UTF-8 sequences are accidental byte pairs.
+            if (m_auto && v->action == PageAction::Convert)
+                break;
             return leaveAlone(path, LeftAloneReason::Mixed,
                               "first invalid byte at offset " + std::to_string(scanUtf8(bytes, 1).invalidOffsets.at(0)),
                               v);

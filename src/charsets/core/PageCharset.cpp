@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace qf::charsets {
 namespace {
@@ -210,6 +211,30 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
     convert(*preferred(e.fits));
 }
 
+// A legacy page can hold a byte pair that happens to be valid UTF-8: «CAFÉ» in windows-1252 is AB 43 41
+// 46 C9 BB, and C9 BB is a UTF-8 sequence. A page with one or two such sequences among at least eight
+// times as many bytes that are not UTF-8 is read as legacy when the legacy rules settle it (a browser
+// reading it as declared, or undeclared as windows-1252, shows those pairs as two characters too). A page
+// declaring UTF-8 is not: there the sequences are what the browser showed.
+void readMixedAsLegacy(PageVerdict &v, std::string_view bytes)
+{
+    const Utf8Scan full = scanUtf8(bytes, std::numeric_limits<std::size_t>::max());
+    if (full.sequences > 2 || full.invalidBytes < 8 * full.sequences)
+        return;
+    PageVerdict legacy = v;
+    legacy.kind = PageKind::Legacy;
+    decideLegacy(legacy, bytes);
+    if (legacy.action != PageAction::Convert)
+        return;
+    v.action = PageAction::Convert;
+    v.convertFrom = legacy.convertFrom;
+    v.bytesCharset = legacy.bytesCharset;
+    v.note = std::to_string(full.sequences) + (full.sequences == 1 ? " byte sequence reads" : " byte sequences read") +
+             " as UTF-8 among " + std::to_string(full.invalidBytes) + " legacy bytes";
+    if (!legacy.note.empty())
+        v.note += "; " + legacy.note;
+}
+
 // The label of every declaration in `text` that names a legacy charset, as [begin, end) ranges, in order.
 struct Range {
     std::size_t begin, end;
@@ -412,6 +437,8 @@ PageVerdict classifyPage(std::string_view bytes)
         v.strayOffsets = std::move(scan.invalidOffsets);
         v.action = PageAction::LeaveAlone;
         v.note = "first invalid byte at offset " + std::to_string(v.strayOffsets.front());
+        if (!d || meaningOfLabel(d->label) != LabelMeaning::Utf8)
+            readMixedAsLegacy(v, bytes);
         return v;
     case Utf8Kind::NotUtf8:
         v.kind = PageKind::Legacy;
