@@ -23,6 +23,7 @@ import csv
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -47,6 +48,7 @@ def normalized(data):
 
 
 def main():
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # quietly stop when piped into head
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("workdir", nargs="?",
                         default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "quillforge-charsets-score"))
