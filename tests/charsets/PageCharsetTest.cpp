@@ -216,6 +216,17 @@ TEST(PageCharset, SecondOpinionFromUchardet)
          "uchardet reads it as WINDOWS-1250, with letters inside words where windows-1252 has symbols"},
         {"Czech in ISO-8859-2", czechLatin2, "ISO-8859-2", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as ISO-8859-2, with letters inside words where iso-8859-15 has symbols"},
+        // A Western declaration on a Central European page: a browser showed symbols inside its words
+        // (ł as ³), so converting from the declaration would keep them; the page is left alone instead.
+        {"Polish in windows-1250 declaring iso-8859-1", "<meta charset=iso-8859-1>" + polish1250, "WINDOWS-1250",
+         PageAction::LeaveAlone, std::nullopt, "declares iso-8859-1, is windows-1250"},
+        {"Czech in ISO-8859-2 declaring iso-8859-1", "<meta charset=iso-8859-1>" + czechLatin2, "ISO-8859-2",
+         PageAction::LeaveAlone, std::nullopt, "declares iso-8859-1, is iso-8859-2"},
+        {"Czech in ISO-8859-2 declaring windows-1252", "<meta charset=windows-1252>" + czechLatin2, "ISO-8859-2",
+         PageAction::LeaveAlone, std::nullopt, "declares windows-1252, is iso-8859-2"},
+        // The same check leaves a Western page uchardet names ISO-8859-2 converted as declared.
+        {"a Latin charset outside the three, declared", "<meta charset=iso-8859-1><p>caf\xE9</p>", "ISO-8859-2",
+         PageAction::Convert, LC::Iso8859_1, ""},
         // A declaration of UTF-8 that the bytes belie is no evidence.
         {"Polish in windows-1250 declaring UTF-8", "<meta charset=utf-8>" + polish1250, "WINDOWS-1250",
          PageAction::LeaveAlone, std::nullopt,

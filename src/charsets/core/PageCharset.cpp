@@ -197,6 +197,21 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
     };
     if (e.fits == 0)
         return leave("bytes read right neither as iso-8859-1 nor as iso-8859-15");
+    if (declared && meaning != LabelMeaning::Ascii) {
+        // A Western declaration can be wrong about a Central European page: Polish ą ł ż in windows-1250
+        // are ¹ ³ ¿ in windows-1252, so a browser already showed its readers symbols inside words, and
+        // converting from the declaration (or from windows-1252 when bytes 0x80-0x9F prove it among the
+        // three) would keep those symbols for good. uchardet's reading settles it when it makes letters of
+        // them; such a page is left alone, named for what it is.
+        const LegacyCharset western = (e.fits & bit(*declared)) ? *declared : *preferred(e.fits);
+        const std::string other = uchardetCharset(bytes);
+        if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
+            std::string is = other;
+            for (char &c : is)
+                c = lower(c);
+            return leave("declares " + d->label + ", is " + is);
+        }
+    }
     if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii)
         return convert(*declared);
     if (d && !declared && meaning != LabelMeaning::Utf8)
