@@ -281,6 +281,45 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         << r.out;
 }
 
+// A small multilingual site: --from auto converts each page from the encoding the evidence settles and
+// rewrites its declaration, and leaves alone the page whose declaration its bytes belie.
+TEST(Cli, AutoConvertsPagesInAnyEncodingWhenTheEvidenceAgrees)
+{
+    TempDir dir;
+    const std::string polish = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
+                               "d\x9F jest trzecim co do wielko\x9C"
+                               "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
+    const std::string polishUtf8 = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 "
+                                   "ja\xC5\xBA\xC5\x84. \xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA jest trzecim co do wielko\xC5\x9B"
+                                   "ci miastem w Polsce, a Krak\xC3\xB3w le\xC5\xBCy nad Wis\xC5\x82\xC4\x85.</p>";
+    const struct {
+        const char *name;
+        std::string before, after;  // after == before: left as it was
+    } pages[] = {
+        {"ru.html", "<meta charset=windows-1251><p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!",
+         "<meta charset=utf-8><p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80!"},
+        {"pl.html", "<meta charset=iso-8859-1>" + polish, "<meta charset=utf-8>" + polishUtf8},
+        {"utf16.html",
+         std::string("\xFF\xFE<\0m\0e\0t\0a\0 \0c\0h\0a\0r\0s\0e\0t\0=\0u\0t\0f\0-\0"
+                     "1\0"
+                     "6\0>\0\x16\x04",
+                     46),
+         "<meta charset=utf-8>\xD0\x96"},
+        {"fr.html", "<p>caf\xE9 cr\xE8me", "<p>caf\xC3\xA9 cr\xC3\xA8me"},
+        {"lies.html", "<meta charset=koi8-r><p>caf\xE9 cr\xE8me", "<meta charset=koi8-r><p>caf\xE9 cr\xE8me"},
+    };
+    for (const auto &p : pages)
+        writeFile(dir / p.name, p.before);
+
+    const Outcome r = convert({"--from", "auto", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto &p : pages)
+        EXPECT_EQ(readFile(dir / p.name), p.after) << p.name;
+    EXPECT_NE(r.out.find("declares koi8-r, but its text does not read as koi8-r"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Converted: 4 files"), std::string::npos) << r.out;
+}
+
 // A Western page whose «CAFÉ» holds C9 BB, a byte pair that is valid UTF-8: --from auto reads the page as
 // legacy; naming the charset keeps the rule that a page with UTF-8 in it is left alone.
 TEST(Cli, AutoReadsAnAccidentalUtf8PairAsLegacy)

@@ -243,6 +243,175 @@ TEST(PageCharset, SecondOpinionFromUchardet)
     }
 }
 
+// The converter's wider scope: pages in any encoding browsers know, converted when the evidence agrees
+// (declaration, clean decoding, uchardet, the script of the decoded text) and left alone, with the
+// reason, when it does not.
+TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
+{
+    const std::string cyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                     "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
+                                     "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
+                                     "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
+    const std::string koi8r = "<p>\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFC\xD4\xCF "
+                              "\xD4\xC5\xD3\xD4\xCF\xD7\xC1\xD1 \xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1 "
+                              "\xCE\xC1\xDB\xC5\xC7\xCF \xD3\xD4\xC1\xD2\xCF\xC7\xCF \xD3\xC1\xCA\xD4\xC1, "
+                              "\xCE\xC1\xD0\xC9\xD3\xC1\xCE\xCE\xC1\xD1 \xC4\xC1\xD7\xCE\xCF.</p>";
+    const std::string greek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
+                              "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
+                              "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
+    const std::string polish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
+                                   "d\x9F jest trzecim co do wielko\x9C"
+                                   "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
+    const std::string czechLatin2 = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                                    "belsk\xE9 \xF3"
+                                    "dy. Ka\xBE"
+                                    "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
+    // 東京の天気は晴れです。明日は雨になるでしょう。
+    const std::string japaneseSjis = "<p>\x93\x8C\x8B\x9E\x82\xCC\x93V\x8B"
+                                     "C\x82\xCD\x90\xB0\x82\xEA\x82\xC5\x82\xB7"
+                                     "\x81"
+                                     "B\x96\xBE\x93\xFA\x82\xCD\x89J\x82\xC9\x82\xC8\x82\xE9\x82\xC5\x82\xB5\x82\xE5"
+                                     "\x82\xA4\x81"
+                                     "B</p>";
+    // 今天天气很好，我们去公园散步吧。
+    const std::string chineseGbk = "<p>\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\xAC\xCE\xD2\xC3\xC7"
+                                   "\xC8\xA5\xB9\xAB\xD4\xB0\xC9\xA2\xB2\xBD\xB0\xC9\xA1\xA3</p>";
+    using WE = WebEncoding;
+    const struct {
+        const char *name;
+        std::string bytes;
+        PageAction action;
+        std::optional<WE> from;  // converting from outside the three
+        const char *note;
+    } cases[] = {
+        // Declared, clean, and the text reads as the declared encoding's.
+        {"declared windows-1251", "<meta charset=windows-1251>" + cyrillic1251, PageAction::Convert, WE::Windows1251,
+         ""},
+        {"declared koi8-r", "<meta charset=koi8-r>" + koi8r, PageAction::Convert, WE::Koi8R, ""},
+        // Double-byte characters can hold UTF-8 sequences by chance (Shift_JIS 82 A4): the note says so.
+        {"declared shift_jis", "<meta charset=shift_jis>" + japaneseSjis, PageAction::Convert, WE::ShiftJis,
+         "8 byte sequences read as UTF-8 among 24 legacy bytes"},
+        {"declared gb2312, read as GBK", "<meta charset=gb2312>" + chineseGbk, PageAction::Convert, WE::Gbk,
+         "6 byte sequences read as UTF-8 among 20 legacy bytes"},
+        {"ASCII declaring koi8-r", "<meta charset=koi8-r><p>plain", PageAction::Convert, WE::Koi8R, ""},
+        // Declared, but the bytes or uchardet say otherwise.
+        {"declared koi8-r, bytes Western", "<meta charset=koi8-r><p>caf\xE9 cr\xE8me</p>", PageAction::LeaveAlone,
+         std::nullopt, "declares koi8-r, but its text does not read as koi8-r"},
+        {"declared windows-1251, byte unassigned there", "<meta charset=windows-1251><p>\xCF\xE8\x98 x</p>",
+         PageAction::LeaveAlone, std::nullopt,
+         "declares windows-1251, byte at offset 32 is no character in windows-1251"},
+        {"declared koi8-r, uchardet reads windows-1251", "<meta charset=koi8-r>" + cyrillic1251, PageAction::LeaveAlone,
+         std::nullopt, "declares koi8-r, uchardet reads it as windows-1251"},
+        {"declared iso-8859-2, is windows-1250", "<meta charset=iso-8859-2>" + polish1250, PageAction::Convert,
+         WE::Windows1250, "declares iso-8859-2, is windows-1250"},
+        {"declares a charset browsers refuse", "<meta charset=iso-2022-kr>" + koi8r, PageAction::LeaveAlone,
+         std::nullopt, "declares iso-2022-kr, which is not converted"},
+        // A Western declaration on a Central European page: converted from what it is.
+        {"Polish declaring iso-8859-1", "<meta charset=iso-8859-1>" + polish1250, PageAction::Convert, WE::Windows1250,
+         "declares iso-8859-1, is windows-1250"},
+        {"Cyrillic declaring windows-1252", "<meta charset=windows-1252>" + cyrillic1251, PageAction::Convert,
+         WE::Windows1251, "declares windows-1252, is windows-1251"},
+        // Undeclared: uchardet's reading, checked against the decoded text.
+        {"undeclared windows-1251", cyrillic1251, PageAction::Convert, WE::Windows1251,
+         "uchardet reads it as WINDOWS-1251"},
+        {"undeclared KOI8-R", koi8r, PageAction::Convert, WE::Koi8R, "uchardet reads it as KOI8-R"},
+        {"undeclared ISO-8859-7", greek, PageAction::Convert, WE::Iso8859_7, "uchardet reads it as ISO-8859-7"},
+        {"undeclared ISO-8859-2", czechLatin2, PageAction::Convert, WE::Iso8859_2, "uchardet reads it as ISO-8859-2"},
+        {"undeclared Shift_JIS", japaneseSjis, PageAction::Convert, WE::ShiftJis,
+         "8 byte sequences read as UTF-8 among 24 legacy bytes; uchardet reads it as SHIFT_JIS"},
+        // Czech whose letters are all letters in windows-1252 too (ř reads as ø): neither reading is sure.
+        {"undeclared windows-1250 reading as Western letters",
+         "<p>Knihovna je otev\xF8"
+         "ena ka\x9E"
+         "d\xE9 \xFAter\xFD odpoledne. \xDA\xF8"
+         "edn\xED hodiny obecn\xEDho \xFA\xF8"
+         "adu jsou v pond\xECl\xED a ve st\xF8"
+         "edu. \xD8"
+         "eka se v zim\xEC \xE8"
+         "asto zamrzne a\x9E ke b\xF8"
+         "ehu.</p>",
+         PageAction::LeaveAlone, std::nullopt,
+         "uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
+        // UTF-16 with its byte-order mark; a broken one stays.
+        {"UTF-16LE with its byte-order mark", std::string("\xFF\xFE<\0p\0>\0\x1F\x04", 10), PageAction::Convert,
+         WE::Utf16Le, "starts with a UTF-16 byte-order mark"},
+        {"UTF-16BE with its byte-order mark", std::string("\xFE\xFF\0<\0p\0>\x04\x1F", 10), PageAction::Convert,
+         WE::Utf16Be, "starts with a UTF-16 byte-order mark"},
+        {"UTF-16LE with an odd last byte", std::string("\xFF\xFE<\0p\0>", 7), PageAction::LeaveAlone, std::nullopt,
+         "starts with a UTF-16 byte-order mark; UTF-16 is not converted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageVerdict v = classifyPage(c.bytes, PageScope::AnyEncoding);
+        EXPECT_EQ(pageActionText(v.action), pageActionText(c.action));
+        EXPECT_EQ(v.convertFromAny, c.from);
+        EXPECT_FALSE(v.convertFrom.has_value());
+        EXPECT_EQ(v.note, c.note);
+        // The editor's scope converts none of them.
+        EXPECT_FALSE(classifyPage(c.bytes).convertFromAny.has_value());
+    }
+}
+
+// Western pages are decided alike in either scope.
+TEST(PageCharset, WesternPagesAlikeInEitherScope)
+{
+    const std::string pages[] = {
+        "<meta charset=windows-1252><p>\x93"
+        "caf\xE9\x94",
+        "<meta charset=iso-8859-1><p>\x93q\x94",
+        "<p>5 \xA4 le caf\xE9",
+        "<meta charset=windows-1252><p>5 \xA4",
+        "<p>\x93"
+        "caf\xE9\x94</p>",
+        "<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>\xE9t\xE9",
+        "<p>Le prix est de 10 \xA4 pour un caf\xE9 cr\xE8me.</p>",
+        "<p>Stra\xDFe, M\xFCller, \xC4rger \xFCber \xF6de Gr\xFC\xDFe</p>",
+        "<p>\xBFD\xF3nde est\xE1 el ni\xF1o? \xA1Ma\xF1ana!</p>",
+        "<p>d\xC3\xA9j\xC3\xA0 caf\xE9",
+        kAccidentalPair,
+    };
+    for (const std::string &page : pages) {
+        SCOPED_TRACE(page);
+        const PageVerdict western = classifyPage(page), any = classifyPage(page, PageScope::AnyEncoding);
+        EXPECT_EQ(pageActionText(any.action), pageActionText(western.action));
+        EXPECT_EQ(any.convertFrom, western.convertFrom);
+        EXPECT_FALSE(any.convertFromAny.has_value());
+        EXPECT_EQ(any.note, western.note);
+    }
+}
+
+TEST(PageCharset, TextFitsTheScriptOfItsEncoding)
+{
+    using WE = WebEncoding;
+    const struct {
+        const char *name;
+        std::string text;  // UTF-8
+        WE encoding;
+        bool strict;
+        bool fits;
+    } cases[] = {
+        {"Cyrillic words", "<p>\xD0\x9F\xD1\x80\xD0\xB8 hello", WE::Windows1251, true, true},
+        {"Latin letter glued to Cyrillic", "caf\xD0\xB9", WE::Windows1251, false, false},
+        {"Greek text read as Cyrillic", "\xCE\xB1\xCE\xB2", WE::Koi8R, false, false},
+        {"no letter of the script", "<p>plain \xC2\xAB\xC2\xBB", WE::Windows1251, true, false},
+        {"the same, not strict", "<p>plain \xC2\xAB\xC2\xBB", WE::Windows1251, false, true},
+        {"kana and Han", "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE", WE::ShiftJis, true, true},
+        {"Han without kana, strict", "\xE6\x9D\xB1\xE4\xBA\xAC", WE::EucJp, true, false},
+        {"half-width katakana", "\xEF\xBD\xB1\xE6\x9D\xB1", WE::ShiftJis, false, false},
+        {"kana in Chinese", "\xE6\x9D\xB1\xE3\x81\xAE", WE::Gbk, false, false},
+        {"Polish letters", "Wis\xC5\x82\xC4\x85", WE::Windows1250, true, true},
+        {"a symbol inside a Latin word", "Wis\xC2\xB1a", WE::Windows1250, false, false},
+        {"a C1 control",
+         "Wis\xC2\x9A"
+         "a",
+         WE::Iso8859_2, false, false},
+        {"replacement character", "\xEF\xBF\xBD", WE::Windows1251, false, false},
+        {"an encoding not checked", "abc", WE::Windows1254, false, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(textFitsScriptOf(c.text, c.encoding, c.strict), c.fits) << c.name;
+}
+
 TEST(PageCharset, AnotherScriptIsSeenInAnyHighByteOfThePage)
 {
     const struct {
@@ -329,6 +498,29 @@ TEST(PageCharset, RewriteOfEveryDeclarationForm)
         const std::string once = rewriteDeclarationsToUtf8(c.before);
         EXPECT_EQ(once, c.after);
         EXPECT_EQ(rewriteDeclarationsToUtf8(once), once);
+    }
+}
+
+// The converter's scope rewrites a declaration of any encoding browsers know; the editor's keeps them.
+TEST(PageCharset, RewriteOfAnyEncodingsDeclaration)
+{
+    const struct {
+        const char *name;
+        std::string before, after;
+    } cases[] = {
+        {"koi8-r", "<meta charset=koi8-r>", "<meta charset=utf-8>"},
+        {"shift_jis in content", "<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\">",
+         "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">"},
+        {"utf-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"Western ones too", "<meta charset=latin1>", "<meta charset=utf-8>"},
+        {"unknown labels stay", "<meta charset=x-klingon>", "<meta charset=x-klingon>"},
+        {"refused encodings stay", "<meta charset=iso-2022-kr>", "<meta charset=iso-2022-kr>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rewriteDeclarationsToUtf8(c.before, PageScope::AnyEncoding), c.after);
+        if (c.before != c.after && c.name != std::string("Western ones too"))
+            EXPECT_EQ(rewriteDeclarationsToUtf8(c.before), c.before);
     }
 }
 

@@ -435,7 +435,7 @@ private:
         const std::string_view bytes(m_in.data(), size);
         std::optional<PageVerdict> verdict;
         if (m_auto || m_record)
-            verdict = classifyPage(bytes);
+            verdict = classifyPage(bytes, m_auto ? PageScope::AnyEncoding : PageScope::Western);
         const PageVerdict *const v = verdict ? &*verdict : nullptr;
         const Utf8Kind kind = verdict ? KindOf(*verdict) : classifyUtf8(bytes);
         switch (kind) {
@@ -453,6 +453,7 @@ private:
             break;
         }
         LegacyCharset from = m_charset;
+        std::optional<WebEncoding> fromAny;
         std::string note;
         if (m_auto) {
             if (v->action == PageAction::LeaveAlone)
@@ -462,7 +463,10 @@ private:
                 record(path, v, "none", "unchanged", v->note);
                 return true;
             }
-            from = *v->convertFrom;
+            if (v->convertFromAny)
+                fromAny = v->convertFromAny;
+            else
+                from = *v->convertFrom;
             note = v->note;
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->convertFrom && *v->convertFrom != m_charset &&
                    DecodeLegacyText(*v->convertFrom, bytes) != DecodeLegacyText(m_charset, bytes)) {
@@ -472,7 +476,8 @@ private:
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->action == PageAction::LeaveAlone) {
             note = "--from auto would leave it alone: " + v->note;
         }
-        const std::string action = "convert from " + std::string(charsetName(from));
+        const std::string action =
+            "convert from " + std::string(fromAny ? webEncodingName(*fromAny) : charsetName(from));
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
         // a dry run need not convert it to know.
         if (m_dryRun && kind == Utf8Kind::NotUtf8) {
@@ -482,7 +487,16 @@ private:
         }
         const char *out = nullptr;
         std::size_t outSize = 0;
-        if (m_auto) {
+        if (fromAny) {
+            // Decided on a clean decoding of these very bytes: anything else now would be a fault.
+            AnyDecoding decoded = decodeAny(*fromAny, bytes, 1);
+            if (!decoded.clean())
+                return leaveAlone(path, LeftAloneReason::CharsetUnclear,
+                                  "does not decode as " + std::string(webEncodingName(*fromAny)), v);
+            rewriteDeclarationsToUtf8(decoded.text, m_autoOut, PageScope::AnyEncoding);
+            out = m_autoOut.data();
+            outSize = m_autoOut.size();
+        } else if (m_auto) {
             char *const decoded = m_out.reserve(convertedCapacity(size));
             rewriteDeclarationsToUtf8(std::string_view(decoded, decodeLegacyTextInto(from, bytes, decoded)), m_autoOut);
             out = m_autoOut.data();

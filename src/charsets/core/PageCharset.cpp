@@ -136,17 +136,132 @@ std::string fitsText(unsigned fits)
     return text;
 }
 
+std::string lowered(std::string text)
+{
+    for (char &c : text)
+        c = lower(c);
+    return text;
+}
+
+// Whether the page decodes cleanly from `encoding` into text of the script it is for.
+bool decodesAsItsScript(std::string_view bytes, WebEncoding encoding, bool strict)
+{
+    const AnyDecoding d = decodeAny(encoding, bytes, 0);
+    return d.clean() && textFitsScriptOf(d.text, encoding, strict);
+}
+
+// Whether some byte above 0x7F of the page is a Latin letter in both `encoding` and `western`, but not the
+// same one (ř in windows-1250, ø in windows-1252). Symbols that differ (¤ and €) do not count.
+bool readsOtherLetters(std::string_view bytes, WebEncoding encoding, LegacyCharset western)
+{
+    std::array<bool, 128> present{};
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            present[c - 0x80] = true;
+    const auto letter = [](const std::string &utf8) {
+        if (utf8.size() != 2 || (utf8[0] & 0xE0) != 0xC0)
+            return false;  // every Latin letter of these charsets is two bytes in UTF-8
+        const char32_t c = char32_t(utf8[0] & 0x1F) << 6 | (utf8[1] & 0x3F);
+        return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+    };
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        if (!present[b - 0x80])
+            continue;
+        const std::string byte(1, char(b));
+        const AnyDecoding theirs = decodeAny(encoding, byte, 0);
+        const std::string ours = DecodeLegacyText(western, byte);
+        if (theirs.clean() && theirs.text != ours && letter(theirs.text) && letter(ours))
+            return true;
+    }
+    return false;
+}
+
+void convertFromAny(PageVerdict &v, WebEncoding from, std::string note)
+{
+    v.action = PageAction::Convert;
+    v.convertFrom.reset();
+    v.convertFromAny = from;
+    v.note = std::move(note);
+}
+
+// Encodings whose readings of a page a browser user could take one for the other: a declaration naming
+// one and uchardet naming the other is no contradiction.
+bool sameFamily(WebEncoding a, WebEncoding b)
+{
+    const auto in = [&](WebEncoding x, WebEncoding y) { return (a == x && b == y) || (a == y && b == x); };
+    return a == b || in(WebEncoding::Windows1250, WebEncoding::Iso8859_2) ||
+           in(WebEncoding::Windows1253, WebEncoding::Iso8859_7) || in(WebEncoding::Gbk, WebEncoding::Gb18030);
+}
+
+// A page declaring an encoding outside the three (PageScope::AnyEncoding): converted from it when its
+// bytes decode cleanly, the text reads as that encoding's, and uchardet reads nothing else into it.
+void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration &d)
+{
+    const auto leave = [&v](std::string note) {
+        v.action = PageAction::LeaveAlone;
+        v.note = std::move(note);
+    };
+    const std::optional<WebEncoding> declared = webEncodingForLabel(d.label);
+    if (!declared || *declared == WebEncoding::Utf8 || *declared == WebEncoding::Replacement ||
+        *declared == WebEncoding::XUserDefined || *declared == WebEncoding::Utf16Le ||
+        *declared == WebEncoding::Utf16Be)
+        return leave("declares " + d.label + ", which is not converted");
+    const std::string name(webEncodingName(*declared));
+    const AnyDecoding decoded = decodeAny(*declared, bytes, 1);
+    if (decoded.unavailable)
+        return leave("declares " + d.label + ", which this system cannot decode");
+    const std::string other = uchardetCharset(bytes);
+    const std::optional<WebEncoding> detected = other.empty() ? std::nullopt : webEncodingForLabel(other);
+    const bool detectedReads = detected && !sameFamily(*detected, *declared) &&
+                               decodeAny(*detected, bytes, 0).text != decoded.text &&
+                               decodesAsItsScript(bytes, *detected, true);
+    const bool fits = decoded.clean() && textFitsScriptOf(decoded.text, *declared, false);
+    if (fits && !detectedReads)
+        return convertFromAny(v, *declared, {});
+    if (!fits && detected && sameFamily(*detected, *declared) && *detected != *declared &&
+        decodesAsItsScript(bytes, *detected, true))
+        // A Czech page in windows-1250 declaring iso-8859-2 shows controls where its š ś ź are: the
+        // declaration is wrong and its sibling reads the page right.
+        return convertFromAny(v, *detected, "declares " + d.label + ", is " + lowered(other));
+    if (detectedReads)
+        return leave("declares " + d.label + ", uchardet reads it as " + lowered(other));
+    if (!decoded.clean())
+        return leave("declares " + d.label + ", byte at offset " + std::to_string(decoded.invalidOffsets.at(0)) +
+                     " is no character in " + name);
+    leave("declares " + d.label + ", but its text does not read as " + name);
+}
+
 // Undeclared: uchardet is asked. Among the three legacy charsets our rules stand (it reads a euro at 0xA4
 // as ISO-8859-1's sign, for one; bytes 0x80-0x9F prove windows-1252 among them) and it only settles a
 // page they split on. A charset outside them that reads this page's letters in another script
 // (Cyrillic, Greek, ...), or letters inside its words where the charset our rules chose reads symbols
 // (a Polish page in windows-1250, whose bytes 0x80-0x9F are letters too), means converting it as one of
 // the three would garble it. True when it decided.
-bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e)
+bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e, PageScope scope)
 {
     const std::string other = uchardetCharset(bytes);
     if (other.empty())
         return false;
+    if (scope == PageScope::AnyEncoding && !charsetFromName(other)) {
+        // Outside the three, uchardet's reading is believed when it decodes cleanly into text of its
+        // script, and (for the Latin ones) makes letters inside words of what the three read as symbols.
+        const std::optional<WebEncoding> enc = webEncodingForLabel(other);
+        const LegacyCharset western = e.fits ? *preferred(e.fits) : LegacyCharset::Windows1252;
+        if (enc && (readsAsAnotherScript(bytes, other) || readsLettersInsideWords(bytes, other, western)) &&
+            decodesAsItsScript(bytes, *enc, true)) {
+            convertFromAny(v, *enc, "uchardet reads it as " + other);
+            return true;
+        }
+        // A Czech page in windows-1250 can read as letters in windows-1252 too (ř as ø, č as è): when
+        // uchardet's Latin charset reads the page otherwise than the one our rules chose, neither is sure.
+        if (enc && e.fits && (*enc == WebEncoding::Windows1250 || *enc == WebEncoding::Iso8859_2) &&
+            readsOtherLetters(bytes, *enc, western)) {
+            v.action = PageAction::LeaveAlone;
+            v.note = "uchardet reads it as " + other + ", whose letters differ from " +
+                     std::string(charsetName(western)) + "'s";
+            return true;
+        }
+    }
     if (const std::optional<LegacyCharset> ours = charsetFromName(other)) {
         if (e.fits != 0 || e.certain)
             return false;
@@ -169,11 +284,14 @@ bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e
     return false;
 }
 
-void decideLegacy(PageVerdict &v, std::string_view bytes)
+void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
 {
     const LegacyEvidence e = weighLegacyBytes(bytes);
     v.bytesCharset = single(e.fits);
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const WebEncoding utf16 = bytes[0] == '\xFF' ? WebEncoding::Utf16Le : WebEncoding::Utf16Be;
+        if (scope == PageScope::AnyEncoding && decodeAny(utf16, bytes, 0).clean())
+            return convertFromAny(v, utf16, "starts with a UTF-16 byte-order mark");
         // A UTF-16 byte-order mark: read as an 8-bit charset, every character would turn into two.
         v.action = PageAction::LeaveAlone;
         v.note = "starts with a UTF-16 byte-order mark; UTF-16 is not converted";
@@ -181,7 +299,7 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
     }
     // A page that declares UTF-8 but is not UTF-8 is as good as undeclared.
     const bool declaredUtf8 = v.declaration && meaningOfLabel(v.declaration->label) == LabelMeaning::Utf8;
-    if ((!v.declaration || declaredUtf8) && askUchardet(v, bytes, e))
+    if ((!v.declaration || declaredUtf8) && askUchardet(v, bytes, e, scope))
         return;
     const std::optional<Declaration> &d = v.declaration;
     const LabelMeaning meaning = d ? meaningOfLabel(d->label) : LabelMeaning::Other;
@@ -195,6 +313,8 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
         v.action = PageAction::LeaveAlone;
         v.note = std::move(note);
     };
+    if (scope == PageScope::AnyEncoding && d && !declared && meaning != LabelMeaning::Utf8)
+        return decideDeclaredAny(v, bytes, *d);
     if (e.fits == 0)
         return leave("bytes read right neither as iso-8859-1 nor as iso-8859-15");
     if (declared && meaning != LabelMeaning::Ascii) {
@@ -206,11 +326,19 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
         const LegacyCharset western = (e.fits & bit(*declared)) ? *declared : *preferred(e.fits);
         const std::string other = uchardetCharset(bytes);
         if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
-            std::string is = other;
-            for (char &c : is)
-                c = lower(c);
-            return leave("declares " + d->label + ", is " + is);
+            const std::string is = "declares " + d->label + ", is " + lowered(other);
+            const std::optional<WebEncoding> enc = webEncodingForLabel(other);
+            if (scope == PageScope::AnyEncoding && enc && decodesAsItsScript(bytes, *enc, true))
+                return convertFromAny(v, *enc, is);
+            return leave(is);
         }
+        // The same for a Cyrillic or Greek page declaring a Western charset, when its text reads as the
+        // script uchardet names.
+        if (scope == PageScope::AnyEncoding && !other.empty() && !charsetFromName(other) &&
+            readsAsAnotherScript(bytes, other))
+            if (const std::optional<WebEncoding> enc = webEncodingForLabel(other);
+                enc && decodesAsItsScript(bytes, *enc, true))
+                return convertFromAny(v, *enc, "declares " + d->label + ", is " + lowered(other));
     }
     if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii)
         return convert(*declared);
@@ -231,18 +359,24 @@ void decideLegacy(PageVerdict &v, std::string_view bytes)
 // times as many bytes that are not UTF-8 is read as legacy when the legacy rules settle it (a browser
 // reading it as declared, or undeclared as windows-1252, shows those pairs as two characters too). A page
 // declaring UTF-8 is not: there the sequences are what the browser showed.
-void readMixedAsLegacy(PageVerdict &v, std::string_view bytes)
+//
+// With PageScope::AnyEncoding, a page whose double-byte characters happen to hold UTF-8 sequences (GBK's
+// C4 A3 is one) is read in another encoding whenever the evidence settles it as above: then its bytes are
+// all text in that encoding, which a page mixing UTF-8 with a Western charset seldom is.
+void readMixedAsLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
 {
     const Utf8Scan full = scanUtf8(bytes, std::numeric_limits<std::size_t>::max());
-    if (full.sequences > 2 || full.invalidBytes < 8 * full.sequences)
+    const bool accidental = full.sequences <= 2 && full.invalidBytes >= 8 * full.sequences;
+    if (!accidental && scope != PageScope::AnyEncoding)
         return;
     PageVerdict legacy = v;
     legacy.kind = PageKind::Legacy;
-    decideLegacy(legacy, bytes);
-    if (legacy.action != PageAction::Convert)
+    decideLegacy(legacy, bytes, scope);
+    if (legacy.action != PageAction::Convert || (!accidental && !legacy.convertFromAny))
         return;
     v.action = PageAction::Convert;
     v.convertFrom = legacy.convertFrom;
+    v.convertFromAny = legacy.convertFromAny;
     v.bytesCharset = legacy.bytesCharset;
     v.note = std::to_string(full.sequences) + (full.sequences == 1 ? " byte sequence reads" : " byte sequences read") +
              " as UTF-8 among " + std::to_string(full.invalidBytes) + " legacy bytes";
@@ -255,9 +389,14 @@ struct Range {
     std::size_t begin, end;
 };
 
-bool namesLegacy(std::string_view label)
+bool namesLegacy(std::string_view label, PageScope scope)
 {
-    return legacyCharsetOfLabel(label).has_value();
+    if (legacyCharsetOfLabel(label))
+        return true;
+    if (scope != PageScope::AnyEncoding)
+        return false;
+    const std::optional<WebEncoding> e = webEncodingForLabel(label);
+    return e && *e != WebEncoding::Utf8 && *e != WebEncoding::Replacement;
 }
 
 // Reads one attribute of a tag at `pos` (the HTML way), reporting where its value lies in the text.
@@ -339,7 +478,7 @@ std::optional<Range> charsetInContent(std::string_view s, Range content)
     return std::nullopt;
 }
 
-std::vector<Range> legacyLabels(std::string_view s)
+std::vector<Range> legacyLabels(std::string_view s, PageScope scope)
 {
     std::vector<Range> out;
     const auto consider = [&](Range r) {
@@ -348,7 +487,7 @@ std::vector<Range> legacyLabels(std::string_view s)
             ++r.begin;
         while (r.end > r.begin && isSpace(s[r.end - 1]))
             --r.end;
-        if (r.end > r.begin && namesLegacy(s.substr(r.begin, r.end - r.begin)))
+        if (r.end > r.begin && namesLegacy(s.substr(r.begin, r.end - r.begin), scope))
             out.push_back(r);
     };
     std::size_t start = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -426,12 +565,18 @@ std::string_view pageActionText(PageAction action)
     return {};
 }
 
-PageVerdict classifyPage(std::string_view bytes)
+PageVerdict classifyPage(std::string_view bytes, PageScope scope)
 {
     PageVerdict v;
     v.declaration = findDeclaration(bytes);
     const std::optional<Declaration> &d = v.declaration;
     const std::optional<LegacyCharset> declared = d ? legacyCharsetOfLabel(d->label) : std::nullopt;
+    if (scope == PageScope::AnyEncoding && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+        // UTF-16 can hold what looks like UTF-8 sequences: its byte-order mark decides first.
+        v.kind = PageKind::Legacy;
+        decideLegacy(v, bytes, scope);
+        return v;
+    }
     Utf8Scan scan = scanUtf8(bytes);
     switch (scan.kind) {
     case Utf8Kind::Ascii:
@@ -440,6 +585,10 @@ PageVerdict classifyPage(std::string_view bytes)
             // Decoding changes nothing; the declaration alone is made to say UTF-8.
             v.action = PageAction::Convert;
             v.convertFrom = declared;
+        } else if (const std::optional<WebEncoding> e = d ? webEncodingForLabel(d->label) : std::nullopt;
+                   scope == PageScope::AnyEncoding && e && *e != WebEncoding::Utf8 && *e != WebEncoding::Replacement &&
+                   decodeAny(*e, bytes, 0).text == bytes) {
+            convertFromAny(v, *e, {});
         }
         return v;
     case Utf8Kind::Utf8:
@@ -453,28 +602,28 @@ PageVerdict classifyPage(std::string_view bytes)
         v.action = PageAction::LeaveAlone;
         v.note = "first invalid byte at offset " + std::to_string(v.strayOffsets.front());
         if (!d || meaningOfLabel(d->label) != LabelMeaning::Utf8)
-            readMixedAsLegacy(v, bytes);
+            readMixedAsLegacy(v, bytes, scope);
         return v;
     case Utf8Kind::NotUtf8:
         v.kind = PageKind::Legacy;
-        decideLegacy(v, bytes);
+        decideLegacy(v, bytes, scope);
         return v;
     }
     return v;
 }
 
-std::string rewriteDeclarationsToUtf8(std::string_view text)
+std::string rewriteDeclarationsToUtf8(std::string_view text, PageScope scope)
 {
     std::string out;
-    rewriteDeclarationsToUtf8(text, out);
+    rewriteDeclarationsToUtf8(text, out, scope);
     return out;
 }
 
-void rewriteDeclarationsToUtf8(std::string_view text, std::string &out)
+void rewriteDeclarationsToUtf8(std::string_view text, std::string &out, PageScope scope)
 {
     out.clear();
     std::size_t copied = 0;
-    for (const Range &r : legacyLabels(text)) {
+    for (const Range &r : legacyLabels(text, scope)) {
         out.append(text.substr(copied, r.begin - copied));
         out += "utf-8";
         copied = r.end;

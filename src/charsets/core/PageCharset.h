@@ -3,6 +3,7 @@
 // UTF-8 would do. GUI-free and per page, so the editor can ask it about one file and the converter about
 // thousands.
 
+#include "charsets/core/AnyCharset.h"
 #include "charsets/core/Declaration.h"
 #include "charsets/core/LegacyCharset.h"
 
@@ -38,7 +39,9 @@ struct PageVerdict {
     std::optional<LegacyCharset> bytesCharset;  // Legacy: the charset the bytes alone point to, if one
     std::optional<Declaration> declaration;
     PageAction action = PageAction::None;
-    std::optional<LegacyCharset> convertFrom;  // Convert
+    std::optional<LegacyCharset> convertFrom;  // Convert from one of the three
+    // Convert from an encoding outside the three (PageScope::AnyEncoding only); convertFrom is then empty.
+    std::optional<WebEncoding> convertFromAny;
     // Why, when the reader should know: "declares windows-1252, is UTF-8", "declares utf-8, is
     // windows-1252", "bytes fit windows-1252 and ISO-8859-15 alike", "first invalid byte at offset 12".
     std::string note;
@@ -53,15 +56,29 @@ struct PageVerdict {
 // charset outside the three whose letters are of another script, or are letters inside words where the
 // charset chosen has symbols (Polish, Czech), is left alone. So is a page starting with a UTF-16
 // byte-order mark.
-PageVerdict classifyPage(std::string_view bytes);
+//
+// With PageScope::AnyEncoding a page can also be converted from any other encoding browsers know, when
+// the evidence agrees: a declaration naming it whose bytes decode cleanly and that uchardet does not
+// contradict; an undeclared page whose uchardet reading decodes cleanly into text of that encoding's
+// script (SecondOpinion.h); a page declaring a Western charset that uchardet reads, with letters inside
+// its words, as windows-1250 or ISO-8859-2 ("declares iso-8859-1, is windows-1250"), or as Cyrillic or
+// Greek text of the encoding it names; a page in UTF-16 with its byte-order mark. An undeclared page that
+// uchardet reads in windows-1250 or ISO-8859-2 with other letters than the Western charset chosen (ř
+// where windows-1252 has ø) is left alone: neither reading is sure.
+enum class PageScope {
+    Western,      // the three Western charsets only: what the editor offers
+    AnyEncoding,  // any encoding browsers know: what the converter's --from auto does
+};
+PageVerdict classifyPage(std::string_view bytes, PageScope scope = PageScope::Western);
 
-// Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII to
-// name UTF-8 ("utf-8"): the charset
+// Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII
+// (with PageScope::AnyEncoding: any encoding browsers know but UTF-8, such as koi8-r, shift_jis or utf-16)
+// to name UTF-8 ("utf-8"): the charset
 // and content attributes of meta elements anywhere in the text, the XML declaration's encoding and a
 // style sheet's @charset at its start. Only the label itself is replaced; quotes, spacing and every
 // other byte stay. Idempotent.
-std::string rewriteDeclarationsToUtf8(std::string_view text);
+std::string rewriteDeclarationsToUtf8(std::string_view text, PageScope scope = PageScope::Western);
 // The same into `out`, whose capacity is reused from page to page.
-void rewriteDeclarationsToUtf8(std::string_view text, std::string &out);
+void rewriteDeclarationsToUtf8(std::string_view text, std::string &out, PageScope scope = PageScope::Western);
 
 }  // namespace qf::charsets

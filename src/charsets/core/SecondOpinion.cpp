@@ -136,4 +136,130 @@ bool readsLettersInsideWords(std::string_view bytes, const std::string &charset,
     return false;
 }
 
+namespace {
+
+enum class Script { AsciiLetter, Neutral, Latin, Cyrillic, Greek, Kana, Han, Hangul, Other };
+
+Script scriptOf(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? Script::AsciiLetter : Script::Neutral;
+    if (c <= 0x9F)
+        return Script::Other;  // C1 controls: a byte the encoding has no character for in text
+    if (c <= 0xBF || c == 0xD7 || c == 0xF7 || (c >= 0x2B0 && c <= 0x2FF))
+        return Script::Neutral;  // Latin-1 symbols, × ÷, spacing accents (ˇ ˘ ˝ of ISO-8859-2)
+    if (isLatinLetter(c))
+        return Script::Latin;
+    if (c >= 0x370 && c <= 0x3FF)
+        return (c == 0x37E || c == 0x387) ? Script::Neutral : Script::Greek;
+    if (c >= 0x1F00 && c <= 0x1FFF)
+        return Script::Greek;
+    if (c >= 0x400 && c <= 0x52F)
+        return Script::Cyrillic;
+    if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF01 && c <= 0xFF65) || (c >= 0xFFE0 && c <= 0xFFEE))
+        return Script::Neutral;  // punctuation, symbols, box drawing, CJK punctuation, full-width forms
+    if ((c >= 0x3041 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF))
+        return Script::Kana;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF))
+        return Script::Han;
+    if ((c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E))
+        return Script::Hangul;
+    return Script::Other;  // half-width katakana, U+FFFD, controls, scripts no encoding here is for
+}
+
+// The scripts an encoding's text may hold beyond ASCII, as a set of bits, and the one it must show.
+struct ScriptsOf {
+    unsigned allowed = 0;
+    Script required = Script::Other;
+};
+
+unsigned scriptBit(Script s)
+{
+    return 1u << unsigned(s);
+}
+
+ScriptsOf scriptsOf(WebEncoding e)
+{
+    switch (e) {
+    case WebEncoding::Windows1251:
+    case WebEncoding::Koi8R:
+    case WebEncoding::Koi8U:
+    case WebEncoding::Iso8859_5:
+    case WebEncoding::Ibm866:
+    case WebEncoding::XMacCyrillic:
+        return {scriptBit(Script::Cyrillic), Script::Cyrillic};
+    case WebEncoding::Windows1253:
+    case WebEncoding::Iso8859_7:
+        return {scriptBit(Script::Greek), Script::Greek};
+    case WebEncoding::ShiftJis:
+    case WebEncoding::EucJp:
+    case WebEncoding::Iso2022Jp:
+        return {scriptBit(Script::Kana) | scriptBit(Script::Han), Script::Kana};
+    case WebEncoding::Gbk:
+    case WebEncoding::Gb18030:
+    case WebEncoding::Big5:
+        return {scriptBit(Script::Han), Script::Han};
+    case WebEncoding::EucKr:
+        return {scriptBit(Script::Hangul) | scriptBit(Script::Han), Script::Hangul};
+    case WebEncoding::Windows1250:
+    case WebEncoding::Iso8859_2:
+        return {scriptBit(Script::Latin), Script::Latin};
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict)
+{
+    const ScriptsOf want = scriptsOf(encoding);
+    if (want.allowed == 0)
+        return false;
+    const bool latin = want.required == Script::Latin;
+    bool seen = false;
+    Script prev = Script::Neutral, beforePrev = Script::Neutral;
+    bool prevSymbol = false;  // the previous character is a Latin-1 symbol such as ± or ¶
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        char32_t c = p[i];
+        std::size_t len = 1;
+        if (c >= 0xF0 && i + 3 < n) {
+            c = char32_t(p[i] & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 | char32_t(p[i + 2] & 0x3F) << 6 |
+                (p[i + 3] & 0x3F);
+            len = 4;
+        } else if (c >= 0xE0 && i + 2 < n) {
+            c = char32_t(p[i] & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < n) {
+            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            len = 2;
+        }
+        i += len;
+        const Script s = scriptOf(c);
+        if (s == Script::Other)
+            return false;
+        const bool letter = s == Script::AsciiLetter || s == Script::Latin;
+        // Latin text has no symbol inside a word: ISO-8859-2's ą read as windows-1250 is ±.
+        if (latin && letter && prevSymbol && (beforePrev == Script::AsciiLetter || beforePrev == Script::Latin))
+            return false;
+        prevSymbol = c >= 0xA1 && c <= 0xFF && c != 0xB7 && s == Script::Neutral;
+        beforePrev = prev;
+        if (s != Script::AsciiLetter && s != Script::Neutral) {
+            if (!(want.allowed & scriptBit(s)))
+                return false;
+            if (s == want.required)
+                seen = true;
+            if (!latin && prev == Script::AsciiLetter)
+                return false;
+        } else if (s == Script::AsciiLetter && !latin && prev != Script::AsciiLetter && prev != Script::Neutral) {
+            return false;
+        }
+        prev = s;
+    }
+    return seen || !strict;
+}
+
 }  // namespace qf::charsets

@@ -3,6 +3,7 @@
 // pages our own byte rules leave open: it knows the non-Latin charsets (Cyrillic, Greek, the East Asian
 // ones) that our rules, which only choose among the three legacy charsets, cannot tell from them.
 
+#include "charsets/core/AnyCharset.h"
 #include "charsets/core/LegacyCharset.h"
 
 #include <string>
@@ -28,5 +29,16 @@ bool readsAsAnotherScript(std::string_view bytes, const std::string &charset);
 // as ISO-8859-2's ¤ where ISO-8859-15 has €, prove nothing (uchardet names ISO-8859-2 for many short
 // Western pages). False when the name is unknown to browsers; a byte that is no character in it is no letter.
 bool readsLettersInsideWords(std::string_view bytes, const std::string &charset, LegacyCharset western);
+
+// Whether `utf8`, a page decoded from `encoding`, reads as text of the script that encoding is for: its
+// letters beyond ASCII are Cyrillic for the Cyrillic encodings (windows-1251, KOI8-R, ...), Greek for
+// windows-1253 and ISO-8859-7, kana and Han for the Japanese ones, Han for the Chinese ones, Hangul and
+// Han for EUC-KR, Latin for windows-1250 and ISO-8859-2; punctuation and symbols are neutral. A wrong
+// reading shows as letters of another script, characters that are neither letters nor common symbols, an
+// ASCII letter glued to a letter of a non-Latin script inside one word ("cafй": a Western page read as
+// Cyrillic), or half-width katakana (Chinese double bytes read as Shift_JIS). `strict` also asks for at
+// least one letter of the script (and kana for Japanese): what an undeclared page needs before its
+// detected encoding is believed. False for the other encodings, whose text is not checked here.
+bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict);
 
 }  // namespace qf::charsets
