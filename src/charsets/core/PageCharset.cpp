@@ -176,6 +176,33 @@ bool readsOtherLetters(std::string_view bytes, WebEncoding encoding, LegacyChars
     return false;
 }
 
+// Whether most bytes above 0x7F stand next to another: the words of a Cyrillic or Greek page in its 8-bit
+// charset, whose letters all lie there, rather than the lone accented letters of a Western page. The
+// first 256 such bytes tell.
+bool mostlyHighRuns(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t high = 0, paired = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        if (p[i] >= 0x80) {
+            paired += i + 1 < n && p[i + 1] >= 0x80;
+            if (++high == 256)
+                break;
+        }
+    }
+    return high >= 16 && paired * 2 >= high;
+}
+
 void convertFromAny(PageVerdict &v, WebEncoding from, std::string note)
 {
     v.action = PageAction::Convert;
@@ -322,23 +349,27 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
         // are ¹ ³ ¿ in windows-1252, so a browser already showed its readers symbols inside words, and
         // converting from the declaration (or from windows-1252 when bytes 0x80-0x9F prove it among the
         // three) would keep those symbols for good. uchardet's reading settles it when it makes letters of
-        // them; such a page is left alone, named for what it is.
+        // them; such a page is left alone, named for what it is. uchardet reads a few megabytes a second,
+        // far slower than converting: it is asked only when the bytes could be such a page at all.
         const LegacyCharset western = (e.fits & bit(*declared)) ? *declared : *preferred(e.fits);
-        const std::string other = uchardetCharset(bytes);
-        if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
-            const std::string is = "declares " + d->label + ", is " + lowered(other);
-            const std::optional<WebEncoding> enc = webEncodingForLabel(other);
-            if (scope == PageScope::AnyEncoding && enc && decodesAsItsScript(bytes, *enc, true))
-                return convertFromAny(v, *enc, is);
-            return leave(is);
+        const bool centralEuropean = readsCentralEuropeanLettersInsideWords(bytes, western);
+        if (centralEuropean || (scope == PageScope::AnyEncoding && mostlyHighRuns(bytes))) {
+            const std::string other = uchardetCharset(bytes);
+            if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
+                const std::string is = "declares " + d->label + ", is " + lowered(other);
+                const std::optional<WebEncoding> enc = webEncodingForLabel(other);
+                if (scope == PageScope::AnyEncoding && enc && decodesAsItsScript(bytes, *enc, true))
+                    return convertFromAny(v, *enc, is);
+                return leave(is);
+            }
+            // The same for a Cyrillic or Greek page declaring a Western charset, when its text reads as the
+            // script uchardet names.
+            if (scope == PageScope::AnyEncoding && !other.empty() && !charsetFromName(other) &&
+                readsAsAnotherScript(bytes, other))
+                if (const std::optional<WebEncoding> enc = webEncodingForLabel(other);
+                    enc && decodesAsItsScript(bytes, *enc, true))
+                    return convertFromAny(v, *enc, "declares " + d->label + ", is " + lowered(other));
         }
-        // The same for a Cyrillic or Greek page declaring a Western charset, when its text reads as the
-        // script uchardet names.
-        if (scope == PageScope::AnyEncoding && !other.empty() && !charsetFromName(other) &&
-            readsAsAnotherScript(bytes, other))
-            if (const std::optional<WebEncoding> enc = webEncodingForLabel(other);
-                enc && decodesAsItsScript(bytes, *enc, true))
-                return convertFromAny(v, *enc, "declares " + d->label + ", is " + lowered(other));
     }
     if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii)
         return convert(*declared);

@@ -7,8 +7,12 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 
 namespace qf::charsets {
 
@@ -96,44 +100,92 @@ bool isLatinLetter(char32_t c)
 
 }  // namespace
 
+namespace {
+
+// Which bytes above 0x7F are Latin letters when read alone in `encoding` (a lead byte of a multi-byte
+// encoding is none), worked out once per encoding: decoding a byte through iconv costs far more than
+// the scan of a page that asks.
+const std::array<bool, 128> &latinLetterBytes(WebEncoding encoding)
+{
+    constexpr std::size_t kMaxEncodings = 64;
+    static std::array<std::once_flag, kMaxEncodings> once;
+    static std::array<std::array<bool, 128>, kMaxEncodings> tables;
+    const auto index = std::size_t(encoding);
+    std::call_once(once.at(index), [&] {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const AnyDecoding d = decodeAny(encoding, std::string(1, char(b)), 0);
+            const std::optional<char32_t> c = d.clean() ? onlyCodePoint(d.text) : std::nullopt;
+            tables[index][b - 0x80] = c && isLatinLetter(*c);
+        }
+    });
+    return tables[index];
+}
+
+const std::array<bool, 128> &latinLetterBytes(LegacyCharset charset)
+{
+    static std::array<std::once_flag, 3> once;
+    static std::array<std::array<bool, 128>, 3> tables;
+    const auto index = std::size_t(charset);
+    std::call_once(once.at(index), [&] {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const std::optional<char32_t> c = onlyCodePoint(DecodeLegacyText(charset, std::string(1, char(b))));
+            tables[index][b - 0x80] = c && isLatinLetter(*c);
+        }
+    });
+    return tables[index];
+}
+
+}  // namespace
+
+namespace {
+
+// The scan of readsLettersInsideWords, for several charsets at once.
+bool lettersInsideWords(std::string_view bytes, std::span<const std::array<bool, 128> *const> others,
+                        const std::array<bool, 128> &westernLetter)
+{
+    const auto isLetterByte = [](unsigned char b, const std::array<bool, 128> &known) {
+        if (b < 0x80)
+            return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        return known[b - 0x80];
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        // Pages are mostly ASCII: eight bytes at a time until a high byte comes.
+        while (i + 8 < n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (p[i] < 0x80 || westernLetter[p[i] - 0x80])
+            continue;
+        for (const std::array<bool, 128> *other : others) {
+            // A letter in the other charset whose neighbours are letters in it too.
+            if (isLetterByte(p[i], *other) && isLetterByte(p[i - 1], *other) && isLetterByte(p[i + 1], *other))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool readsLettersInsideWords(std::string_view bytes, const std::string &charset, LegacyCharset western)
 {
     const std::optional<WebEncoding> encoding = webEncodingForLabel(charset);
     if (!encoding)
         return false;
-    // What each byte above 0x7F of the page is in either charset: 1 a letter, 0 not, -1 not yet known.
-    std::array<signed char, 128> otherLetter, westernLetter;
-    otherLetter.fill(-1);
-    westernLetter.fill(-1);
-    const auto isLetterByte = [&](unsigned char b, std::array<signed char, 128> &known, bool other) -> bool {
-        if (b < 0x80)
-            return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        signed char &k = known[b - 0x80];
-        if (k < 0) {
-            const std::string byte(1, char(b));
-            std::optional<char32_t> c;
-            if (other) {
-                const AnyDecoding d = decodeAny(*encoding, byte, 0);
-                if (d.clean())
-                    c = onlyCodePoint(d.text);
-            } else {
-                c = onlyCodePoint(DecodeLegacyText(western, byte));
-            }
-            k = c && isLatinLetter(*c) ? 1 : 0;
-        }
-        return k == 1;
-    };
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (std::size_t i = 1; i + 1 < bytes.size(); ++i) {
-        if (p[i] < 0x80)
-            continue;
-        if (!isLetterByte(p[i], otherLetter, true) || isLetterByte(p[i], westernLetter, false))
-            continue;
-        // Both neighbours are letters in the charset whose reading is being weighed.
-        if (isLetterByte(p[i - 1], otherLetter, true) && isLetterByte(p[i + 1], otherLetter, true))
-            return true;
-    }
-    return false;
+    const std::array<bool, 128> *const other[] = {&latinLetterBytes(*encoding)};
+    return lettersInsideWords(bytes, other, latinLetterBytes(western));
+}
+
+bool readsCentralEuropeanLettersInsideWords(std::string_view bytes, LegacyCharset western)
+{
+    const std::array<bool, 128> *const others[] = {&latinLetterBytes(WebEncoding::Windows1250),
+                                                   &latinLetterBytes(WebEncoding::Iso8859_2)};
+    return lettersInsideWords(bytes, others, latinLetterBytes(western));
 }
 
 namespace {

@@ -29,6 +29,9 @@ bool readsAsAnotherScript(std::string_view bytes, const std::string &charset);
 // as ISO-8859-2's ¤ where ISO-8859-15 has €, prove nothing (uchardet names ISO-8859-2 for many short
 // Western pages). False when the name is unknown to browsers; a byte that is no character in it is no letter.
 bool readsLettersInsideWords(std::string_view bytes, const std::string &charset, LegacyCharset western);
+// readsLettersInsideWords for windows-1250 or ISO-8859-2, in one pass: whether the page could be Polish,
+// Czech, ... read wrongly as `western`, before asking uchardet, which is far slower.
+bool readsCentralEuropeanLettersInsideWords(std::string_view bytes, LegacyCharset western);
 
 // Whether `utf8`, a page decoded from `encoding`, reads as text of the script that encoding is for: its
 // letters beyond ASCII are Cyrillic for the Cyrillic encodings (windows-1251, KOI8-R, ...), Greek for
