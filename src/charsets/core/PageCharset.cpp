@@ -330,7 +330,10 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
         return;
     const std::optional<Declaration> &d = v.declaration;
     const LabelMeaning meaning = d ? meaningOfLabel(d->label) : LabelMeaning::Other;
-    const std::optional<LegacyCharset> declared = d ? legacyCharsetOfLabel(d->label) : std::nullopt;
+    // Set in two steps: GCC takes the conditional's empty optional for one read uninitialised.
+    std::optional<LegacyCharset> declared;
+    if (d)
+        declared = legacyCharsetOfLabel(d->label);
     const auto convert = [&v](LegacyCharset from, std::string note = {}) {
         v.action = PageAction::Convert;
         v.convertFrom = from;
