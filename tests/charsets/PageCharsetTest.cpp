@@ -146,23 +146,26 @@ TEST(PageCharset, ClassificationAndProposedAction)
     }
 }
 
+// The same greeting in Russian (windows-1251 and KOI8-R) and Greek (ISO-8859-7), for the tests that
+// weigh uchardet's answers.
+const std::string kCyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                  "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
+                                  "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
+                                  "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
+const std::string kKoi8r = "<p>\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFC\xD4\xCF "
+                           "\xD4\xC5\xD3\xD4\xCF\xD7\xC1\xD1 \xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1 "
+                           "\xCE\xC1\xDB\xC5\xC7\xCF \xD3\xD4\xC1\xD2\xCF\xC7\xCF \xD3\xC1\xCA\xD4\xC1, "
+                           "\xCE\xC1\xD0\xC9\xD3\xC1\xCE\xCE\xC1\xD1 \xC4\xC1\xD7\xCE\xCF.</p>";
+const std::string kGreek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
+                           "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
+                           "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
+
 // Undeclared pages (or pages declaring a UTF-8 they are not): uchardet is asked. It settles a page our
 // ISO-8859-15 rules split on, it cannot overrule them (nor the proof of bytes 0x80-0x9F among the three),
 // and a charset it names outside the three that reads the page's letters otherwise leaves the page
 // alone. `uchardet` is what it answers, checked too, so that each row tests the case it claims.
 TEST(PageCharset, SecondOpinionFromUchardet)
 {
-    const std::string cyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
-                                     "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
-                                     "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
-                                     "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
-    const std::string koi8r = "<p>\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFC\xD4\xCF "
-                              "\xD4\xC5\xD3\xD4\xCF\xD7\xC1\xD1 \xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1 "
-                              "\xCE\xC1\xDB\xC5\xC7\xCF \xD3\xD4\xC1\xD2\xCF\xC7\xCF \xD3\xC1\xCA\xD4\xC1, "
-                              "\xCE\xC1\xD0\xC9\xD3\xC1\xCE\xCE\xC1\xD1 \xC4\xC1\xD7\xCE\xCF.</p>";
-    const std::string greek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
-                              "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
-                              "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
     const std::string cyrillic1251Dash =
         "<p>\xD8\xE8\xF0\xEE\xEA\xE0\xFF \xFD\xEB\xE5\xEA\xF2\xF0\xE8\xF4\xE8\xEA\xE0\xF6\xE8\xFF "
         "\xFE\xE6\xED\xFB\xF5 \xE3\xF3\xE1\xE5\xF0\xED\xE8\xE9 \x97 \xE4\xE0\xF1\xF2 \xEC\xEE\xF9\xED\xFB\xE9 "
@@ -199,14 +202,14 @@ TEST(PageCharset, SecondOpinionFromUchardet)
          "caf\xE9\x94</p>",
          "WINDOWS-1250", PageAction::Convert, LC::Windows1252, ""},
         {"a Latin charset outside the three", "<p>caf\xE9</p>", "ISO-8859-2", PageAction::Convert, LC::Windows1252, ""},
-        {"a declared page is not second-guessed", "<meta charset=windows-1252>" + cyrillic1251, "WINDOWS-1251",
+        {"a declared page is not second-guessed", "<meta charset=windows-1252>" + kCyrillic1251, "WINDOWS-1251",
          PageAction::Convert, LC::Windows1252, ""},
         // uchardet answers outside the three: ambiguous.
-        {"Cyrillic in windows-1251", cyrillic1251, "WINDOWS-1251", PageAction::LeaveAlone, std::nullopt,
+        {"Cyrillic in windows-1251", kCyrillic1251, "WINDOWS-1251", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as WINDOWS-1251, which is not converted"},
-        {"Cyrillic in KOI8-R", koi8r, "KOI8-R", PageAction::LeaveAlone, std::nullopt,
+        {"Cyrillic in KOI8-R", kKoi8r, "KOI8-R", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as KOI8-R, which is not converted"},
-        {"Greek in ISO-8859-7", greek, "ISO-8859-7", PageAction::LeaveAlone, std::nullopt,
+        {"Greek in ISO-8859-7", kGreek, "ISO-8859-7", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as ISO-8859-7, which is not converted"},
         // Bytes 0x80-0x9F prove windows-1252 only among the three: uchardet is asked all the same.
         {"Cyrillic in windows-1251 with a dash at 0x97", cyrillic1251Dash, "WINDOWS-1251", PageAction::LeaveAlone,
@@ -248,17 +251,6 @@ TEST(PageCharset, SecondOpinionFromUchardet)
 // reason, when it does not.
 TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
 {
-    const std::string cyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
-                                     "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
-                                     "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
-                                     "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
-    const std::string koi8r = "<p>\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xFC\xD4\xCF "
-                              "\xD4\xC5\xD3\xD4\xCF\xD7\xC1\xD1 \xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1 "
-                              "\xCE\xC1\xDB\xC5\xC7\xCF \xD3\xD4\xC1\xD2\xCF\xC7\xCF \xD3\xC1\xCA\xD4\xC1, "
-                              "\xCE\xC1\xD0\xC9\xD3\xC1\xCE\xCE\xC1\xD1 \xC4\xC1\xD7\xCE\xCF.</p>";
-    const std::string greek = "<p>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xE1\xF5\xF4\xDE "
-                              "\xE5\xDF\xED\xE1\xE9 \xEC\xE9\xE1 \xF0\xE1\xEB\xE9\xDC \xF3\xE5\xEB\xDF\xE4\xE1 "
-                              "\xF4\xEF\xF5 \xE9\xF3\xF4\xFC\xF4\xEF\xF0\xEF\xF5 \xEC\xE1\xF2.</p>";
     const std::string polish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
                                    "d\x9F jest trzecim co do wielko\x9C"
                                    "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
@@ -285,9 +277,9 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
         const char *note;
     } cases[] = {
         // Declared, clean, and the text reads as the declared encoding's.
-        {"declared windows-1251", "<meta charset=windows-1251>" + cyrillic1251, PageAction::Convert, WE::Windows1251,
+        {"declared windows-1251", "<meta charset=windows-1251>" + kCyrillic1251, PageAction::Convert, WE::Windows1251,
          ""},
-        {"declared koi8-r", "<meta charset=koi8-r>" + koi8r, PageAction::Convert, WE::Koi8R, ""},
+        {"declared koi8-r", "<meta charset=koi8-r>" + kKoi8r, PageAction::Convert, WE::Koi8R, ""},
         // Double-byte characters can hold UTF-8 sequences by chance (Shift_JIS 82 A4): the note says so.
         {"declared shift_jis", "<meta charset=shift_jis>" + japaneseSjis, PageAction::Convert, WE::ShiftJis,
          "8 byte sequences read as UTF-8 among 24 legacy bytes"},
@@ -300,22 +292,22 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
         {"declared windows-1251, byte unassigned there", "<meta charset=windows-1251><p>\xCF\xE8\x98 x</p>",
          PageAction::LeaveAlone, std::nullopt,
          "declares windows-1251, byte at offset 32 is no character in windows-1251"},
-        {"declared koi8-r, uchardet reads windows-1251", "<meta charset=koi8-r>" + cyrillic1251, PageAction::LeaveAlone,
-         std::nullopt, "declares koi8-r, uchardet reads it as windows-1251"},
+        {"declared koi8-r, uchardet reads windows-1251", "<meta charset=koi8-r>" + kCyrillic1251,
+         PageAction::LeaveAlone, std::nullopt, "declares koi8-r, uchardet reads it as windows-1251"},
         {"declared iso-8859-2, is windows-1250", "<meta charset=iso-8859-2>" + polish1250, PageAction::Convert,
          WE::Windows1250, "declares iso-8859-2, is windows-1250"},
-        {"declares a charset browsers refuse", "<meta charset=iso-2022-kr>" + koi8r, PageAction::LeaveAlone,
+        {"declares a charset browsers refuse", "<meta charset=iso-2022-kr>" + kKoi8r, PageAction::LeaveAlone,
          std::nullopt, "declares iso-2022-kr, which is not converted"},
         // A Western declaration on a Central European page: converted from what it is.
         {"Polish declaring iso-8859-1", "<meta charset=iso-8859-1>" + polish1250, PageAction::Convert, WE::Windows1250,
          "declares iso-8859-1, is windows-1250"},
-        {"Cyrillic declaring windows-1252", "<meta charset=windows-1252>" + cyrillic1251, PageAction::Convert,
+        {"Cyrillic declaring windows-1252", "<meta charset=windows-1252>" + kCyrillic1251, PageAction::Convert,
          WE::Windows1251, "declares windows-1252, is windows-1251"},
         // Undeclared: uchardet's reading, checked against the decoded text.
-        {"undeclared windows-1251", cyrillic1251, PageAction::Convert, WE::Windows1251,
+        {"undeclared windows-1251", kCyrillic1251, PageAction::Convert, WE::Windows1251,
          "uchardet reads it as WINDOWS-1251"},
-        {"undeclared KOI8-R", koi8r, PageAction::Convert, WE::Koi8R, "uchardet reads it as KOI8-R"},
-        {"undeclared ISO-8859-7", greek, PageAction::Convert, WE::Iso8859_7, "uchardet reads it as ISO-8859-7"},
+        {"undeclared KOI8-R", kKoi8r, PageAction::Convert, WE::Koi8R, "uchardet reads it as KOI8-R"},
+        {"undeclared ISO-8859-7", kGreek, PageAction::Convert, WE::Iso8859_7, "uchardet reads it as ISO-8859-7"},
         {"undeclared ISO-8859-2", czechLatin2, PageAction::Convert, WE::Iso8859_2, "uchardet reads it as ISO-8859-2"},
         {"undeclared Shift_JIS", japaneseSjis, PageAction::Convert, WE::ShiftJis,
          "8 byte sequences read as UTF-8 among 24 legacy bytes; uchardet reads it as SHIFT_JIS"},
@@ -365,8 +357,14 @@ TEST(PageCharset, WesternPagesAlikeInEitherScope)
         "caf\xE9\x94</p>",
         "<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>\xE9t\xE9",
         "<p>Le prix est de 10 \xA4 pour un caf\xE9 cr\xE8me.</p>",
-        "<p>Stra\xDFe, M\xFCller, \xC4rger \xFCber \xF6de Gr\xFC\xDFe</p>",
-        "<p>\xBFD\xF3nde est\xE1 el ni\xF1o? \xA1Ma\xF1ana!</p>",
+        "<p>Stra\xDF"
+        "e, M\xFCller, \xC4rger \xFC"
+        "ber \xF6"
+        "de Gr\xFC\xDF"
+        "e</p>",
+        "<p>\xBF"
+        "D\xF3nde est\xE1 el ni\xF1o? \xA1Ma\xF1"
+        "ana!</p>",
         "<p>d\xC3\xA9j\xC3\xA0 caf\xE9",
         kAccidentalPair,
     };
@@ -400,7 +398,10 @@ TEST(PageCharset, TextFitsTheScriptOfItsEncoding)
         {"half-width katakana", "\xEF\xBD\xB1\xE6\x9D\xB1", WE::ShiftJis, false, false},
         {"kana in Chinese", "\xE6\x9D\xB1\xE3\x81\xAE", WE::Gbk, false, false},
         {"Polish letters", "Wis\xC5\x82\xC4\x85", WE::Windows1250, true, true},
-        {"a symbol inside a Latin word", "Wis\xC2\xB1a", WE::Windows1250, false, false},
+        {"a symbol inside a Latin word",
+         "Wis\xC2\xB1"
+         "a",
+         WE::Windows1250, false, false},
         {"a C1 control",
          "Wis\xC2\x9A"
          "a",
@@ -519,8 +520,9 @@ TEST(PageCharset, RewriteOfAnyEncodingsDeclaration)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rewriteDeclarationsToUtf8(c.before, PageScope::AnyEncoding), c.after);
-        if (c.before != c.after && c.name != std::string("Western ones too"))
+        if (c.before != c.after && c.name != std::string("Western ones too")) {
             EXPECT_EQ(rewriteDeclarationsToUtf8(c.before), c.before);
+        }
     }
 }
 

@@ -29,6 +29,20 @@ struct LegacyEvidence {
     bool certain = false;       // proven by bytes 0x80-0x9F, which only windows-1252 uses for text
 };
 
+// Where the next byte above 0x7F may stand, from `i` on: pages are mostly ASCII, so eight bytes are passed
+// at a time until a high byte comes (the caller looks at the bytes from the returned place on).
+std::size_t skipAscii(const unsigned char *p, std::size_t i, std::size_t n)
+{
+    while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        i += 8;
+    }
+    return i;
+}
+
 // Bytes 0x80-0x9F are text only in windows-1252. The eight positions where ISO-8859-15 differs from
 // ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
 // right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
@@ -39,14 +53,7 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t for15 = 0, for1 = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        // Pages are mostly ASCII: eight bytes at a time until a high byte comes.
-        while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
+        i = skipAscii(p, i, n);
         if (i >= n)
             break;
         const unsigned char c = p[i];
@@ -185,13 +192,7 @@ bool mostlyHighRuns(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t high = 0, paired = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
+        i = skipAscii(p, i, n);
         if (i >= n)
             break;
         if (p[i] >= 0x80) {
