@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -28,6 +29,23 @@ int handOverMain(const QStringList &arguments)
     InstanceLink link(arguments.at(0));
     return link.handOver(arguments.mid(1)) ? 0 : 3;
 }
+// A socket bound at `path` as another program would leave or hold it there; -1 when that fails.
+int boundSocket(const QString &path, int flags)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | flags, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), std::min(sizeof address.sun_path - 1, size_t(native.size())));
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 class InstanceLinkTest : public QObject {
@@ -76,13 +94,8 @@ private slots:
     void aSocketLeftByACrashedEditorIsReplaced()
     {
         // A crashed editor leaves its socket file behind with nobody listening on it.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int fd = boundSocket(socketPath(), 0);
         QVERIFY(fd >= 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(socketPath());
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         ::close(fd);
         QVERIFY(QFile::exists(socketPath()));
 
@@ -160,13 +173,9 @@ private slots:
     void aSocketOfAnotherUserIsNeverConnectedTo()
     {
         // Someone else listens under the editor's socket name.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const int fd = boundSocket(socketPath(), SOCK_NONBLOCK);
         QVERIFY(fd >= 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(socketPath());
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         QCOMPARE(::listen(fd, 8), 0);
         const bool foreign = ::chown(path.constData(), 54321, 54321) == 0;
         if (foreign) {

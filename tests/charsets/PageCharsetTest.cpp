@@ -146,6 +146,15 @@ TEST(PageCharset, ClassificationAndProposedAction)
     }
 }
 
+// The same kind of sentence in Polish (windows-1250) and Czech (ISO-8859-2).
+const std::string kPolish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
+                                "d\x9F jest trzecim co do wielko\x9C"
+                                "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
+const std::string kCzechLatin2 = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                                 "belsk\xE9 \xF3"
+                                 "dy. Ka\xBE"
+                                 "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
+
 // The same greeting in Russian (windows-1251 and KOI8-R) and Greek (ISO-8859-7), for the tests that
 // weigh uchardet's answers.
 const std::string kCyrillic1251 = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
@@ -171,13 +180,6 @@ TEST(PageCharset, SecondOpinionFromUchardet)
         "\xFE\xE6\xED\xFB\xF5 \xE3\xF3\xE1\xE5\xF0\xED\xE8\xE9 \x97 \xE4\xE0\xF1\xF2 \xEC\xEE\xF9\xED\xFB\xE9 "
         "\xF2\xEE\xEB\xF7\xEE\xEA \xEF\xEE\xE4\xFA\xB8\xEC\xF3 \xF1\xE5\xEB\xFC\xF1\xEA\xEE\xE3\xEE "
         "\xF5\xEE\xE7\xFF\xE9\xF1\xF2\xE2\xE0.</p>";
-    const std::string polish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
-                                   "d\x9F jest trzecim co do wielko\x9C"
-                                   "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
-    const std::string czechLatin2 = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
-                                    "belsk\xE9 \xF3"
-                                    "dy. Ka\xBE"
-                                    "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
     const struct {
         const char *name;
         std::string bytes;
@@ -215,23 +217,23 @@ TEST(PageCharset, SecondOpinionFromUchardet)
         {"Cyrillic in windows-1251 with a dash at 0x97", cyrillic1251Dash, "WINDOWS-1251", PageAction::LeaveAlone,
          std::nullopt, "uchardet reads it as WINDOWS-1251, which is not converted"},
         // Latin letters where the three read symbols inside words.
-        {"Polish in windows-1250", polish1250, "WINDOWS-1250", PageAction::LeaveAlone, std::nullopt,
+        {"Polish in windows-1250", kPolish1250, "WINDOWS-1250", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as WINDOWS-1250, with letters inside words where windows-1252 has symbols"},
-        {"Czech in ISO-8859-2", czechLatin2, "ISO-8859-2", PageAction::LeaveAlone, std::nullopt,
+        {"Czech in ISO-8859-2", kCzechLatin2, "ISO-8859-2", PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as ISO-8859-2, with letters inside words where iso-8859-15 has symbols"},
         // A Western declaration on a Central European page: a browser showed symbols inside its words
         // (ł as ³), so converting from the declaration would keep them; the page is left alone instead.
-        {"Polish in windows-1250 declaring iso-8859-1", "<meta charset=iso-8859-1>" + polish1250, "WINDOWS-1250",
+        {"Polish in windows-1250 declaring iso-8859-1", "<meta charset=iso-8859-1>" + kPolish1250, "WINDOWS-1250",
          PageAction::LeaveAlone, std::nullopt, "declares iso-8859-1, is windows-1250"},
-        {"Czech in ISO-8859-2 declaring iso-8859-1", "<meta charset=iso-8859-1>" + czechLatin2, "ISO-8859-2",
+        {"Czech in ISO-8859-2 declaring iso-8859-1", "<meta charset=iso-8859-1>" + kCzechLatin2, "ISO-8859-2",
          PageAction::LeaveAlone, std::nullopt, "declares iso-8859-1, is iso-8859-2"},
-        {"Czech in ISO-8859-2 declaring windows-1252", "<meta charset=windows-1252>" + czechLatin2, "ISO-8859-2",
+        {"Czech in ISO-8859-2 declaring windows-1252", "<meta charset=windows-1252>" + kCzechLatin2, "ISO-8859-2",
          PageAction::LeaveAlone, std::nullopt, "declares windows-1252, is iso-8859-2"},
         // The same check leaves a Western page uchardet names ISO-8859-2 converted as declared.
         {"a Latin charset outside the three, declared", "<meta charset=iso-8859-1><p>caf\xE9</p>", "ISO-8859-2",
          PageAction::Convert, LC::Iso8859_1, ""},
         // A declaration of UTF-8 that the bytes belie is no evidence.
-        {"Polish in windows-1250 declaring UTF-8", "<meta charset=utf-8>" + polish1250, "WINDOWS-1250",
+        {"Polish in windows-1250 declaring UTF-8", "<meta charset=utf-8>" + kPolish1250, "WINDOWS-1250",
          PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as WINDOWS-1250, with letters inside words where windows-1252 has symbols"},
     };
@@ -251,13 +253,6 @@ TEST(PageCharset, SecondOpinionFromUchardet)
 // reason, when it does not.
 TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
 {
-    const std::string polish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
-                                   "d\x9F jest trzecim co do wielko\x9C"
-                                   "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
-    const std::string czechLatin2 = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
-                                    "belsk\xE9 \xF3"
-                                    "dy. Ka\xBE"
-                                    "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
     // 東京の天気は晴れです。明日は雨になるでしょう。
     const std::string japaneseSjis = "<p>\x93\x8C\x8B\x9E\x82\xCC\x93V\x8B"
                                      "C\x82\xCD\x90\xB0\x82\xEA\x82\xC5\x82\xB7"
@@ -294,12 +289,12 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
          "declares windows-1251, byte at offset 32 is no character in windows-1251"},
         {"declared koi8-r, uchardet reads windows-1251", "<meta charset=koi8-r>" + kCyrillic1251,
          PageAction::LeaveAlone, std::nullopt, "declares koi8-r, uchardet reads it as windows-1251"},
-        {"declared iso-8859-2, is windows-1250", "<meta charset=iso-8859-2>" + polish1250, PageAction::Convert,
+        {"declared iso-8859-2, is windows-1250", "<meta charset=iso-8859-2>" + kPolish1250, PageAction::Convert,
          WE::Windows1250, "declares iso-8859-2, is windows-1250"},
         {"declares a charset browsers refuse", "<meta charset=iso-2022-kr>" + kKoi8r, PageAction::LeaveAlone,
          std::nullopt, "declares iso-2022-kr, which is not converted"},
         // A Western declaration on a Central European page: converted from what it is.
-        {"Polish declaring iso-8859-1", "<meta charset=iso-8859-1>" + polish1250, PageAction::Convert, WE::Windows1250,
+        {"Polish declaring iso-8859-1", "<meta charset=iso-8859-1>" + kPolish1250, PageAction::Convert, WE::Windows1250,
          "declares iso-8859-1, is windows-1250"},
         {"Cyrillic declaring windows-1252", "<meta charset=windows-1252>" + kCyrillic1251, PageAction::Convert,
          WE::Windows1251, "declares windows-1252, is windows-1251"},
@@ -308,7 +303,7 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
          "uchardet reads it as WINDOWS-1251"},
         {"undeclared KOI8-R", kKoi8r, PageAction::Convert, WE::Koi8R, "uchardet reads it as KOI8-R"},
         {"undeclared ISO-8859-7", kGreek, PageAction::Convert, WE::Iso8859_7, "uchardet reads it as ISO-8859-7"},
-        {"undeclared ISO-8859-2", czechLatin2, PageAction::Convert, WE::Iso8859_2, "uchardet reads it as ISO-8859-2"},
+        {"undeclared ISO-8859-2", kCzechLatin2, PageAction::Convert, WE::Iso8859_2, "uchardet reads it as ISO-8859-2"},
         {"undeclared Shift_JIS", japaneseSjis, PageAction::Convert, WE::ShiftJis,
          "8 byte sequences read as UTF-8 among 24 legacy bytes; uchardet reads it as SHIFT_JIS"},
         // Czech whose letters are all letters in windows-1252 too (ř reads as ø): neither reading is sure.

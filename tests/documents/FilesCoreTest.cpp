@@ -10,6 +10,7 @@
 #include "files/Utf8.h"
 
 #include "../support/Appender.h"
+#include "../support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,30 +453,7 @@ protected:
         const passwd *nobody = ::getpwnam("nobody");
         if (!nobody)
             return QStringLiteral("<no unprivileged user>");
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return QStringLiteral("<no pipe>");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-                ::_exit(2);
-            const QByteArray message = saveError(path, bytes).toUtf8();
-            const bool written = ::write(pipeFds[1], message.constData(), size_t(message.size())) == message.size();
-            ::_exit(written ? 0 : 3);
-        }
-        ::close(pipeFds[1]);
-        QByteArray message;
-        char buffer[512];
-        ssize_t n;
-        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            message.append(buffer, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return QStringLiteral("<child failed>");
-        return QString::fromUtf8(message);
+        return qf::test::runAs(nobody->pw_uid, nobody->pw_gid, [&] { return saveError(path, bytes); });
     }
 
     static QString expectedError(const QString &path, int err)
