@@ -3,6 +3,7 @@
 
 #include "charsets/core/PageCharset.h"
 #include "charsets/core/Declaration.h"
+#include "charsets/core/DeclarationRewrite.h"
 #include "charsets/core/SecondOpinion.h"
 
 #include <gtest/gtest.h>

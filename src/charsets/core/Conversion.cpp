@@ -3,6 +3,7 @@
 #include "charsets/core/BatchCommit.h"
 #include "charsets/core/ConversionListing.h"
 #include "charsets/core/Declaration.h"
+#include "charsets/core/DeclarationRewrite.h"
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
 #include "charsets/core/PageCharset.h"

@@ -71,14 +71,6 @@ enum class PageScope {
 };
 PageVerdict classifyPage(std::string_view bytes, PageScope scope = PageScope::Western);
 
-// Rewrites every declaration naming one of the legacy charsets (by any of its labels) or US-ASCII
-// (with PageScope::AnyEncoding: any encoding browsers know but UTF-8, such as koi8-r, shift_jis or utf-16)
-// to name UTF-8 ("utf-8"): the charset
-// and content attributes of meta elements anywhere in the text, the XML declaration's encoding and a
-// style sheet's @charset at its start. Only the label itself is replaced; quotes, spacing and every
-// other byte stay. Idempotent.
-std::string rewriteDeclarationsToUtf8(std::string_view text, PageScope scope = PageScope::Western);
-// The same into `out`, whose capacity is reused from page to page.
-void rewriteDeclarationsToUtf8(std::string_view text, std::string &out, PageScope scope = PageScope::Western);
+// Making the declarations of a converted page name UTF-8: see DeclarationRewrite.h.
 
 }  // namespace qf::charsets

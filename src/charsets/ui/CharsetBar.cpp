@@ -1,5 +1,6 @@
 #include "charsets/ui/CharsetBar.h"
 
+#include "charsets/core/DeclarationRewrite.h"
 #include "charsets/ui/LegacyOpenCommands.h"
 
 #include "DocumentEditor.h"
