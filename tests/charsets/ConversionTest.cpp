@@ -3,6 +3,7 @@
 // system seam, since the tests run as root and permission bits do not stop root.
 
 #include "charsets/core/Conversion.h"
+#include "charsets/core/ConversionListing.h"
 #include "charsets/core/FileError.h"
 #include "charsets/core/FileSystem.h"
 #include "charsets/core/LegacyFile.h"
@@ -203,6 +204,92 @@ TEST(Conversion, RecursiveEntersSubdirectoriesButNotLinksToThem)
     EXPECT_EQ(readFile(outside / "away.html"), kLegacyPage);
     EXPECT_EQ(s.converted.size(), 3u);
     EXPECT_FALSE(s.anyFailure());
+}
+
+TEST(ConversionListing, PatternsMatchNamesOrPathsBelowTheDirectory)
+{
+    const struct {
+        const char *relative, *pattern;
+        bool matches;
+    } cases[] = {
+        // Without '/': the name, in any folder.
+        {"a.html", "*.html", true},
+        {"sub/deep/a.HTML", "*.html", true},
+        {"sub/a.htm", "*.html", false},
+        {".git", ".GIT", true},
+        {"sub/node_modules", "node_modules", true},
+        {"a.shtml", "?.shtml", true},
+        {"ab.shtml", "?.shtml", false},
+        // With '/': the whole path below the directory argument; * and ? stay within one name.
+        {"old/a.html", "old/*", true},
+        {"OLD/a.html", "old/*.html", true},
+        {"old/sub/a.html", "old/*", false},
+        {"old", "old/*", false},
+        {"new/old/a.html", "old/*", false},
+        {"old/a.html", "/old/*", true},
+        {"old/a.html", "./old/*", true},
+        {"old", "old/", true},
+        {"old/x", "o?d/x", true},
+        {"o/d/x", "o?d/x", false},
+        {"old/sub", "old/sub/", true},
+        // "**" stands for any number of folders, none included.
+        {"a.html", "**/a.html", true},
+        {"x/y/a.html", "**/a.html", true},
+        {"x/y/b.html", "**/a.html", false},
+        {"old/a/b/c.htm", "old/**/*.htm", true},
+        {"old/c.htm", "old/**/*.htm", true},
+        {"new/c.htm", "old/**/*.htm", false},
+        {"old/a/b", "old/**", true},
+        {"old", "old/**", true},
+        {"old/a/b/c", "**/b/**", true},
+        // Nothing matches an empty pattern or one of slashes only.
+        {"a.html", "", false},
+        {"a.html", "/", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(matchesEntry(c.relative, c.pattern), c.matches) << c.relative << " ~ " << c.pattern;
+}
+
+// Remembers every directory the walk lists.
+class ListingSpy : public FileSystem {
+public:
+    int listDirectory(const std::string &dir, std::vector<DirectoryEntry> &entries) override
+    {
+        listed.push_back(dir);
+        return FileSystem::listDirectory(dir, entries);
+    }
+    std::vector<std::string> listed;
+};
+
+TEST(Conversion, ExcludedFilesAreSkippedAndExcludedFoldersNotEntered)
+{
+    TempDir dir;
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "skip.html", kLegacyPage);
+    writeFile(dir / "notes.txt", kLegacyPage);
+    writeFile(dir / ".git/x.html", kLegacyPage);
+    writeFile(dir / "old/b.html", kLegacyPage);
+    writeFile(dir / "old/keep/c.html", kLegacyPage);
+    writeFile(dir / "new/old/d.html", kLegacyPage);
+    writeFile(dir / "new/e.htm", kLegacyPage);
+
+    ConversionRequest r = requestFor(dir.path(), FailurePolicy::ContinueAfterFailure);
+    r.recursive = true;
+    r.include = {"*.html", "new/*.htm"};
+    r.exclude = {".Git", "old/*.html", "SKIP.html", "*.txt"};
+    ListingSpy fs;
+    const ConversionSummary s = Converter(fs).convertDirectories(r);
+
+    EXPECT_EQ(fs.listed,
+              (std::vector<std::string>{dir.path(), dir / "new", dir / "new/old", dir / "old", dir / "old/keep"}));
+    EXPECT_EQ(s.converted, (std::vector<std::string>{dir / "a.html", dir / "new/e.htm", dir / "new/old/d.html",
+                                                     dir / "old/keep/c.html"}));
+    EXPECT_EQ(s.excludedFolders, std::vector<std::string>{dir / ".git"});
+    EXPECT_EQ(s.excludedFiles, (std::vector<std::string>{dir / "skip.html", dir / "old/b.html"}))
+        << "a file that is no page is not counted as skipped";
+    EXPECT_EQ(readFile(dir / ".git/x.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "old/b.html"), kLegacyPage);
+    EXPECT_EQ(readFile(dir / "skip.html"), kLegacyPage);
 }
 
 TEST(Conversion, PermissionsAreKeptAndTheFileIsReplaced)

@@ -862,8 +862,7 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
                               : joinPath(backupDir, baseName(root.resolved.empty() ? dir : root.resolved));
         }
         roots.push_back(std::move(root));
-        listCandidates(m_fs, dir, roots.size() - 1, request.recursive, !request.dryRun, request.include, summary,
-                       files);
+        listCandidates(m_fs, dir, roots.size() - 1, request, !request.dryRun, summary, files);
     }
     summary.found = files.size();
 

@@ -10,6 +10,7 @@
 // atomically (see BatchCommit.h). A crash therefore leaves every page wholly old or wholly new, and the
 // next run removes the temporary files it left.
 
+#include "charsets/core/AnyCharset.h"
 #include "charsets/core/LegacyCharset.h"
 
 #include <cstddef>
@@ -36,8 +37,21 @@ struct ConversionRequest {
     // Each page from the charset its bytes and its declaration show (`charset` is then unused); pages
     // where they do not settle it are left alone. Declarations of every form are rewritten.
     bool autoDetect = false;
-    // Which names are pages: patterns with * and ?, ASCII case ignored. Empty: "*.html".
+    // Which files are pages: patterns with * and ?, ASCII case ignored, of names or of paths below the
+    // directory argument (see matchesEntry in ConversionListing.h). Empty: "*.html".
     std::vector<std::string> include;
+    // Files and directories that are not touched, patterns as `include`; an excluded directory is not
+    // entered at all.
+    std::vector<std::string> exclude;
+    // Pages whose charset the user settles, with --from auto as with a named charset: the first rule
+    // whose pattern (as `include`) matches decides. Such a page is converted from `encoding` when its
+    // bytes decode cleanly in it and left alone otherwise; a page that is already UTF-8 or mixed is
+    // still left alone, and a UTF-16 byte-order mark still decides.
+    struct CharsetRule {
+        std::string pattern;
+        WebEncoding encoding = WebEncoding::Windows1252;
+    };
+    std::vector<CharsetRule> charsetFor;
     // When set, each original is copied under a mirror of its tree here before it is replaced, and a
     // manifest (kManifestName) lists the trees converted and what was replaced, for restoreFromManifest.
     // The directory is made for the user alone, or must already be theirs with no one else allowed to
@@ -79,6 +93,11 @@ struct PageRecord {
     std::string action;    // "convert from windows-1252", "none", "leave alone"
     std::string outcome;   // "converted", "would convert", "unchanged", "left alone", "failed"
     std::string note;
+    // What the decision rested on ("uchardet windows-1251, Cyrillic text"; evidenceText in PageCharset.h),
+    // and whether it is a guess to review: the charset came from detection, not from a byte-order mark,
+    // a declaration the bytes confirm or the user.
+    std::string evidence = {};
+    bool guessed = false;
 };
 
 struct ConversionSummary {
@@ -86,11 +105,13 @@ struct ConversionSummary {
     std::vector<std::string> converted;  // in dry-run mode: the files that would be converted
     std::vector<std::string> unchanged;  // converting them gives their own bytes back: not written
     std::vector<LeftAloneFile> leftAlone;
-    std::vector<FailedFile> failed;           // files that could not be converted; their content is intact
-    std::vector<FailedFile> directoryErrors;  // directories that could not be listed
-    std::vector<PageRecord> pages;            // when asked for, in walk order
-    std::string manifest;                     // the manifest written, when backing up
-    bool manifestResumed = false;             // it is an earlier run's, added to (its lines not repeated)
+    std::vector<FailedFile> failed;            // files that could not be converted; their content is intact
+    std::vector<FailedFile> directoryErrors;   // directories that could not be listed
+    std::vector<PageRecord> pages;             // when asked for, in walk order
+    std::vector<std::string> excludedFiles;    // pages an exclude pattern skipped
+    std::vector<std::string> excludedFolders;  // directories an exclude pattern kept the walk out of
+    std::string manifest;                      // the manifest written, when backing up
+    bool manifestResumed = false;              // it is an earlier run's, added to (its lines not repeated)
     std::size_t emptyDirectoryArguments = 0;
     std::size_t leftoversRemoved = 0;         // temporary files of an earlier, interrupted run
     std::vector<std::string> leftoversFound;  // in dry-run mode: those files, left for the next conversion
