@@ -231,7 +231,7 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
         {"ascii-declared.html", "<META CHARSET=WINDOWS-1252><p>x", "<META CHARSET=utf-8><p>x"},
         {"utf8.html", "<p>caf\xC3\xA9", "<p>caf\xC3\xA9"},
         {"bom.html", "\xEF\xBB\xBF<p>caf\xC3\xA9", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
-        {"lies.html", "<meta charset='windows-1252'><p>\xC3\xA9", "<meta charset='windows-1252'><p>\xC3\xA9"},
+        {"lies.html", "<meta charset='windows-1252'><p>\xC3\xA9", "<meta charset='utf-8'><p>\xC3\xA9"},
         {"w1252.html",
          "<meta charset=\"windows-1252\"><p>\x93"
          "caf\xE9\x94",
@@ -259,15 +259,17 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
     EXPECT_NE(check.out.find(dir / "w1252.html" + ": legacy, declares windows-1252: convert from windows-1252\n"),
               std::string::npos)
         << check.out;
-    EXPECT_NE(check.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: none (already UTF-8: declares "
-                                                 "windows-1252, is UTF-8)\n"),
+    EXPECT_NE(check.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: fix label (declares windows-1252, "
+                                                 "is UTF-8)\n"),
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find(dir / "unclear.html" + ": legacy, declares windows-1252: leave alone (charset unclear: "
                                                     "declares windows-1252, bytes read as iso-8859-15)\n"),
               std::string::npos)
         << check.out;
-    EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nLeft alone: 5 files"), std::string::npos)
+    EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nWould correct declarations: 1 file (UTF-8 "
+                             "declaring a legacy charset)\nLeft alone: 4 files"),
+              std::string::npos)
         << check.out;
 
     const Outcome r = convert({"--from", "auto", "--include", "*.html", "--include", "*.htm", "--include", "*.xhtml",
@@ -275,8 +277,9 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
     EXPECT_EQ(r.status, 0) << r.err;
     for (const auto &p : pages)
         EXPECT_EQ(readFile(dir / p.name), p.after) << p.name;
-    EXPECT_NE(r.out.find("Converted: 6 files\nUnchanged: 1 file\nLeft alone: 5 files (3 already UTF-8, 1 mixed UTF-8 "
-                         "and legacy bytes, 1 charset unclear)\n"),
+    EXPECT_NE(r.out.find("Converted: 6 files\nUnchanged: 1 file\nDeclarations corrected: 1 file (UTF-8 declaring a "
+                         "legacy charset)\nLeft alone: 4 files (2 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 "
+                         "charset unclear)\n"),
               std::string::npos)
         << r.out;
 }
@@ -534,6 +537,136 @@ TEST(Cli, ResumedBackupLeftoversAndRefusedLines)
     EXPECT_EQ(readFile(dir / "a.html"), kLegacyPage);
     EXPECT_EQ(readFile(dir / "b.html"), kLegacyPage);
     EXPECT_EQ(readFile(elsewhere / "victim.html"), kConvertedPage);
+}
+
+// A UTF-8 page declaring a legacy charset has its declarations corrected by default with --from auto,
+// backed up and restored as a converted page is; --no-fix-labels leaves it alone, and with a named
+// charset --fix-labels corrects only the Western labels.
+TEST(Cli, FixLabelsCorrectsUtf8PagesDeclaringALegacyCharset)
+{
+    TempDir dir, keep;
+    const std::string lies =
+        "<meta charset=\"windows-1252\">\n<script src=a.js charset=ISO-8859-1></script><p>\xC3\xA9";
+    const std::string fixed = "<meta charset=\"utf-8\">\n<script src=a.js charset=utf-8></script><p>\xC3\xA9";
+    const std::string russian = "<meta charset=koi8-r><p>\xD0\xB4";
+    const std::string mixed = "<meta charset=windows-1252><p>\xC3\xA9 \xE9";
+    writeFile(dir / "lies.html", lies);
+    writeFile(dir / "ru.html", russian);
+    writeFile(dir / "mixed.html", mixed);
+
+    Outcome r = convert({"--from", "auto", "--no-fix-labels", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "lies.html"), lies);
+    EXPECT_EQ(r.out.find("Declarations corrected"), std::string::npos) << r.out;
+
+    r = convert({"--from", "windows-1252", "--fix-labels", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "lies.html"), fixed);
+    EXPECT_EQ(readFile(dir / "ru.html"), russian) << "koi8-r is no Western label";
+    EXPECT_EQ(readFile(dir / "mixed.html"), mixed) << "a mixed page is not UTF-8";
+    writeFile(dir / "lies.html", lies);
+
+    r = convert({"--check", dir.path()});
+    EXPECT_NE(r.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: fix label (declares windows-1252, is "
+                                             "UTF-8)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(dir / "lies.html"), lies);
+
+    r = convert({"--from", "auto", "--backup", keep.path(), dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Converted: 0 files\nDeclarations corrected: 2 files (UTF-8 declaring a legacy charset)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(dir / "lies.html"), fixed);
+    EXPECT_EQ(readFile(dir / "ru.html"), "<meta charset=utf-8><p>\xD0\xB4");
+    EXPECT_EQ(readFile(dir / "mixed.html"), mixed);
+
+    r = convert({"--restore", keep / "quillforge-convert.manifest"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(readFile(dir / "lies.html"), lies);
+    EXPECT_EQ(readFile(dir / "ru.html"), russian);
+}
+
+// --from auto gives a converted HTML page that declares nothing <meta charset="utf-8">; a named charset
+// converts as it always did.
+TEST(Cli, AutoDeclaresUtf8InConvertedPagesThatDeclareNothing)
+{
+    TempDir dir;
+    const std::string page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title>Caf\xE9</title>\r\n</head>\r\n";
+    writeFile(dir / "a.html", page);
+    writeFile(dir / "part.html", "<p>caf\xE9</p>");
+    writeFile(dir / "style.css", "p:after{content:'<head>\xE9'}");
+
+    Outcome r = convert({"--from", "windows-1252", "--include", "*.html", "--include", "*.css", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "a.html"),
+              "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title>Caf\xC3\xA9</title>\r\n</head>\r\n");
+    EXPECT_EQ(r.out.find("<meta"), std::string::npos) << r.out;
+
+    writeFile(dir / "a.html", page);
+    writeFile(dir / "part.html", "<p>caf\xE9</p>");
+    writeFile(dir / "style.css", "p:after{content:'<head>\xE9'}");
+    r = convert({"--check", "--include", "*.html", "--include", "*.css", dir.path()});
+    EXPECT_NE(r.out.find(dir / "a.html" + ": legacy"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("adds <meta charset=\"utf-8\">"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Would add <meta charset=\"utf-8\"> to: 1 file"), std::string::npos) << r.out;
+
+    r = convert({"--from", "auto", "--include", "*.html", "--include", "*.css", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "a.html"), "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n  "
+                                        "<title>Caf\xC3\xA9</title>\r\n</head>\r\n");
+    EXPECT_EQ(readFile(dir / "part.html"), "<p>caf\xC3\xA9</p>");
+    EXPECT_EQ(readFile(dir / "style.css"), "p:after{content:'<head>\xC3\xA9'}");
+    EXPECT_NE(r.out.find("Given <meta charset=\"utf-8\">: 1 file"), std::string::npos) << r.out;
+}
+
+// What names a legacy charset outside the pages' own declarations is listed with its place and never
+// written: a PHP Content-Type header, .htaccess settings, the server-side includes of a converted page.
+TEST(Cli, ListsWhatItLeavesForYouToChange)
+{
+    TempDir dir, out;
+    const std::string php = "<?php\nheader('Content-Type: text/html; charset=ISO-8859-1');\n"
+                            "header(\"Content-Type: text/html; charset=utf-8\");\n?>\n<p>x</p>\n";
+    const std::string htaccess = "# AddDefaultCharset windows-1252\nOptions +Includes\nAddDefaultCharset "
+                                 "ISO-8859-1\nAddCharset UTF-8 .html\n";
+    const std::string shtml = "<p>caf\xE9</p>\n<!--#include virtual=\"/inc/menu.txt\" -->\n"
+                              "<!--#include file=\"foot.shtml\" -->\n";
+    writeFile(dir / "page.php", php);
+    writeFile(dir / "sub/.htaccess", htaccess);
+    writeFile(dir / "sub/index.shtml", shtml);
+    writeFile(dir / "sub/foot.shtml", "<p>\xA9</p>");
+
+    const std::vector<std::string> site = {"--recursive", "--include", "*.php", "--include", "*.shtml", dir.path()};
+    std::vector<std::string> args = {"--from", "auto", "--report", out / "r.csv"};
+    args.insert(args.end(), site.begin(), site.end());
+    const Outcome r = convert(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.out.find("Left for you to change (the tool does not rewrite these):\n  " + (dir / "page.php") +
+                   ":2: header('Content-Type: text/html; charset=ISO-8859-1'): send charset=utf-8 instead of "
+                   "charset=ISO-8859-1\n  " +
+                   (dir / "sub/index.shtml") +
+                   ":2: <!--#include virtual=\"/inc/menu.txt\" -->: includes \"/inc/menu.txt\", which this run "
+                   "does not look at: convert it too if it holds text outside ASCII\n  " +
+                   (dir / "sub/index.shtml") +
+                   ":3: <!--#include file=\"foot.shtml\" -->: includes \"foot.shtml\", one of this run's pages\n  " +
+                   (dir / "sub/.htaccess") + ":3: AddDefaultCharset ISO-8859-1: make it AddDefaultCharset utf-8\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("charset=utf-8\")"), std::string::npos) << "a UTF-8 header is fine";
+    EXPECT_EQ(readFile(dir / "page.php"), php);
+    EXPECT_EQ(readFile(dir / "sub/.htaccess"), htaccess);
+    const std::string report = readFile(out / "r.csv");
+    EXPECT_NE(report.find("line 2: header('Content-Type: text/html; charset=ISO-8859-1')"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(dir / "sub/.htaccess" + ",server configuration,,none,left for you,line 3: "),
+              std::string::npos)
+        << report;
+
+    std::vector<std::string> check = {"--check"};
+    check.insert(check.end(), site.begin(), site.end());
+    EXPECT_NE(convert(check).out.find("Left for you to change"), std::string::npos);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ struct Options {
     bool recursive = false;
     bool verbose = false;
     bool help = false;
+    std::optional<bool> fixLabels;  // nothing: on with --from auto only
     std::vector<std::string> include;
     std::string backup;
     std::string restore;
@@ -153,6 +154,8 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
             opt.verbose = true;
         } else if (arg == "--check") {
             opt.check = true;
+        } else if (arg == "--fix-labels" || arg == "--no-fix-labels") {
+            opt.fixLabels = arg == "--fix-labels";
         } else if (const auto from = takes("--from")) {
             if (!*from)
                 return usageError("--from needs a charset: windows-1252, iso-8859-1, iso-8859-15 or auto");
@@ -321,6 +324,21 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
                 out << "  " << cs::escapedName(path) << "\n";
     }
 
+    if (!s.labelsFixed.empty()) {
+        out << (s.dryRun ? "Would correct declarations: " : "Declarations corrected: ") << files(s.labelsFixed.size())
+            << " (UTF-8 declaring a legacy charset)\n";
+        if (verbose)
+            for (const std::string &path : s.labelsFixed)
+                out << "  " << cs::escapedName(path) << "\n";
+    }
+    if (!s.declarationsAdded.empty()) {
+        out << (s.dryRun ? "Would add <meta charset=\"utf-8\"> to: " : "Given <meta charset=\"utf-8\">: ")
+            << files(s.declarationsAdded.size()) << " (converted, declaring nothing)\n";
+        if (verbose)
+            for (const std::string &path : s.declarationsAdded)
+                out << "  " << cs::escapedName(path) << "\n";
+    }
+
     out << "Left alone: " << files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
@@ -351,6 +369,12 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
     for (const cs::FailedFile &f : s.failed)
         out << "  " << cs::escapedName(f.message) << "\n";
 
+    if (!s.manualChanges.empty()) {
+        out << "Left for you to change (the tool does not rewrite these):\n";
+        for (const cs::ManualChange &c : s.manualChanges)
+            out << "  " << cs::escapedName(c.path) << ":" << c.line << ": " << cs::escapedName(c.found) << ": "
+                << cs::escapedName(c.change) << "\n";
+    }
     if (s.leftoversRemoved)
         out << "Removed " << files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
     if (!s.leftoversFound.empty()) {
@@ -413,6 +437,7 @@ int main(int argc, char **argv)
     request.include = opt.include;
     request.backupDirectory = opt.backup;
     request.recordPages = opt.check || !opt.report.empty();
+    request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
 
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
     cs::Converter converter;

@@ -144,7 +144,7 @@ bool BatchCommitter::settle()
         if (p.backupFd >= 0)
             m_fs.close(p.backupFd);
         m_closer.close(p.source);
-        m_summary.converted.push_back(std::move(p.path));
+        (p.labelOnly ? m_summary.labelsFixed : m_summary.converted).push_back(std::move(p.path));
         m_renamedIn.insert(dirName(p.target));
     }
     m_flushing.clear();

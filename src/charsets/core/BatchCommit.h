@@ -27,6 +27,7 @@ struct PendingFile {
     // the original is replaced.
     std::string backup;
     int backupFd = -1;
+    bool labelOnly = false;  // a UTF-8 page whose declarations alone changed: counted apart
 };
 
 class BatchCommitter {

@@ -229,6 +229,7 @@ public:
           m_charset(request.charset),
           m_dryRun(request.dryRun),
           m_auto(request.autoDetect),
+          m_fixLabels(request.fixLabels),
           m_record(request.recordPages),
           m_policy(request.policy),
           m_summary(summary),
@@ -251,6 +252,24 @@ public:
     bool commit() { return m_commit.commit(); }
     void finish() { m_commit.finish(); }
     void backUpInto(BackupPlan plan) { m_backup = std::move(plan); }
+
+    // Lists the server-side includes of the converted pages, each with whether the file it names is
+    // one of this run's pages (`files`).
+    void reportIncludes(const std::vector<Candidate> &files)
+    {
+        std::set<std::string> pages;
+        for (const Candidate &c : files)
+            pages.insert(std::filesystem::path(c.path).lexically_normal().string());
+        for (const PageInclude &i : m_includes) {
+            const std::string included = includedPath(i.directive, i.path, i.documentRoot);
+            const std::string change =
+                pages.contains(included)
+                    ? "includes \"" + i.directive.target + "\", one of this run's pages"
+                    : "includes \"" + i.directive.target +
+                          "\", which this run does not look at: convert it too if it holds text outside ASCII";
+            m_summary.manualChanges.push_back({i.path, i.directive.line, i.directive.directive, change});
+        }
+    }
 
 private:
     // Opens the manifest on first use. The backup directory is made for the user alone, or taken only
@@ -434,6 +453,7 @@ private:
             return leaveAlone(path, LeftAloneReason::SameFileAsEarlier);
 
         const std::string_view bytes(m_in.data(), size);
+        findPhpCharsetHeaders(bytes, path, m_summary.manualChanges);
         std::optional<PageVerdict> verdict;
         if (m_auto || m_record)
             verdict = classifyPage(bytes, m_auto ? PageScope::AnyEncoding : PageScope::Western);
@@ -441,6 +461,10 @@ private:
         const Utf8Kind kind = verdict ? KindOf(*verdict) : classifyUtf8(bytes);
         switch (kind) {
         case Utf8Kind::Utf8:
+            if (m_fixLabels) {
+                if (const std::optional<bool> goOn = fixLabels(path, target, rootInfo, st, source, bytes, v))
+                    return *goOn;
+            }
             return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : declarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
             // --from auto converts a legacy page whose few UTF-8 sequences are accidental byte pairs.
@@ -479,6 +503,12 @@ private:
         }
         const std::string action =
             "convert from " + std::string(fromAny ? webEncodingName(*fromAny) : charsetName(from));
+        // What a converted page includes on the server may need converting too. A dry run tells from the
+        // page's own bytes whether it would be given <meta charset>.
+        if (kind != Utf8Kind::Ascii)
+            noteIncludes(path, rootInfo, bytes);
+        if (m_dryRun && m_auto && kind == Utf8Kind::NotUtf8 && utf8MetaInsertion(bytes, baseName(path)))
+            addsMeta(path, note);
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
         // a dry run need not convert it to know.
         if (m_dryRun && kind == Utf8Kind::NotUtf8) {
@@ -507,6 +537,15 @@ private:
             outSize = convertLegacyTextInto(m_charset, bytes, buffer);
             out = buffer;
         }
+        // A page converted from bytes above 0x7F and declaring nothing is told it is UTF-8 now.
+        if (m_auto && kind != Utf8Kind::Ascii) {
+            if (const std::optional<MetaInsertion> m = utf8MetaInsertion(m_autoOut, baseName(path))) {
+                m_autoOut.insert(m->at, m->text);
+                out = m_autoOut.data();
+                outSize = m_autoOut.size();
+                addsMeta(path, note);
+            }
+        }
         // Plain ASCII without a declaration converts to itself: writing it again would only change its
         // modification time.
         if (outSize == size && std::memcmp(out, bytes.data(), size) == 0) {
@@ -519,6 +558,51 @@ private:
             record(path, v, action, "would convert", note);
             return true;
         }
+        return replacePage(path, target, rootInfo, st, source, bytes, std::string_view(out, outSize), v, action,
+                           "converted", note, false);
+    }
+
+    // A UTF-8 page whose declarations name a legacy charset gets them rewritten and is replaced as a
+    // converted page is; nothing when there is nothing to rewrite, else whether the walk goes on.
+    std::optional<bool> fixLabels(const std::string &path, const std::string &target, const Root &rootInfo,
+                                  const struct stat &st, Descriptor &source, std::string_view bytes,
+                                  const PageVerdict *v)
+    {
+        rewriteDeclarationsToUtf8(bytes, m_autoOut, m_auto ? PageScope::AnyEncoding : PageScope::Western);
+        if (m_autoOut == bytes)
+            return std::nullopt;
+        const std::string note = v ? v->note : declarationMismatch(bytes);
+        if (m_dryRun) {
+            m_summary.labelsFixed.push_back(path);
+            record(path, v, "fix label", "would fix label", note);
+            return true;
+        }
+        return replacePage(path, target, rootInfo, st, source, bytes, m_autoOut, v, "fix label", "label fixed", note,
+                           true);
+    }
+
+    void addsMeta(const std::string &path, std::string &note)
+    {
+        m_summary.declarationsAdded.push_back(path);
+        note += (note.empty() ? "adds " : "; adds ") + std::string(kUtf8MetaText);
+    }
+
+    void noteIncludes(const std::string &path, const Root &rootInfo, std::string_view bytes)
+    {
+        for (IncludeDirective &d : findIncludeDirectives(bytes))
+            m_includes.push_back({path, rootInfo.given, std::move(d)});
+    }
+
+    // Puts `text` in place of the page, whose bytes were `bytes`: its copy and manifest line first when
+    // backing up, then a temporary file renamed over it with its batch. `labelOnly`: only its
+    // declarations changed.
+    bool replacePage(const std::string &path, const std::string &target, const Root &rootInfo, const struct stat &st,
+                     Descriptor &source, std::string_view bytes, std::string_view text, const PageVerdict *v,
+                     const std::string &action, const std::string &outcome, const std::string &note, bool labelOnly)
+    {
+        const char *const out = text.data();
+        const std::size_t outSize = text.size();
+        const std::size_t size = bytes.size();
         if (!rootInfo.backup.empty()) {
             if (std::string why = openManifest(); !why.empty()) {
                 // Nothing is replaced without its copy: the whole run stops here, before any page.
@@ -526,11 +610,12 @@ private:
                 return false;
             }
         }
-        record(path, v, action, "converted", note);
+        record(path, v, action, outcome, note);
 
         PendingFile p;
         p.path = path;
         p.target = target;
+        p.labelOnly = labelOnly;
         if (!rootInfo.backup.empty()) {
             // The original is copied first; it reaches the disk with the batch, before the rename.
             p.backup = joinPath(rootInfo.backup, relativePath(path, target, rootInfo));
@@ -618,6 +703,7 @@ private:
     const LegacyCharset m_charset;
     const bool m_dryRun;
     const bool m_auto;
+    const bool m_fixLabels;
     const bool m_record;
     const FailurePolicy m_policy;
     ConversionSummary &m_summary;
@@ -625,6 +711,13 @@ private:
     Buffer m_in;
     Buffer m_out;
     std::string m_autoOut;
+    // A server-side include of a converted page, reported once the run knows its pages.
+    struct PageInclude {
+        std::string path;
+        std::string documentRoot;  // where an absolute virtual path starts: the directory argument
+        IncludeDirective directive;
+    };
+    std::vector<PageInclude> m_includes;
     // Closed after m_commit, whose last flush may still hold it.
     struct OwnedFd {
         ~OwnedFd()
@@ -652,6 +745,8 @@ void sortInWalkOrder(ConversionSummary &summary, const std::vector<Candidate> &f
         return it == position.end() ? position.size() : it->second;
     };
     std::stable_sort(summary.converted.begin(), summary.converted.end(),
+                     [&at](const std::string &a, const std::string &b) { return at(a) < at(b); });
+    std::stable_sort(summary.labelsFixed.begin(), summary.labelsFixed.end(),
                      [&at](const std::string &a, const std::string &b) { return at(a) < at(b); });
     std::stable_sort(summary.failed.begin(), summary.failed.end(),
                      [&at](const FailedFile &a, const FailedFile &b) { return at(a.path) < at(b.path); });
@@ -689,6 +784,25 @@ void markFailedPages(ConversionSummary &summary, const std::vector<Candidate> &f
         return (pa == position.end() ? position.size() : pa->second) <
                (pb == position.end() ? position.size() : pb->second);
     });
+}
+
+// What is left for the user to change shows in the notes of the page it is in; an .htaccess file gets a
+// record of its own.
+void recordManualChanges(ConversionSummary &summary)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < summary.pages.size(); ++i)
+        index.emplace(summary.pages[i].path, i);
+    for (const ManualChange &c : summary.manualChanges) {
+        const std::string text = "line " + std::to_string(c.line) + ": " + c.found + ": " + c.change;
+        auto it = index.find(c.path);
+        if (it == index.end()) {
+            it = index.emplace(c.path, summary.pages.size()).first;
+            summary.pages.push_back({c.path, "server configuration", {}, "none", "left for you", {}});
+        }
+        std::string &note = summary.pages[it->second].note;
+        note += (note.empty() ? "" : "; ") + text;
+    }
 }
 
 constexpr int kChangedKind = -2;  // never an errno value: the page is now a link or another kind of file
@@ -890,6 +1004,15 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
     sortInWalkOrder(summary, files);
     if (request.recordPages)
         markFailedPages(summary, files);
+    walk.reportIncludes(files);
+    // The server's own settings in the directories walked: read, never written.
+    for (const std::string &file : std::set<std::string>(summary.serverConfigs.begin(), summary.serverConfigs.end())) {
+        std::string text;
+        if (readSmallFile(m_fs, file, text))
+            findServerCharsets(text, file, summary.manualChanges);
+    }
+    if (request.recordPages)
+        recordManualChanges(summary);
     return summary;
 }
 

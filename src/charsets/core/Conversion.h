@@ -12,6 +12,7 @@
 
 #include "charsets/core/AnyCharset.h"
 #include "charsets/core/LegacyCharset.h"
+#include "charsets/core/ManualChanges.h"
 
 #include <cstddef>
 #include <functional>
@@ -58,6 +59,10 @@ struct ConversionRequest {
     // write in it; a manifest of theirs there from an earlier run is added to, never one of someone else.
     std::string backupDirectory;
     bool recordPages = false;  // fill ConversionSummary::pages
+    // A page that is valid UTF-8 but declares a legacy charset gets its declarations rewritten to
+    // utf-8 (those of any encoding with autoDetect, of the three Western ones and US-ASCII otherwise),
+    // replaced and backed up as a converted page is.
+    bool fixLabels = false;
 };
 
 enum class LeftAloneReason {
@@ -118,6 +123,16 @@ struct ConversionSummary {
     bool dryRun = false;
     bool cancelled = false;  // the progress callback asked to stop
     bool stopped = false;    // a failure ended the walk (StopAtFirstFailure)
+
+    // UTF-8 pages whose declarations were (in dry-run mode: would be) made to name UTF-8 (fixLabels).
+    std::vector<std::string> labelsFixed;
+    // Converted HTML pages that declared nothing and were given <meta charset="utf-8"> (autoDetect).
+    std::vector<std::string> declarationsAdded;
+    // What still names a legacy charset but is not the converter's to rewrite: PHP Content-Type
+    // headers, .htaccess charset settings, server-side includes of converted pages.
+    std::vector<ManualChange> manualChanges;
+    // The .htaccess files of the directories walked, looked at for manualChanges.
+    std::vector<std::string> serverConfigs;
 
     std::size_t leftAloneCount(LeftAloneReason reason) const;
     bool anyFailure() const { return !failed.empty() || !directoryErrors.empty(); }

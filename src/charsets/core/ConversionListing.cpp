@@ -137,6 +137,8 @@ void listCandidates(FileSystem &fs, const std::string &dir, std::size_t root, co
                 ++summary.leftoversRemoved;
             continue;
         }
+        if (e.name == ".htaccess" && !e.isDirectory)
+            summary.serverConfigs.push_back(joinPath(dir, e.name));  // looked at, never written
         const std::string rel = relative.empty() ? e.name : relative + '/' + e.name;
         if (request.recursive && e.isDirectory) {
             if (matchesAny(rel, request.exclude))
