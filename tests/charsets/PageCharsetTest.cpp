@@ -456,6 +456,91 @@ TEST(PageCharset, LettersInsideWordsWhereTheWesternCharsetHasSymbols)
         EXPECT_EQ(readsLettersInsideWords(c.bytes, c.charset, c.western), c.letters) << c.name;
 }
 
+// Which decisions are guesses, and the evidence kept for them: a byte-order mark or a declaration the
+// bytes confirm is proof, detection is not.
+TEST(PageCharset, EvidenceAndGuesses)
+{
+    const std::string utf16 = std::string("\xFF\xFE<\0p\0>\0\x16\x04", 10);
+    const struct {
+        const char *name;
+        std::string bytes;
+        PageAction action;
+        bool guessed;
+        const char *evidence;
+    } cases[] = {
+        {"declared and confirmed", "<meta charset=windows-1252><p>caf\xE9", PageAction::Convert, false,
+         "<meta charset> windows-1252 fits, bytes fit all three Western charsets"},
+        {"undeclared Western", "<p>caf\xE9 cr\xE8me", PageAction::Convert, true,
+         "bytes fit all three Western charsets, uchardet iso-8859-1"},
+        {"proof by 0x80-0x9F overrules", "<meta charset=iso-8859-1><p>\x93x\x94", PageAction::Convert, true,
+         "<meta charset> iso-8859-1 does not fit, bytes 0x80-0x9F: windows-1252"},
+        {"declares a UTF-8 it is not", "<meta charset=utf-8><p>\x93x\x94", PageAction::Convert, true,
+         "<meta charset> utf-8 does not fit, bytes 0x80-0x9F: windows-1252, uchardet windows-1252"},
+        {"ISO-8859-15 positions weighed", "<meta charset=windows-1252><p>5 \xA4", PageAction::LeaveAlone, false,
+         "<meta charset> windows-1252 does not fit, bytes fit iso-8859-15, iso-8859-15 positions weighed"},
+        {"UTF-16 byte-order mark", utf16, PageAction::Convert, false, "UTF-16LE byte-order mark"},
+        {"undeclared Cyrillic", kCyrillic1251, PageAction::Convert, true,
+         "uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text"},
+        {"declared Cyrillic", "<meta charset=windows-1251>" + kCyrillic1251, PageAction::Convert, false,
+         "<meta charset> windows-1251 fits, uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text"},
+        {"Polish declaring Western", "<meta charset=iso-8859-1>" + kPolish1250, PageAction::Convert, true,
+         "<meta charset> iso-8859-1 does not fit, uchardet windows-1250, decodes cleanly as windows-1250, Central "
+         "European text"},
+        {"accidental UTF-8 pair", kAccidentalPair, PageAction::Convert, true,
+         "bytes fit all three Western charsets, uchardet iso-8859-1"},
+        {"ASCII declared", "<meta charset=koi8-r><p>x", PageAction::Convert, false, ""},
+        {"UTF-8", "<meta charset=koi8-r><p>caf\xC3\xA9", PageAction::None, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageVerdict v = classifyPage(c.bytes, PageScope::AnyEncoding);
+        EXPECT_EQ(v.action, c.action) << v.note;
+        EXPECT_EQ(v.guessed, c.guessed);
+        EXPECT_EQ(evidenceText(v), c.evidence);
+    }
+}
+
+// A charset the user gives settles a page whose bytes decode cleanly in it; UTF-8, mixed and UTF-16
+// pages stay what they are.
+TEST(PageCharset, GivenCharset)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        WebEncoding given;
+        PageKind kind;
+        PageAction action;
+        std::optional<WebEncoding> from;
+        const char *note;
+    } cases[] = {
+        {"Cyrillic, undeclared", kCyrillic1251, WebEncoding::Windows1251, PageKind::Legacy, PageAction::Convert,
+         WebEncoding::Windows1251, ""},
+        {"declaring another charset", "<meta charset=iso-8859-1>" + kKoi8r, WebEncoding::Koi8R, PageKind::Legacy,
+         PageAction::Convert, WebEncoding::Koi8R, ""},
+        {"a byte that is no character", "<p>\xCF\xF0\x98</p>", WebEncoding::Windows1251, PageKind::Legacy,
+         PageAction::LeaveAlone, std::nullopt,
+         "does not decode as windows-1251: byte at offset 5 is no character in it"},
+        {"ISO-2022-JP is 7-bit", "<p>\x1B$B$3$s\x1B(B</p>", WebEncoding::Iso2022Jp, PageKind::Ascii,
+         PageAction::Convert, WebEncoding::Iso2022Jp, ""},
+        {"already UTF-8", "<p>\xD0\x9C\xD0\xBE</p>", WebEncoding::Windows1251, PageKind::Utf8, PageAction::None,
+         std::nullopt, ""},
+        {"mixed", "<p>\xD0\x9C\xD0\xBE \xCF</p>", WebEncoding::Windows1251, PageKind::Mixed, PageAction::LeaveAlone,
+         std::nullopt, "first invalid byte at offset 8"},
+        {"UTF-16 byte-order mark", std::string("\xFE\xFF\0<\0p\0>\x04\x16", 10), WebEncoding::Windows1251,
+         PageKind::Legacy, PageAction::Convert, WebEncoding::Utf16Be, "starts with a UTF-16 byte-order mark"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageVerdict v = classifyPageAs(c.bytes, c.given);
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.action, c.action);
+        EXPECT_EQ(v.convertFromAny, c.from);
+        EXPECT_FALSE(v.convertFrom);
+        EXPECT_EQ(v.note, c.note);
+        EXPECT_FALSE(v.guessed);
+    }
+}
+
 TEST(PageCharset, MixedPageListsItsStrayBytes)
 {
     const PageVerdict v = classifyPage("\xE9 caf\xC3\xA9 \x93 \x94");

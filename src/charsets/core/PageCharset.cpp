@@ -27,6 +27,7 @@ enum : unsigned { k1252 = 1, kLatin1 = 2, kLatin9 = 4, kAllThree = 7 };
 struct LegacyEvidence {
     unsigned fits = kAllThree;  // charsets that read the bytes right
     bool certain = false;       // proven by bytes 0x80-0x9F, which only windows-1252 uses for text
+    bool voted = false;         // some of the positions where ISO-8859-15 differs voted
 };
 
 // Where the next byte above 0x7F may stand, from `i` on: pages are mostly ASCII, so eight bytes are passed
@@ -89,12 +90,12 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
         }
     }
     if (for15 && for1)
-        return {0, false};
+        return {0, false, true};
     if (for15)
-        return {kLatin9, false};
+        return {kLatin9, false, true};
     if (for1)
-        return {k1252 | kLatin1, false};
-    return {kAllThree, false};
+        return {k1252 | kLatin1, false, true};
+    return {kAllThree, false, false};
 }
 
 unsigned bit(LegacyCharset c)
@@ -239,18 +240,36 @@ void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration
     if (decoded.unavailable)
         return leave("declares " + d.label + ", which this system cannot decode");
     const std::string other = uchardetCharset(bytes);
+    v.evidence.uchardet = other;
     const std::optional<WebEncoding> detected = other.empty() ? std::nullopt : webEncodingForLabel(other);
     const bool detectedReads = detected && !sameFamily(*detected, *declared) &&
                                decodeAny(*detected, bytes, 0).text != decoded.text &&
                                decodesAsItsScript(bytes, *detected, true);
     const bool fits = decoded.clean() && textFitsScriptOf(decoded.text, *declared, false);
-    if (fits && !detectedReads)
+    v.evidence.declarationFits = fits;
+    if (decoded.clean())
+        v.evidence.decodesCleanly = *declared;
+    // The script checked last for the decision: the one read into the page against the declaration, or
+    // the declared one.
+    if (detectedReads) {
+        v.evidence.scriptChecked = detected;
+        v.evidence.scriptFits = true;
+    } else if (decoded.clean()) {
+        v.evidence.scriptChecked = declared;
+        v.evidence.scriptFits = fits;
+    }
+    if (fits && !detectedReads) {
+        v.evidence.confirmed = true;
         return convertFromAny(v, *declared, {});
+    }
     if (!fits && detected && sameFamily(*detected, *declared) && *detected != *declared &&
-        decodesAsItsScript(bytes, *detected, true))
+        decodesAsItsScript(bytes, *detected, true)) {
         // A Czech page in windows-1250 declaring iso-8859-2 shows controls where its š ś ź are: the
         // declaration is wrong and its sibling reads the page right.
+        v.evidence.scriptChecked = v.evidence.decodesCleanly = *detected;
+        v.evidence.scriptFits = true;
         return convertFromAny(v, *detected, "declares " + d.label + ", is " + lowered(other));
+    }
     if (detectedReads)
         return leave("declares " + d.label + ", uchardet reads it as " + lowered(other));
     if (!decoded.clean())
@@ -268,6 +287,7 @@ void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration
 bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e, PageScope scope)
 {
     const std::string other = uchardetCharset(bytes);
+    v.evidence.uchardet = other;
     if (other.empty())
         return false;
     if (scope == PageScope::AnyEncoding && !charsetFromName(other)) {
@@ -275,10 +295,14 @@ bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e
         // script, and (for the Latin ones) makes letters inside words of what the three read as symbols.
         const std::optional<WebEncoding> enc = webEncodingForLabel(other);
         const LegacyCharset western = e.fits ? *preferred(e.fits) : LegacyCharset::Windows1252;
-        if (enc && (readsAsAnotherScript(bytes, other) || readsLettersInsideWords(bytes, other, western)) &&
-            decodesAsItsScript(bytes, *enc, true)) {
-            convertFromAny(v, *enc, "uchardet reads it as " + other);
-            return true;
+        if (enc && (readsAsAnotherScript(bytes, other) || readsLettersInsideWords(bytes, other, western))) {
+            v.evidence.scriptChecked = *enc;
+            v.evidence.scriptFits = decodesAsItsScript(bytes, *enc, true);
+            if (v.evidence.scriptFits) {
+                v.evidence.decodesCleanly = *enc;
+                convertFromAny(v, *enc, "uchardet reads it as " + other);
+                return true;
+            }
         }
         // A Czech page in windows-1250 can read as letters in windows-1252 too (ř as ø, č as è): when
         // uchardet's Latin charset reads the page otherwise than the one our rules chose, neither is sure.
@@ -316,10 +340,16 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
 {
     const LegacyEvidence e = weighLegacyBytes(bytes);
     v.bytesCharset = single(e.fits);
+    v.evidence.western = {bool(e.fits & k1252), bool(e.fits & kLatin1), bool(e.fits & kLatin9), e.certain, e.voted};
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         const WebEncoding utf16 = bytes[0] == '\xFF' ? WebEncoding::Utf16Le : WebEncoding::Utf16Be;
-        if (scope == PageScope::AnyEncoding && decodeAny(utf16, bytes, 0).clean())
+        v.evidence.byteOrderMark = utf16;
+        v.evidence.western.reset();
+        if (scope == PageScope::AnyEncoding && decodeAny(utf16, bytes, 0).clean()) {
+            v.evidence.decodesCleanly = utf16;
+            v.evidence.confirmed = true;
             return convertFromAny(v, utf16, "starts with a UTF-16 byte-order mark");
+        }
         // A UTF-16 byte-order mark: read as an 8-bit charset, every character would turn into two.
         v.action = PageAction::LeaveAlone;
         v.note = "starts with a UTF-16 byte-order mark; UTF-16 is not converted";
@@ -327,6 +357,8 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
     }
     // A page that declares UTF-8 but is not UTF-8 is as good as undeclared.
     const bool declaredUtf8 = v.declaration && meaningOfLabel(v.declaration->label) == LabelMeaning::Utf8;
+    if (declaredUtf8)
+        v.evidence.declarationFits = false;
     if ((!v.declaration || declaredUtf8) && askUchardet(v, bytes, e, scope))
         return;
     const std::optional<Declaration> &d = v.declaration;
@@ -335,6 +367,8 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
     std::optional<LegacyCharset> declared;
     if (d)
         declared = legacyCharsetOfLabel(d->label);
+    if (declared)
+        v.evidence.declarationFits = meaning != LabelMeaning::Ascii && (e.fits & bit(*declared));
     const auto convert = [&v](LegacyCharset from, std::string note = {}) {
         v.action = PageAction::Convert;
         v.convertFrom = from;
@@ -359,11 +393,18 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
         const bool centralEuropean = readsCentralEuropeanLettersInsideWords(bytes, western);
         if (centralEuropean || (scope == PageScope::AnyEncoding && mostlyHighRuns(bytes))) {
             const std::string other = uchardetCharset(bytes);
+            v.evidence.uchardet = other;
+            // A reading that overrules the declaration, its script checked.
+            const auto overrule = [&v](WebEncoding enc, std::string note) {
+                v.evidence.scriptChecked = v.evidence.decodesCleanly = enc;
+                v.evidence.scriptFits = true;
+                convertFromAny(v, enc, std::move(note));
+            };
             if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
                 const std::string is = "declares " + d->label + ", is " + lowered(other);
                 const std::optional<WebEncoding> enc = webEncodingForLabel(other);
                 if (scope == PageScope::AnyEncoding && enc && decodesAsItsScript(bytes, *enc, true))
-                    return convertFromAny(v, *enc, is);
+                    return overrule(*enc, is);
                 return leave(is);
             }
             // The same for a Cyrillic or Greek page declaring a Western charset, when its text reads as the
@@ -372,11 +413,13 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
                 readsAsAnotherScript(bytes, other))
                 if (const std::optional<WebEncoding> enc = webEncodingForLabel(other);
                     enc && decodesAsItsScript(bytes, *enc, true))
-                    return convertFromAny(v, *enc, "declares " + d->label + ", is " + lowered(other));
+                    return overrule(*enc, "declares " + d->label + ", is " + lowered(other));
         }
     }
-    if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii)
+    if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii) {
+        v.evidence.confirmed = true;
         return convert(*declared);
+    }
     if (d && !declared && meaning != LabelMeaning::Utf8)
         return leave("declares " + d->label + ", which is not converted");
     const std::string is = e.fits == kAllThree ? std::string("legacy") : fitsText(e.fits);
@@ -413,6 +456,7 @@ void readMixedAsLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
     v.convertFrom = legacy.convertFrom;
     v.convertFromAny = legacy.convertFromAny;
     v.bytesCharset = legacy.bytesCharset;
+    v.evidence = std::move(legacy.evidence);
     v.note = std::to_string(full.sequences) + (full.sequences == 1 ? " byte sequence reads" : " byte sequences read") +
              " as UTF-8 among " + std::to_string(full.invalidBytes) + " legacy bytes";
     if (!legacy.note.empty())
@@ -451,7 +495,9 @@ std::string_view pageActionText(PageAction action)
     return {};
 }
 
-PageVerdict classifyPage(std::string_view bytes, PageScope scope)
+namespace {
+
+PageVerdict decidePage(std::string_view bytes, PageScope scope)
 {
     PageVerdict v;
     v.declaration = findDeclaration(bytes);
@@ -496,6 +542,164 @@ PageVerdict classifyPage(std::string_view bytes, PageScope scope)
         return v;
     }
     return v;
+}
+
+// The name of the script an encoding's text is checked for (textFitsScriptOf).
+std::string_view scriptName(WebEncoding e)
+{
+    switch (e) {
+    case WebEncoding::Windows1250:
+    case WebEncoding::Iso8859_2:
+        return "Central European";
+    case WebEncoding::Windows1253:
+    case WebEncoding::Iso8859_7:
+        return "Greek";
+    case WebEncoding::ShiftJis:
+    case WebEncoding::EucJp:
+    case WebEncoding::Iso2022Jp:
+        return "Japanese";
+    case WebEncoding::Gbk:
+    case WebEncoding::Gb18030:
+    case WebEncoding::Big5:
+        return "Chinese";
+    case WebEncoding::EucKr:
+        return "Korean";
+    default:
+        return "Cyrillic";  // the only other encodings whose script is checked
+    }
+}
+
+std::string_view formText(DeclarationForm form)
+{
+    switch (form) {
+    case DeclarationForm::MetaCharset:
+        return "<meta charset>";
+    case DeclarationForm::MetaContent:
+        return "<meta content>";
+    case DeclarationForm::XmlDeclaration:
+        return "<?xml encoding>";
+    case DeclarationForm::CssCharset:
+        return "@charset";
+    }
+    return {};
+}
+
+}  // namespace
+
+PageVerdict classifyPage(std::string_view bytes, PageScope scope)
+{
+    PageVerdict v = decidePage(bytes, scope);
+    v.guessed = v.action == PageAction::Convert && (v.kind == PageKind::Legacy || v.kind == PageKind::Mixed) &&
+                !v.evidence.confirmed;
+    return v;
+}
+
+PageVerdict classifyPageAs(std::string_view bytes, WebEncoding given)
+{
+    PageVerdict v;
+    v.declaration = findDeclaration(bytes);
+    const auto decide = [&v, bytes](WebEncoding from) {
+        const AnyDecoding decoded = decodeAny(from, bytes, 1);
+        const std::string name(webEncodingName(from));
+        if (decoded.unavailable) {
+            v.action = PageAction::LeaveAlone;
+            v.note = "this system cannot decode " + name;
+        } else if (!decoded.clean()) {
+            v.action = PageAction::LeaveAlone;
+            v.note = "does not decode as " + name + ": byte at offset " + std::to_string(decoded.invalidOffsets.at(0)) +
+                     " is no character in it";
+        } else {
+            v.evidence.decodesCleanly = from;
+            convertFromAny(v, from, {});
+        }
+    };
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        // UTF-16 can hold what looks like UTF-8 sequences: its byte-order mark decides first.
+        v.kind = PageKind::Legacy;
+        v.evidence.byteOrderMark = bytes[0] == '\xFF' ? WebEncoding::Utf16Le : WebEncoding::Utf16Be;
+        v.evidence.confirmed = true;
+        decide(*v.evidence.byteOrderMark);
+        if (v.action == PageAction::Convert)
+            v.note = "starts with a UTF-16 byte-order mark";
+        return v;
+    }
+    Utf8Scan scan = scanUtf8(bytes);
+    switch (scan.kind) {
+    case Utf8Kind::Ascii:
+        v.kind = PageKind::Ascii;
+        decide(given);  // ISO-2022-JP is all 7-bit, and UTF-16 is not ASCII at all
+        return v;
+    case Utf8Kind::Utf8:
+        v.kind = bytes.starts_with("\xEF\xBB\xBF") ? PageKind::Utf8WithBom : PageKind::Utf8;
+        if (v.kind == PageKind::Utf8WithBom)
+            v.evidence.byteOrderMark = WebEncoding::Utf8;
+        if (v.declaration && meaningOfLabel(v.declaration->label) != LabelMeaning::Utf8)
+            v.note = "declares " + v.declaration->label + ", is UTF-8";
+        return v;
+    case Utf8Kind::Mixed:
+        v.kind = PageKind::Mixed;
+        v.strayOffsets = std::move(scan.invalidOffsets);
+        v.action = PageAction::LeaveAlone;
+        v.note = "first invalid byte at offset " + std::to_string(v.strayOffsets.front());
+        return v;
+    case Utf8Kind::NotUtf8:
+        v.kind = PageKind::Legacy;
+        decide(given);
+        return v;
+    }
+    return v;
+}
+
+std::string evidenceText(const PageVerdict &v)
+{
+    if (v.kind != PageKind::Legacy && v.kind != PageKind::Mixed)
+        return {};
+    const PageEvidence &e = v.evidence;
+    std::string out;
+    const auto add = [&out](std::string_view part) {
+        if (!out.empty())
+            out += ", ";
+        out += part;
+    };
+    if (e.byteOrderMark)
+        add(std::string(e.byteOrderMark == WebEncoding::Utf8      ? "UTF-8"
+                        : e.byteOrderMark == WebEncoding::Utf16Le ? "UTF-16LE"
+                                                                  : "UTF-16BE") +
+            " byte-order mark");
+    if (v.declaration) {
+        std::string part = std::string(formText(v.declaration->form)) + " " + v.declaration->label;
+        if (e.declarationFits)
+            part += *e.declarationFits ? " fits" : " does not fit";
+        add(part);
+    }
+    // The Western byte rules matter when the page stays among the three charsets, or is left alone.
+    if (e.western && !v.convertFromAny) {
+        const PageEvidence::Western &w = *e.western;
+        if (w.certain) {
+            add("bytes 0x80-0x9F: windows-1252");
+        } else {
+            std::string fits;
+            for (const auto &[yes, name] :
+                 {std::pair{w.windows1252, "windows-1252"}, std::pair{w.iso8859_1, "iso-8859-1"},
+                  std::pair{w.iso8859_15, "iso-8859-15"}}) {
+                if (yes)
+                    fits += (fits.empty() ? "" : " and ") + std::string(name);
+            }
+            if (w.windows1252 && w.iso8859_1 && w.iso8859_15)
+                add("bytes fit all three Western charsets");
+            else
+                add(fits.empty() ? std::string("bytes fit no Western charset") : "bytes fit " + fits);
+        }
+        if (w.weighedLatin9)
+            add("iso-8859-15 positions weighed");
+    }
+    if (e.uchardet)
+        add(e.uchardet->empty() ? std::string("uchardet has no answer") : "uchardet " + lowered(*e.uchardet));
+    if (e.decodesCleanly && e.decodesCleanly != e.byteOrderMark)
+        add("decodes cleanly as " + std::string(webEncodingName(*e.decodesCleanly)));
+    if (e.scriptChecked)
+        add(std::string(e.scriptFits ? "" : "not ") + std::string(scriptName(*e.scriptChecked)) + " text");
+    return out;
 }
 
 }  // namespace qf::charsets

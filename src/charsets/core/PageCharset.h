@@ -33,6 +33,29 @@ enum class PageAction {
 // "none", "convert", "leave alone".
 std::string_view pageActionText(PageAction action);
 
+// What classifyPage weighed as it decided, for the reader to review (--check, --report). Only what the
+// decision computed anyway is kept: recording costs the hot path nothing but a few stores.
+struct PageEvidence {
+    std::optional<WebEncoding> byteOrderMark;  // UTF-8, UTF-16LE or UTF-16BE, when the page starts with one
+    // Whether the bytes read right in the declared charset, when that was weighed: they decode cleanly in
+    // it into text of its script, or, for the Western charsets, the byte rules below allow it.
+    std::optional<bool> declarationFits;
+    std::optional<std::string> uchardet;        // uchardet's answer when it was asked ("" for none)
+    std::optional<WebEncoding> scriptChecked;   // the decoded text was checked to be of this encoding's script
+    bool scriptFits = false;                    // and it was
+    std::optional<WebEncoding> decodesCleanly;  // the bytes were found to decode cleanly in this encoding
+    // The Western byte rules, when they ran: which of the three charsets the bytes fit, proof of
+    // windows-1252 by bytes 0x80-0x9F, and whether the ISO-8859-15 positions (0xA4-0xBE) voted.
+    struct Western {
+        bool windows1252 = false, iso8859_1 = false, iso8859_15 = false;
+        bool certain = false;
+        bool weighedLatin9 = false;
+    };
+    std::optional<Western> western;
+    // The charset converted from is the byte-order mark's, or the declaration's and the bytes confirm it.
+    bool confirmed = false;
+};
+
 struct PageVerdict {
     PageKind kind = PageKind::Ascii;
     std::vector<std::size_t> strayOffsets;      // Mixed: where the first bytes that are not UTF-8 lie
@@ -45,7 +68,16 @@ struct PageVerdict {
     // Why, when the reader should know: "declares windows-1252, is UTF-8", "declares utf-8, is
     // windows-1252", "bytes fit windows-1252 and ISO-8859-15 alike", "first invalid byte at offset 12".
     std::string note;
+    PageEvidence evidence;
+    // The page is converted on detection: a legacy page converted without a byte-order mark or a
+    // declaration its bytes confirm (an undeclared page, a declaration overruled, a page read as legacy
+    // despite a few UTF-8 sequences). A reader should look at these.
+    bool guessed = false;
 };
+
+// The evidence a verdict rests on, compactly, for a reader: "<meta charset> windows-1251 fits,
+// uchardet windows-1251, Cyrillic text". Empty when the page's kind alone decided (ASCII, UTF-8).
+std::string evidenceText(const PageVerdict &verdict);
 
 // Classifies the whole content of one file. Bytes 0x80-0x9F point to windows-1252 (they are unused
 // control codes in the ISO charsets); the euro and the Š/š/Œ/œ/Ÿ positions of 0xA4-0xBE, read where
@@ -70,6 +102,13 @@ enum class PageScope {
     AnyEncoding,  // any encoding browsers know: what the converter's --from auto does
 };
 PageVerdict classifyPage(std::string_view bytes, PageScope scope = PageScope::Western);
+
+// A page whose charset the user settled as `given`: converted from it when its bytes decode cleanly in
+// it, left alone otherwise ("does not decode as shift_jis: byte at offset 12 is no character in it").
+// A page that is valid UTF-8 with a byte above 0x7F is still UTF-8 (decoding it again would
+// double-encode it), a mixed page is still left alone, and a UTF-16 byte-order mark decides over
+// `given`. Never guessed; uchardet is not asked.
+PageVerdict classifyPageAs(std::string_view bytes, WebEncoding given);
 
 // Making the declarations of a converted page name UTF-8: see DeclarationRewrite.h.
 
