@@ -78,6 +78,14 @@ TEST(Cli, UsageErrorsExitWithTwoAndTouchNothing)
         {"restore with directories", {"--restore", "m", dir.path()}, "--restore takes a manifest and nothing else"},
         {"check with backup", {"--check", "--backup", "/tmp/x", dir.path()}, "keeps no backup"},
         {"bad report format", {"--from", "auto", "--report-format", "xml", dir.path()}, "csv or json"},
+        {"exclude without a pattern", {"--from", "auto", dir.path(), "--exclude"}, "--exclude needs a pattern"},
+        {"charset-for without '='", {"--from", "auto", "--charset-for", "*.html", dir.path()}, "GLOB=CHARSET"},
+        {"charset-for without a pattern", {"--from", "auto", "--charset-for=windows-1251", dir.path()}, "GLOB=CHARSET"},
+        {"charset-for unknown charset",
+         {"--from", "auto", "--charset-for", "*.html=latin 1", dir.path()},
+         "unknown charset 'latin 1' in --charset-for"},
+        {"charset-for UTF-16", {"--check", "--charset-for", "*.html=utf-16", dir.path()}, "byte-order mark"},
+        {"restore with charset-for", {"--restore", "m", "--charset-for", "*=koi8-r"}, "--restore takes a manifest"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +103,8 @@ TEST(Cli, HelpDescribesTheCommand)
     EXPECT_NE(r.out.find("Usage: quillforge-convert --from CHARSET [--dry-run] [--recursive] DIR..."),
               std::string::npos);
     EXPECT_NE(r.out.find("windows-1252, iso-8859-1 or iso-8859-15"), std::string::npos);
+    EXPECT_NE(r.out.find("--include '*.shtml' --include '*.css' --exclude .git"), std::string::npos);
+    EXPECT_NE(r.out.find("--charset-for 'ru/**=windows-1251'"), std::string::npos);
 }
 
 TEST(Cli, ConvertsAndSummarises)
@@ -256,7 +266,9 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
     EXPECT_EQ(check.status, 0) << check.err;
     for (const auto &p : pages)
         EXPECT_EQ(readFile(dir / p.name), p.before) << "--check writes nothing: " << p.name;
-    EXPECT_NE(check.out.find(dir / "w1252.html" + ": legacy, declares windows-1252: convert from windows-1252\n"),
+    EXPECT_NE(check.out.find(dir / "w1252.html" +
+                             ": legacy, declares windows-1252: convert from windows-1252 [evidence: <meta charset> "
+                             "windows-1252 fits, bytes 0x80-0x9F: windows-1252]\n"),
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: fix label (declares windows-1252, "
@@ -264,7 +276,9 @@ TEST(Cli, AutoConvertsEachPageFromWhatItReallyIs)
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find(dir / "unclear.html" + ": legacy, declares windows-1252: leave alone (charset unclear: "
-                                                    "declares windows-1252, bytes read as iso-8859-15)\n"),
+                                                    "declares windows-1252, bytes read as iso-8859-15) [evidence: "
+                                                    "<meta charset> windows-1252 does not fit, bytes fit iso-8859-15, "
+                                                    "iso-8859-15 positions weighed]\n"),
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find("Would convert: 6 files\nUnchanged: 1 file\nWould correct declarations: 1 file (UTF-8 "
@@ -352,9 +366,11 @@ TEST(Cli, ReportListsEveryPageAsCsvOrJson)
 
     Outcome r = convert({"--from", "auto", "--dry-run", "--report", out / "r.csv", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(out / "r.csv"), "path,kind,declares,action,outcome,note\n" + (dir / "a.html") +
-                                           ",legacy,iso-8859-1,convert from iso-8859-1,would convert,\n\"" +
-                                           (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8\n");
+    EXPECT_EQ(readFile(out / "r.csv"),
+              "path,kind,declares,action,outcome,note,evidence,guessed\n" + (dir / "a.html") +
+                  ",legacy,iso-8859-1,convert from iso-8859-1,would convert,,\"<meta charset> iso-8859-1 fits, bytes "
+                  "fit all three Western charsets\",no\n\"" +
+                  (dir / "b,\"\"c\"\".html") + "\",UTF-8,,none,left alone,already UTF-8,,no\n");
 
     r = convert({"--from", "iso-8859-1", "--report", out / "r.json", "--report-format", "json", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -362,11 +378,180 @@ TEST(Cli, ReportListsEveryPageAsCsvOrJson)
         readFile(out / "r.json"),
         "{\n  \"pages\": [\n    {\"path\": \"" + (dir / "a.html") +
             "\", \"kind\": \"legacy\", \"declares\": \"iso-8859-1\", \"action\": \"convert from iso-8859-1\", "
-            "\"outcome\": \"converted\", \"note\": \"\"},\n    {\"path\": \"" +
+            "\"outcome\": \"converted\", \"note\": \"\", \"evidence\": \"charset given by --from\", \"guessed\": "
+            "false},\n    {\"path\": \"" +
             (dir / "b,\\\"c\\\".html") +
             "\", \"kind\": \"UTF-8\", \"declares\": \"\", \"action\": \"none\", \"outcome\": \"left alone\", "
-            "\"note\": \"already UTF-8\"}\n  ],\n  \"counts\": {\"converted\": 1, \"unchanged\": 0, \"left_alone\": 1, "
-            "\"failed\": 0, \"dry_run\": false}\n}\n");
+            "\"note\": \"already UTF-8\", \"evidence\": \"\", \"guessed\": false}\n  ],\n  \"counts\": {\"converted\": "
+            "1, \"unchanged\": 0, \"left_alone\": 1, \"failed\": 0, \"excluded\": 0, \"excluded_folders\": 0, "
+            "\"guessed\": 0, \"dry_run\": false}\n}\n");
+}
+
+// A whole site: --exclude keeps the walk out of folders (the temporary file of an interrupted run in .git
+// is neither listed nor removed) and skips pages, by name or by path below the directory; the summary, a
+// check and the JSON report count what was skipped.
+TEST(Cli, ExcludeSkipsPagesAndFolders)
+{
+    TempDir dir, out;
+    writeFile(dir / "a.html", kLegacyPage);
+    writeFile(dir / "skip.html", kLegacyPage);
+    writeFile(dir / ".git/x.html", kLegacyPage);
+    const std::string leftover = dir / ".git/.x.html.quillforge-tmp-Ab12Cd";
+    writeFile(leftover, "half written");
+    writeFile(dir / "node_modules/pkg/readme.html", kLegacyPage);
+    writeFile(dir / "old/b.html", kLegacyPage);
+    writeFile(dir / "old/keep/c.html", kLegacyPage);
+    const std::vector<std::string> patterns = {"--exclude", ".git",  "--exclude",          "node_modules",
+                                               "--exclude", "old/*", "--exclude=SKIP.HTML"};
+    std::vector<std::string> args = {"--recursive", "--report", out / "r.json", "--report-format", "json"};
+    args.insert(args.end(), patterns.begin(), patterns.end());
+    args.push_back(dir.path());
+
+    std::vector<std::string> check = args;
+    check.insert(check.begin(), "--check");
+    Outcome r = convert(check);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Would convert: 1 file\nLeft alone: 0 files\nSkipped by --exclude: 2 files, 3 folders not "
+                         "entered\nFailed: 0 files\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(".git"), std::string::npos) << r.out;
+    EXPECT_NE(readFile(out / "r.json").find("\"excluded\": 2, \"excluded_folders\": 3,"), std::string::npos);
+
+    args.insert(args.begin(), {"--from", "iso-8859-15", "--verbose"});
+    r = convert(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Converted: 1 file\n  " + (dir / "a.html") +
+                         "\nLeft alone: 0 files\nSkipped by --exclude: 2 files, 3 folders not entered\n  " +
+                         (dir / ".git") + "/\n  " + (dir / "node_modules") + "/\n  " + (dir / "old/keep") + "/\n  " +
+                         (dir / "skip.html") + "\n  " + (dir / "old/b.html") + "\nFailed: 0 files\n");
+    EXPECT_EQ(readFile(dir / "a.html"), kConvertedPage);
+    for (const char *kept :
+         {"skip.html", ".git/x.html", "node_modules/pkg/readme.html", "old/b.html", "old/keep/c.html"})
+        EXPECT_EQ(readFile(dir / kept), kLegacyPage) << kept;
+    EXPECT_TRUE(std::filesystem::exists(leftover)) << "an excluded folder is not entered";
+
+    // Include patterns may name paths too.
+    writeFile(dir / "new/d.htm", kLegacyPage);
+    writeFile(dir / "e.htm", kLegacyPage);
+    r = convert({"--from", "iso-8859-15", "--recursive", "--include", "new/*.htm", dir.path()});
+    EXPECT_TRUE(r.out.starts_with("Converted: 1 file\n")) << r.out;
+    EXPECT_EQ(readFile(dir / "new/d.htm"), kConvertedPage);
+    EXPECT_EQ(readFile(dir / "e.htm"), kLegacyPage);
+}
+
+// An undeclared Russian page whose product code glues Latin letters to Cyrillic ones: --from auto does not
+// believe uchardet's windows-1251 and leaves it alone. --charset-for settles it, with --from auto and with
+// a named charset; a page that does not decode in the charset given stays as it is, and so do UTF-8 and
+// mixed pages; a UTF-16 byte-order mark still decides. --backup and --restore work as for any page.
+TEST(Cli, CharsetForSettlesThePagesItNames)
+{
+    TempDir dir, keep;
+    const std::string item = "<p>\xCC\xEE\xF1\xEA\xE2\xE0 \xC0\xC1\xC2"
+                             "abc \xF2\xE5\xF1\xF2</p>";
+    const std::string itemUtf8 = "<p>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xD0\x90\xD0\x91\xD0\x92"
+                                 "abc \xD1\x82\xD0\xB5\xD1\x81\xD1\x82</p>";
+    const struct {
+        const char *name;
+        std::string before, after;  // after == before: left as it was
+    } pages[] = {
+        {"ru/item.html", item, itemUtf8},
+        {"ru/declared.html", "<meta charset=\"koi8-r\">" + item, "<meta charset=\"utf-8\">" + itemUtf8},
+        {"ru/bad.html", "<p>\xCF\xF0\x98</p>", "<p>\xCF\xF0\x98</p>"},  // 0x98 is no character in windows-1251
+        {"ru/utf8.html", "<p>\xD0\x9C\xD0\xBE</p>", "<p>\xD0\x9C\xD0\xBE</p>"},
+        {"ru/mixed.html", "<p>\xD0\x9C\xD0\xBE \xCF</p>", "<p>\xD0\x9C\xD0\xBE \xCF</p>"},
+        {"ru/utf16.html", std::string("\xFF\xFE<\0p\0>\0\x16\x04", 10), "<p>\xD0\x96"},
+        {"fr.html", "<p>caf\xE9 cr\xE8me", "<p>caf\xC3\xA9 cr\xC3\xA8me"},
+    };
+    for (const auto &p : pages)
+        writeFile(dir / p.name, p.before);
+    const std::map<std::string, std::string> before = tree(dir.path());
+
+    Outcome r = convert({"--check", "--recursive", dir.path()});
+    EXPECT_NE(r.out.find(dir / "ru/item.html" + ": legacy, declares nothing: leave alone (charset unclear: uchardet "
+                                                "reads it as WINDOWS-1251, which is not converted)"),
+              std::string::npos)
+        << r.out;
+
+    r = convert(
+        {"--check", "--recursive", "--charset-for", "ru/*=CP1251", "--charset-for", "*.html=iso-8859-2", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(dir / "ru/item.html" +
+                         ": legacy, declares nothing: convert from windows-1251 (charset given by --charset-for ru/*) "
+                         "[evidence: --charset-for ru/*, decodes cleanly as windows-1251]\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(dir / "ru/bad.html" + ": legacy, declares nothing: leave alone (charset unclear: does not "
+                                               "decode as windows-1251: byte at offset 5 is no character in it)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(dir / "fr.html" + ": legacy, declares nothing: convert from iso-8859-2 (charset given by "
+                                           "--charset-for *.html)"),
+              std::string::npos)
+        << "the first rule that matches decides: " << r.out;
+    EXPECT_EQ(r.out.find("[guessed]"), std::string::npos) << r.out;
+    EXPECT_EQ(tree(dir.path()), before);
+
+    r = convert(
+        {"--check", "--from", "iso-8859-15", "--recursive", "--charset-for=ru/item.html=windows-1251", dir.path()});
+    EXPECT_NE(r.out.find(dir / "ru/item.html" + ": legacy, declares nothing: convert from windows-1251 ("),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(dir / "fr.html" + ": legacy, declares nothing: convert from iso-8859-15 [evidence: charset "
+                                           "given by --from]\n"),
+              std::string::npos)
+        << r.out;
+
+    r = convert(
+        {"--from", "auto", "--recursive", "--charset-for", "ru/*=windows-1251", "--backup", keep / "orig", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    for (const auto &p : pages)
+        EXPECT_EQ(readFile(dir / p.name), p.after) << p.name;
+    EXPECT_NE(r.out.find("Left alone: 3 files (1 already UTF-8, 1 mixed UTF-8 and legacy bytes, 1 charset unclear)"),
+              std::string::npos)
+        << r.out;
+
+    r = convert({"--restore", keep / "orig/quillforge-convert.manifest"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(tree(dir.path()), before);
+}
+
+// --check and the reports name the evidence of each decision and mark the guesses: a page whose bytes
+// confirm its declaration is no guess, an undeclared page converted on uchardet's reading is.
+TEST(Cli, CheckAndReportsNameTheEvidenceAndMarkGuesses)
+{
+    TempDir dir, out;
+    const std::string russian = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!";
+    writeFile(dir / "declared.html", "<meta charset=windows-1251>" + russian);
+    writeFile(dir / "undeclared.html", russian);
+    const std::string declaredEvidence =
+        "<meta charset> windows-1251 fits, uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text";
+    const std::string undeclaredEvidence = "uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text";
+
+    Outcome r = convert({"--check", "--report", out / "r.csv", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir / "declared.html" + ": legacy, declares windows-1251: convert from windows-1251 [evidence: " +
+                         declaredEvidence + "]\n" + dir / "undeclared.html" +
+                         ": legacy, declares nothing: convert from windows-1251 [guessed] (uchardet reads it as "
+                         "WINDOWS-1251) [evidence: " +
+                         undeclaredEvidence +
+                         "]\nWould convert: 2 files\nLeft alone: 0 files\nFailed: 0 files\n"
+                         "1 decision is a guess: see [guessed]; --charset-for settles a page's charset\n");
+    EXPECT_EQ(readFile(out / "r.csv"), "path,kind,declares,action,outcome,note,evidence,guessed\n" +
+                                           (dir / "declared.html") +
+                                           ",legacy,windows-1251,convert from windows-1251,would convert,,\"" +
+                                           declaredEvidence + "\",no\n" + (dir / "undeclared.html") +
+                                           ",legacy,,convert from windows-1251,would convert,uchardet reads it as "
+                                           "WINDOWS-1251,\"" +
+                                           undeclaredEvidence + "\",yes\n");
+
+    r = convert({"--from", "auto", "--dry-run", "--report", out / "r.json", "--report-format", "json", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("guess"), std::string::npos) << "the count of guesses is the check's: " << r.out;
+    const std::string json = readFile(out / "r.json");
+    EXPECT_NE(json.find("\"evidence\": \"" + declaredEvidence + "\", \"guessed\": false}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"evidence\": \"" + undeclaredEvidence + "\", \"guessed\": true}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"guessed\": 1,"), std::string::npos) << json;
 }
 
 // --backup keeps every original under a mirror of the tree; --restore puts the tree back byte for byte.

@@ -1,6 +1,7 @@
 // quillforge-convert: converts the "*.html" pages of directories from a legacy charset to UTF-8, with the
 // same code as the editor's conversion dialogs, for people who convert many sites from scripts.
 
+#include "charsets/core/AnyCharset.h"
 #include "charsets/core/Conversion.h"
 #include "charsets/core/LegacyCharset.h"
 #include "charsets/core/Paths.h"
@@ -48,10 +49,26 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
                    letters inside words where the charset chosen has symbols (Polish or Czech
                    pages), is left alone; so is a page starting with a UTF-16 byte-order mark
   --check          change nothing; list each page: what it is (ASCII, UTF-8, UTF-8 with BOM,
-                   mixed, legacy), what it declares and what a conversion would do; then the
-                   counts. Without --from it tells what --from auto would do
-  --include GLOB   pages are the names matching GLOB (* and ?, letter case ignored); repeatable;
-                   default *.html. E.g. --include '*.htm' --include '*.css'
+                   mixed, legacy), what it declares and what a conversion would do, with the
+                   evidence the decision rests on: byte-order mark, declaration (and whether the
+                   bytes fit it), uchardet's answer, the script of the decoded text, the Western
+                   byte rules. A conversion that rests on detection rather than on a byte-order
+                   mark or a declaration the bytes confirm is marked [guessed]: review those
+                   pages, and settle any that are wrong with --charset-for. Then the counts.
+                   Without --from it tells what --from auto would do
+  --include GLOB   pages are the files matching GLOB; repeatable; default *.html. A GLOB without
+                   '/' matches a file's name in any folder; one with '/' matches its path below
+                   DIR ('old/*.htm'), where * and ? do not cross '/' and a '**' part stands for
+                   any number of folders ('**/news/*.html'). Letter case is ignored
+  --exclude GLOB   leave alone the files matching GLOB, and do not enter the folders matching it
+                   (patterns as --include); repeatable. The summary counts what it skipped
+  --charset-for GLOB=CHARSET  the pages matching GLOB (as --include) are in CHARSET, any label
+                   browsers know (windows-1251, koi8-r, shift_jis, gbk, ...); repeatable, the
+                   first GLOB that matches decides. Such a page is converted from CHARSET when
+                   its bytes decode cleanly in it (its declarations rewritten as with --from
+                   auto) and left alone otherwise; a page already in UTF-8 or mixing UTF-8 with
+                   other bytes is still left alone, and a UTF-16 byte-order mark still decides.
+                   Works with --from auto and with a named charset
   --backup DIR     keep each original under a mirror of the tree in DIR before replacing it, and
                    list the replacements in DIR/quillforge-convert.manifest. DIR is made for you
                    alone; an existing DIR must be yours with no one else allowed to write in it.
@@ -62,7 +79,7 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
                    A manifest or directory that is not yours, or that others may write in, is
                    refused whole
   --report FILE    also write one line per page to FILE, as CSV (path,kind,declares,action,
-                   outcome,note), or as JSON with --report-format json
+                   outcome,note,evidence,guessed), or as JSON with --report-format json
   --report-format csv|json
   --dry-run        decide and count, change nothing
   --recursive      also convert the directories below each DIR (symbolic links to directories
@@ -81,6 +98,17 @@ converted when it lies inside the directory tree given, and is left alone otherw
 in the summary are escaped (\\, \n, \xNN). A file that fails keeps its old content, and the run
 carries on with the next one. Interrupting (Ctrl+C) keeps the files already converted and leaves
 the rest untouched.
+
+Examples:
+  A whole site, its pages, style sheets and server-side pages, without the version control folder;
+  look first, then convert keeping the originals:
+    quillforge-convert --check --recursive --include '*.htm' --include '*.html' --include '*.php' \
+        --include '*.shtml' --include '*.css' --exclude .git --exclude node_modules site/
+    quillforge-convert --from auto --recursive --include '*.htm' --include '*.html' \
+        --include '*.php' --include '*.shtml' --include '*.css' --exclude .git --exclude 'old/*' \
+        --backup ~/site-originals site/
+  The Russian part of a site is in windows-1251, the rest as its pages show:
+    quillforge-convert --from auto --recursive --charset-for 'ru/**=windows-1251' site/
 
 Exit status: 0 when nothing failed, 1 when a file or directory failed (or a restore refused a
 page), 2 for a usage error, 130 when interrupted.
@@ -103,6 +131,8 @@ struct Options {
     bool help = false;
     std::optional<bool> fixLabels;  // nothing: on with --from auto only
     std::vector<std::string> include;
+    std::vector<std::string> exclude;
+    std::vector<cs::ConversionRequest::CharsetRule> charsetFor;
     std::string backup;
     std::string restore;
     std::string report;
@@ -169,6 +199,28 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
             if (!*inc || value.empty())
                 return usageError("--include needs a pattern, such as '*.htm'");
             opt.include.emplace_back(value);
+        } else if (const auto exc = takes("--exclude")) {
+            if (!*exc || value.empty())
+                return usageError("--exclude needs a pattern, such as .git or 'old/*'");
+            opt.exclude.emplace_back(value);
+        } else if (const auto rule = takes("--charset-for")) {
+            // Labels hold no '=': the last one ends the pattern.
+            const std::size_t eq = *rule ? value.rfind('=') : std::string_view::npos;
+            if (eq == std::string_view::npos || eq == 0)
+                return usageError("--charset-for needs GLOB=CHARSET, such as '*.html=windows-1251'");
+            const std::string_view label = value.substr(eq + 1);
+            const std::optional<cs::WebEncoding> encoding = cs::webEncodingForLabel(label);
+            if (!encoding)
+                return usageError("unknown charset '" + std::string(label) +
+                                  "' in --charset-for: use a label browsers know, such as windows-1251, koi8-r or "
+                                  "shift_jis");
+            // A UTF-16 page is known by its byte-order mark (which decides whatever is given), and these
+            // would read every other page as garbage or as nothing at all.
+            if (*encoding == cs::WebEncoding::Utf16Le || *encoding == cs::WebEncoding::Utf16Be ||
+                *encoding == cs::WebEncoding::Replacement || *encoding == cs::WebEncoding::XUserDefined)
+                return usageError("--charset-for cannot settle pages as " + std::string(label) +
+                                  ": a UTF-16 page is known by its byte-order mark");
+            opt.charsetFor.push_back({std::string(value.substr(0, eq)), *encoding});
         } else if (const auto backup = takes("--backup")) {
             if (!*backup || value.empty())
                 return usageError("--backup needs a directory");
@@ -192,7 +244,8 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
     if (opt.help)
         return std::nullopt;
     if (!opt.restore.empty()) {
-        if (!opt.directories.empty() || fromGiven || opt.check || !opt.backup.empty())
+        if (!opt.directories.empty() || fromGiven || opt.check || !opt.backup.empty() || !opt.exclude.empty() ||
+            !opt.charsetFor.empty())
             return usageError("--restore takes a manifest and nothing else");
         return std::nullopt;
     }
@@ -295,16 +348,20 @@ bool needsALook(const cs::LeftAloneFile &f)
            !f.detail.empty();
 }
 
-// --check: one line a page, "path: kind, declares LABEL: action (note)".
+// --check: one line a page, "path: kind, declares LABEL: action [guessed] (note) [evidence: ...]".
 void printPages(const cs::ConversionSummary &s)
 {
     for (const cs::PageRecord &p : s.pages) {
         std::cout << cs::escapedName(p.path) << ": " << (p.kind.empty() ? "not read" : p.kind);
-        if (!p.declares.empty())
-            std::cout << ", declares " << cs::escapedName(p.declares);
+        if (!p.kind.empty())
+            std::cout << ", declares " << (p.declares.empty() ? "nothing" : cs::escapedName(p.declares));
         std::cout << ": " << cs::whatConversionDoes(p);
+        if (p.guessed)
+            std::cout << " [guessed]";
         if (!p.note.empty())
             std::cout << " (" << cs::escapedName(p.note) << ")";
+        if (!p.evidence.empty())
+            std::cout << " [evidence: " << cs::escapedName(p.evidence) << "]";
         std::cout << "\n";
     }
 }
@@ -361,6 +418,22 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
         if (!f.detail.empty())
             out << " (" << f.detail << ")";
         out << "\n";
+    }
+
+    if (!s.excludedFiles.empty() || !s.excludedFolders.empty()) {
+        out << "Skipped by --exclude: ";
+        if (!s.excludedFiles.empty())
+            out << files(s.excludedFiles.size()) << (s.excludedFolders.empty() ? "" : ", ");
+        if (!s.excludedFolders.empty())
+            out << s.excludedFolders.size() << (s.excludedFolders.size() == 1 ? " folder" : " folders")
+                << " not entered";
+        out << "\n";
+        if (verbose) {
+            for (const std::string &path : s.excludedFolders)
+                out << "  " << cs::escapedName(path) << "/\n";
+            for (const std::string &path : s.excludedFiles)
+                out << "  " << cs::escapedName(path) << "\n";
+        }
     }
 
     out << "Failed: " << files(s.failed.size() + s.directoryErrors.size()) << "\n";
@@ -435,6 +508,8 @@ int main(int argc, char **argv)
     request.dryRun = opt.dryRun || opt.check;
     request.policy = cs::FailurePolicy::ContinueAfterFailure;
     request.include = opt.include;
+    request.exclude = opt.exclude;
+    request.charsetFor = opt.charsetFor;
     request.backupDirectory = opt.backup;
     request.recordPages = opt.check || !opt.report.empty();
     request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
@@ -452,6 +527,9 @@ int main(int argc, char **argv)
     if (opt.check)
         printPages(summary);
     printSummary(summary, opt.verbose);
+    if (const std::size_t n = cs::guessedCount(summary); opt.check && n)
+        std::cout << n << (n == 1 ? " decision is a guess" : " decisions are guesses")
+                  << ": see [guessed]; --charset-for settles a page's charset\n";
     if (summary.manifestResumed)
         std::cout << "Added to the manifest of an earlier run in " << cs::escapedName(opt.backup)
                   << " (pages it lists already are not listed again).\n";

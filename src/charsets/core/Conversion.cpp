@@ -231,16 +231,17 @@ public:
           m_auto(request.autoDetect),
           m_fixLabels(request.fixLabels),
           m_record(request.recordPages),
+          m_rules(request.charsetFor),
           m_policy(request.policy),
           m_summary(summary),
           m_commit(fs, limits, request.policy, summary)
     {}
 
-    // Handles one file found under `root`; false when the walk has to stop.
-    bool handle(const std::string &path, const Root &root)
+    // Handles one file found under `root` at `relative` below it; false when the walk has to stop.
+    bool handle(const std::string &path, const Root &root, std::string_view relative = {})
     {
         try {
-            return handleFile(path, root);
+            return handleFile(path, root, relative);
         } catch (const std::bad_alloc &) {
             return fail(path, openErrorText(path, systemErrorText(ENOMEM)));
         }
@@ -387,6 +388,16 @@ private:
             r.kind = pageKindText(v->kind);
             if (v->declaration)
                 r.declares = v->declaration->label;
+            if (m_rule) {
+                r.evidence = "--charset-for " + m_rule->pattern;
+                if (std::string more = evidenceText(*v); !more.empty())
+                    r.evidence += ", " + more;
+            } else if (m_auto) {
+                r.evidence = evidenceText(*v);
+                r.guessed = v->guessed;
+            } else if (v->kind == PageKind::Legacy) {
+                r.evidence = "charset given by --from";
+            }
         }
         m_summary.pages.push_back(std::move(r));
     }
@@ -419,8 +430,20 @@ private:
         return true;
     }
 
-    bool handleFile(const std::string &path, const Root &rootInfo)
+    // The first --charset-for rule matching the page, or none.
+    const ConversionRequest::CharsetRule *ruleFor(std::string_view relative) const
     {
+        if (relative.empty())
+            return nullptr;
+        for (const ConversionRequest::CharsetRule &rule : m_rules)
+            if (matchesEntry(relative, rule.pattern))
+                return &rule;
+        return nullptr;
+    }
+
+    bool handleFile(const std::string &path, const Root &rootInfo, std::string_view relative)
+    {
+        m_rule = ruleFor(relative);
         const std::string &root = rootInfo.resolved;
         // A symbolic link inside the tree is followed: its target is converted and the link itself stays
         // a link. One leading out of the tree is not ours to rewrite: it may be a system file or a binary
@@ -455,9 +478,13 @@ private:
         const std::string_view bytes(m_in.data(), size);
         findPhpCharsetHeaders(bytes, path, m_summary.manualChanges);
         std::optional<PageVerdict> verdict;
-        if (m_auto || m_record)
+        if (m_rule)
+            verdict = classifyPageAs(bytes, m_rule->encoding);
+        else if (m_auto || m_record)
             verdict = classifyPage(bytes, m_auto ? PageScope::AnyEncoding : PageScope::Western);
         const PageVerdict *const v = verdict ? &*verdict : nullptr;
+        // The verdict decides with --from auto and for a page whose charset a rule settles.
+        const bool decided = m_auto || m_rule;
         const Utf8Kind kind = verdict ? KindOf(*verdict) : classifyUtf8(bytes);
         switch (kind) {
         case Utf8Kind::Utf8:
@@ -468,7 +495,7 @@ private:
             return leaveAlone(path, LeftAloneReason::AlreadyUtf8, v ? v->note : declarationMismatch(bytes), v);
         case Utf8Kind::Mixed:
             // --from auto converts a legacy page whose few UTF-8 sequences are accidental byte pairs.
-            if (m_auto && v->action == PageAction::Convert)
+            if (decided && v->action == PageAction::Convert)
                 break;
             return leaveAlone(path, LeftAloneReason::Mixed,
                               "first invalid byte at offset " + std::to_string(scanUtf8(bytes, 1).invalidOffsets.at(0)),
@@ -480,7 +507,7 @@ private:
         LegacyCharset from = m_charset;
         std::optional<WebEncoding> fromAny;
         std::string note;
-        if (m_auto) {
+        if (decided) {
             if (v->action == PageAction::LeaveAlone)
                 return leaveAlone(path, LeftAloneReason::CharsetUnclear, v->note, v);
             if (v->action == PageAction::None) {
@@ -493,6 +520,8 @@ private:
             else
                 from = *v->convertFrom;
             note = v->note;
+            if (m_rule && note.empty())
+                note = "charset given by --charset-for " + m_rule->pattern;
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->convertFrom && *v->convertFrom != m_charset &&
                    DecodeLegacyText(*v->convertFrom, bytes) != DecodeLegacyText(m_charset, bytes)) {
             // A check before converting with one charset warns of the pages that charset would garble.
@@ -705,6 +734,8 @@ private:
     const bool m_auto;
     const bool m_fixLabels;
     const bool m_record;
+    const std::vector<ConversionRequest::CharsetRule> m_rules;
+    const ConversionRequest::CharsetRule *m_rule = nullptr;  // the page's, while it is handled
     const FailurePolicy m_policy;
     ConversionSummary &m_summary;
 
@@ -994,7 +1025,7 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
             summary.cancelled = true;
             break;
         }
-        goOn = walk.handle(files[i].path, roots[files[i].root]);
+        goOn = walk.handle(files[i].path, roots[files[i].root], files[i].relative());
     }
     // What is pending was finished before the stop, the cancel or the end: it is kept.
     if (!walk.commit())

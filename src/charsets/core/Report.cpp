@@ -2,6 +2,7 @@
 
 #include "charsets/core/LegacyCharset.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -63,15 +64,21 @@ std::string jsonString(std::string_view text)
 
 }  // namespace
 
+std::size_t guessedCount(const ConversionSummary &summary)
+{
+    return std::size_t(
+        std::count_if(summary.pages.begin(), summary.pages.end(), [](const PageRecord &p) { return p.guessed; }));
+}
+
 std::string reportText(const ConversionSummary &s, ReportFormat format)
 {
     std::string out;
     if (format == ReportFormat::Csv) {
-        out = "path,kind,declares,action,outcome,note\n";
+        out = "path,kind,declares,action,outcome,note,evidence,guessed\n";
         for (const PageRecord &p : s.pages) {
-            for (const std::string *f : {&p.path, &p.kind, &p.declares, &p.action, &p.outcome})
+            for (const std::string *f : {&p.path, &p.kind, &p.declares, &p.action, &p.outcome, &p.note, &p.evidence})
                 out += csvField(*f) + ',';
-            out += csvField(p.note) + '\n';
+            out += p.guessed ? "yes\n" : "no\n";
         }
         return out;
     }
@@ -81,7 +88,8 @@ std::string reportText(const ConversionSummary &s, ReportFormat format)
         out += sep;
         out += "    {\"path\": " + jsonString(p.path) + ", \"kind\": " + jsonString(p.kind) +
                ", \"declares\": " + jsonString(p.declares) + ", \"action\": " + jsonString(p.action) +
-               ", \"outcome\": " + jsonString(p.outcome) + ", \"note\": " + jsonString(p.note) + "}";
+               ", \"outcome\": " + jsonString(p.outcome) + ", \"note\": " + jsonString(p.note) +
+               ", \"evidence\": " + jsonString(p.evidence) + ", \"guessed\": " + (p.guessed ? "true" : "false") + "}";
         sep = ",\n";
     }
     out += s.pages.empty() ? "],\n" : "\n  ],\n";
@@ -89,7 +97,10 @@ std::string reportText(const ConversionSummary &s, ReportFormat format)
            ", \"unchanged\": " + std::to_string(s.unchanged.size()) +
            ", \"left_alone\": " + std::to_string(s.leftAlone.size()) +
            ", \"failed\": " + std::to_string(s.failed.size() + s.directoryErrors.size()) +
-           ", \"dry_run\": " + (s.dryRun ? "true" : "false") + "}\n}\n";
+           ", \"excluded\": " + std::to_string(s.excludedFiles.size()) +
+           ", \"excluded_folders\": " + std::to_string(s.excludedFolders.size()) +
+           ", \"guessed\": " + std::to_string(guessedCount(s)) + ", \"dry_run\": " + (s.dryRun ? "true" : "false") +
+           "}\n}\n";
     return out;
 }
 
