@@ -31,7 +31,9 @@ struct Document {
     // Read byte for byte (a drop): a byte-order mark stays in the text, and a reload reads the file so again.
     bool readAsIs = false;
     bool validUtf8 = true;  // every byte of the file was valid UTF-8
-    // The legacy charset the file was decoded from ("windows-1252", ...); empty when read as UTF-8.
+    // The charset the file was decoded from, by the name browsers give it ("windows-1252", "shift_jis", ...,
+    // and "iso-8859-1" for that charset's own decoding); empty when read as UTF-8, and once saved (the file
+    // then holds the editor's UTF-8).
     QString legacyCharset;
     // The file as last read or written: which file, its size and times, and the hash of its bytes.
     files::FileStamp stamp;

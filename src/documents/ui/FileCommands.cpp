@@ -113,9 +113,30 @@ void FileCommands::reload(Document &document)
     editor::DocumentEditor &editor = *document.editor;
     const int line = editor.caretLine(), column = editor.caretColumn();
     const int firstVisible = editor.firstVisibleLine();
+    // A document decoded from a legacy charset is decoded again: its file's bytes are not UTF-8 text.
+    if (!document.legacyCharset.isEmpty() && m_readDecoded) {
+        m_readDecoded(document);
+        editor.setCaretLineColumn(line, column);
+        editor.setFirstVisibleLine(firstVisible);
+        return;
+    }
     // Read as the file was first read: a drop keeps a byte-order mark in the text, and without it there the
     // saved file would lose the mark.
     const bool grew = loadFile(document, *document.path, document.readAsIs ? Loading::Lines : Loading::Utf8);
+    editor.setCaretLineColumn(line, column);
+    editor.setFirstVisibleLine(firstVisible);
+    announceOpened(document, grew);
+}
+
+void FileCommands::reloadAsUtf8(Document &document)
+{
+    if (!document.path)
+        return;
+    editor::DocumentEditor &editor = *document.editor;
+    const int line = editor.caretLine(), column = editor.caretColumn();
+    const int firstVisible = editor.firstVisibleLine();
+    const bool grew = loadFile(document, *document.path, document.readAsIs ? Loading::Lines : Loading::Utf8);
+    document.legacyCharset.clear();
     editor.setCaretLineColumn(line, column);
     editor.setFirstVisibleLine(firstVisible);
     announceOpened(document, grew);
@@ -232,7 +253,14 @@ bool FileCommands::save(Document &document, SaveReason reason)
     m_saveDialog.fileName = path;
     if (!confirmOverwriteChanged(document, path))
         return false;
+    WritePlan plan;
+    if (m_beforeWrite)
+        plan = m_beforeWrite(document);
+    if (!plan.write)
+        return false;
     writeDocument(document, path);
+    // The file holds the editor's text: whatever charset the document was decoded from, it is UTF-8 now.
+    document.legacyCharset.clear();
     const QString saved = fileNameOf(path);
     m_workspace.setCaption(document, saved);
     // The next save opens its dialog on the file just written.
@@ -240,6 +268,8 @@ bool FileCommands::save(Document &document, SaveReason reason)
     document.path = QFileInfo(path).absoluteFilePath();
     document.editor->markSaved();
     m_workspace.noteFileWritten(*document.path);
+    if (plan.afterWrite)
+        plan.afterWrite();
     return true;
 }
 

@@ -38,9 +38,29 @@ public:
     // Throws FileError "Unable to open file ..." and then leaves no tab behind.
     Document &openDocument(const QString &path, Loading loading);
 
-    // Reads the document's file again into its editor, as it was first read; the caret keeps its line and
-    // column where they still exist. Throws FileError and then leaves the document as it was.
+    // Reads the document's file again into its editor, as it was first read (decoded again from the charset
+    // its legacyCharset names, when a decoded reader is set); the caret keeps its line and column where they
+    // still exist. Throws FileError and then leaves the document as it was.
     void reload(Document &document);
+    // Reads the document's file again as UTF-8, as reload does a document that was never decoded: a
+    // document decoded from a legacy charset becomes an ordinary one. Throws FileError and then leaves the
+    // document as it was.
+    void reloadAsUtf8(Document &document);
+
+    // Reads a document's file decoded from the charset its legacyCharset names, replacing its text, line
+    // breaks and stamp; throws (and changes nothing) when it cannot.
+    using ReadDecoded = std::function<void(Document &document)>;
+    void setDecodedReader(ReadDecoded reader) { m_readDecoded = std::move(reader); }
+
+    // What becomes of a save once its file is chosen.
+    struct WritePlan {
+        bool write = true;                 // false: nothing is written and the save counts as cancelled
+        std::function<void()> afterWrite;  // runs once the file holds the text
+    };
+    // Runs before a document is written to the file chosen for it: it may change the text first (in one undo
+    // step), so that the file gets one encoding declared as such, or stop the save.
+    using BeforeWrite = std::function<WritePlan(Document &document)>;
+    void setBeforeWriteHook(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
 
     // Open: the open dialog with its six-choice filter, then openDocument.
     void open();
@@ -95,6 +115,8 @@ private:
     shell::Dialogs &m_dialogs;
     Notify m_notify;
     Opened m_opened;
+    ReadDecoded m_readDecoded;
+    BeforeWrite m_beforeWrite;
     // SaveDialog1 as the next save finds it: what a use does not set stays from the previous one.
     shell::FileDialogRequest m_saveDialog;
 };
