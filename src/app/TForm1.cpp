@@ -29,9 +29,13 @@
 #include "WelcomeView.h"
 #include "charsets/ui/CharsetBar.h"
 #include "charsets/ui/CharsetCommands.h"
+#include "charsets/ui/LegacyOpenCommands.h"
+#include "charsets/ui/ReopenCharsetMenu.h"
+#include "charsets/ui/Utf8Save.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
 #include "editing/ui/SearchCommands.h"
+#include "files/Errors.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/ui/ErrorBox.h"
 #include "shell/ui/QtDialogs.h"
@@ -117,6 +121,10 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     const auto openFile = [this](const QString &path) {
         m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
     };
+    // Reopen with charset follows Open and the recent files.
+    fileMenu->insertMenu(
+        fileItems.value(open + 1),
+        charsets::buildReopenCharsetMenu(fileMenu, *m_commands, *m_workspace, *m_fileCommands, *m_dialogs));
     m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
                                                openFile, [this](const QString &text) { showNotice(text); });
     connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
@@ -174,6 +182,19 @@ void TForm1::registerCommands()
                                                           [this](const QString &text) { showNotice(text); });
     // An opened page that is not UTF-8, or that declares a charset it is not in, gets a bar saying so.
     m_fileCommands->setOpenedHook([](docs::Document &document) { charsets::offerCharsetBar(document); });
+    // A document decoded from a charset is decoded again when its file is reloaded, and saving writes it in
+    // UTF-8 declared as such; kept bytes typed into in UTF-8 are never written mixed.
+    m_fileCommands->setDecodedReader([](docs::Document &document) {
+        const std::optional<charsets::ReadCharset> charset = charsets::readCharsetNamed(document.legacyCharset);
+        if (!charset)
+            throw files::CommandError(
+                QCoreApplication::translate("Messages", "%1 was decoded from %2, a charset this editor does not know: "
+                                                        "it was not read again.")
+                    .arg(document.caption, document.legacyCharset));
+        charsets::readCharsetInto(document, *charset, *document.path);
+    });
+    m_fileCommands->setBeforeWriteHook(
+        [this](docs::Document &document) { return charsets::prepareWrite(document, *m_dialogs); });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
     m_editingCommands =

@@ -103,6 +103,115 @@ private slots:
         QCOMPARE(document.sheet->findChildren<qf::editor::DocumentEditor *>().size(), 1);
     }
 
+    // Pages in any encoding browsers know: the bar names what the page is, and its reopen decodes from it.
+    // A page whose bytes are not all text in the encoding it seems to be in is not offered a reopen that
+    // would show replacement characters.
+    void namesAnyEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("reopened");  // empty: no reopen button
+        QTest::addColumn<QString>("charset");
+        const QByteArray cyrillic = "<p>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE "
+                                    "\xF2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0 "
+                                    "\xED\xE0\xF8\xE5\xE3\xEE \xF1\xF2\xE0\xF0\xEE\xE3\xEE \xF1\xE0\xE9\xF2\xE0, "
+                                    "\xED\xE0\xEF\xE8\xF1\xE0\xED\xED\xE0\xFF \xE4\xE0\xE2\xED\xEE.</p>";
+        const QString cyrillicText =
+            QString::fromUtf8("<p>Привет, мир! Это тестовая страница нашего старого сайта, написанная давно.</p>");
+        const QByteArray polish = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
+                                  "d\x9F jest trzecim co do wielko\x9C"
+                                  "ci miastem w Polsce, a Krak\xF3w le\xBFy nad Wis\xB3\xB9.</p>";
+        const QString polishText = QString::fromUtf8(
+            "<p>Zażółć gęślą jaźń. Łódź jest trzecim co do wielkości miastem w Polsce, a Kraków leży nad Wisłą.</p>");
+        const QByteArray czech = "<p>P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                                 "belsk\xE9 \xF3"
+                                 "dy. Ka\xBE"
+                                 "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED.</p>";
+        const QString czechText =
+            QString::fromUtf8("<p>Příliš žluťoučký kůň úpěl ďábelské ódy. Každý čtvrtek se koná trh na náměstí.</p>");
+        const QByteArray japanese = "<p>\x93\x8C\x8B\x9E\x82\xCC\x93V\x8B"
+                                    "C\x82\xCD\x90\xB0\x82\xEA\x82\xC5\x82\xB7"
+                                    "\x81"
+                                    "B\x96\xBE\x93\xFA\x82\xCD\x89J\x82\xC9\x82\xC8\x82\xE9\x82\xC5\x82\xB5\x82\xE5"
+                                    "\x82\xA4\x81"
+                                    "B</p>";
+        const QString japaneseText = QString::fromUtf8("<p>東京の天気は晴れです。明日は雨になるでしょう。</p>");
+
+        QTest::newRow("Cyrillic declared") << "<meta charset=\"windows-1251\">" + cyrillic
+                                           << QStringLiteral("This page is windows-1251, as it declares.")
+                                           << "<meta charset=\"windows-1251\">" + cyrillicText << "windows-1251";
+        QTest::newRow("Cyrillic declaring windows-1252")
+            << "<meta charset=\"windows-1252\">" + cyrillic
+            << QStringLiteral("This page declares windows-1252 but is windows-1251.")
+            << "<meta charset=\"windows-1252\">" + cyrillicText << "windows-1251";
+        QTest::newRow("Cyrillic undeclared")
+            << cyrillic << QStringLiteral("This page is windows-1251; it declares no charset.") << cyrillicText
+            << "windows-1251";
+        QTest::newRow("Polish declaring iso-8859-2")
+            << "<meta charset=\"iso-8859-2\">" + polish
+            << QStringLiteral("This page declares iso-8859-2 but is windows-1250.")
+            << "<meta charset=\"iso-8859-2\">" + polishText << "windows-1250";
+        QTest::newRow("Czech undeclared")
+            << czech << QStringLiteral("This page is iso-8859-2; it declares no charset.") << czechText << "iso-8859-2";
+        QTest::newRow("Shift_JIS declared")
+            << "<meta charset=\"shift_jis\">" + japanese << QStringLiteral("This page is shift_jis, as it declares.")
+            << "<meta charset=\"shift_jis\">" + japaneseText << "shift_jis";
+        QTest::newRow("UTF-16 with its byte-order mark")
+            << QByteArray("\xFF\xFE<\0p\0>\0\xE9\0t\0\xE9\0<\0/\0p\0>\0", 22)
+            << QStringLiteral("This page is utf-16le; it declares no charset.") << QString::fromUtf8("<p>été</p>")
+            << "utf-16le";
+        QTest::newRow("declared windows-1251, a byte no character there")
+            << QByteArray("<meta charset=\"windows-1251\"><p>\xCF\xE8\x98 x</p>")
+            << QStringLiteral("This page seems to be windows-1251, but its byte at offset 34 is no character in "
+                              "windows-1251; its bytes are kept as they are. File > Reopen with charset reads it in "
+                              "another charset.")
+            << QString() << QString();
+        QTest::newRow("UTF-8 declaring shift_jis")
+            << QByteArray("<meta charset=\"shift_jis\"><p>caf\xC3\xA9</p>")
+            << QStringLiteral("This page is UTF-8 but declares shift_jis.") << QString() << QString();
+    }
+    void namesAnyEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        QFETCH(QString, reopened);
+        QFETCH(QString, charset);
+        Document &document = files->openDocument(page(bytes), qf::docs::FileCommands::Loading::Utf8);
+        QWidget *bar = barOf(document);
+        QVERIFY(bar);
+        QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("lblCharsetBar"))->text(), said);
+        auto *reopen = bar->findChild<QPushButton *>(QStringLiteral("btnReopenCharset"));
+        QCOMPARE(reopen != nullptr, !reopened.isEmpty());
+        if (!reopen)
+            return;
+        QCOMPARE(reopen->text(), QStringLiteral("Reopen as ") + charset);
+        reopen->click();
+        QCOMPARE(textOf(document), reopened);
+        QCOMPARE(document.legacyCharset, charset);
+        QVERIFY(document.validUtf8);
+        QVERIFY(!document.editor->isDocumentModified());
+        QVERIFY(bar->isHidden());
+    }
+
+    // The file changed after the bar judged it: a reopen that would show replacement characters is refused
+    // in the bar, and the text stays.
+    void aReopenThatWouldNotDecodeIsRefused()
+    {
+        const QString path = page(QByteArray("<meta charset=\"windows-1251\"><p>\xCF\xF0\xE8\xE2\xE5\xF2</p>"));
+        Document &document = files->openDocument(path, qf::docs::FileCommands::Loading::Utf8);
+        const QByteArray before = document.editor->textView().toByteArray();
+        QWidget *bar = barOf(document);
+        QVERIFY(bar);
+        qf::test::writeFile(path, QByteArray("<meta charset=\"windows-1251\"><p>\xCF\x98</p>"));
+        click(bar, "btnReopenCharset");
+        QCOMPARE(document.editor->textView().toByteArray(), before);
+        QVERIFY(document.legacyCharset.isEmpty());
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("lblCharsetBar"))->text(),
+                 QStringLiteral("page.html is not windows-1251: its byte at offset 33 is no character in "
+                                "windows-1251. The text was not read again."));
+    }
+
     void reopenDecodesInTheSameTab()
     {
         const QByteArray bytes("<meta charset=\"windows-1252\">\r\n<p>caf\xE9 \x80</p>\r\n");

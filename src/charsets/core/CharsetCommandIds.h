@@ -13,5 +13,7 @@ QF_COMMAND_ID(MenuOpenIso15Click)
 QF_COMMAND_ID(ConverstionCharsetWinClick)
 QF_COMMAND_ID(ConverstionCharsetIso1Click)
 QF_COMMAND_ID(ConverstionCharsetIso15Click)
+// File > Reopen with charset: every item of the submenu, which carries its encoding.
+QF_COMMAND_ID(ReopenCharsetClick)
 
 }  // namespace qf::charsets::command

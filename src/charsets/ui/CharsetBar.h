@@ -5,6 +5,7 @@
 // editor, and asks nothing modally.
 
 #include "charsets/core/PageCharset.h"
+#include "charsets/ui/LegacyOpenCommands.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,11 +24,18 @@ namespace qf::charsets {
 struct BarOffer {
     enum class Kind { None, Reopen, FixDeclaration };
     Kind kind = Kind::None;
-    LegacyCharset charset = LegacyCharset::Windows1252;  // Reopen: what to decode with
-    QString text;                                        // the sentence the bar shows
-    QString declared;                                    // the label the page declares, if any
+    ReadCharset charset = LegacyCharset::Windows1252;  // Reopen: what to decode with
+    QString text;                                      // the sentence the bar shows
+    QString declared;                                  // the label the page declares, if any
+    // Reopen: the page's bytes are all text in `charset`. When they are not, the bar says so and offers no
+    // reopen, which would show replacement characters where those bytes are.
+    bool decodes = true;
 };
+// From a verdict of classifyPage with PageScope::AnyEncoding (a Western one gives the same offers, for
+// the three Western charsets only).
 BarOffer barOfferFor(const PageVerdict &verdict);
+// The same for the page `bytes` (its editor's text), whose decoding in the charset offered is tried.
+BarOffer barOfferFor(const PageVerdict &verdict, std::string_view bytes);
 
 class CharsetBar : public QWidget {
 public:

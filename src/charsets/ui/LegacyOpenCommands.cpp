@@ -12,6 +12,7 @@
 
 #include <Qsci/qscilexerhtml.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace qf::charsets {
@@ -57,6 +58,72 @@ void readLegacyInto(docs::Document &document, LegacyCharset charset, const QStri
     const std::string_view name = charsetName(charset);
     document.legacyCharset = QString::fromLatin1(name.data(), qsizetype(name.size()));
     document.stamp = files::stampOf(path);
+}
+
+ReadCharset westernWherePossible(ReadCharset charset)
+{
+    if (const WebEncoding *encoding = std::get_if<WebEncoding>(&charset)) {
+        if (*encoding == WebEncoding::Windows1252)
+            return LegacyCharset::Windows1252;
+        if (*encoding == WebEncoding::Iso8859_15)
+            return LegacyCharset::Iso8859_15;
+    }
+    return charset;
+}
+
+QString readCharsetName(ReadCharset charset)
+{
+    const std::string_view name = std::holds_alternative<LegacyCharset>(charset)
+                                      ? charsetName(std::get<LegacyCharset>(charset))
+                                      : webEncodingName(std::get<WebEncoding>(charset));
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+std::optional<ReadCharset> readCharsetNamed(const QString &name)
+{
+    const std::string latin1 = name.toLatin1().toStdString();
+    if (const std::optional<LegacyCharset> western = charsetFromName(latin1))
+        return *western;
+    if (const std::optional<WebEncoding> encoding = webEncodingForLabel(latin1))
+        return westernWherePossible(*encoding);
+    return std::nullopt;
+}
+
+void readCharsetInto(docs::Document &document, ReadCharset charset, const QString &path)
+{
+    charset = westernWherePossible(charset);
+    if (const LegacyCharset *western = std::get_if<LegacyCharset>(&charset))
+        return readLegacyInto(document, *western, path);
+    const WebEncoding encoding = std::get<WebEncoding>(charset);
+    files::FileStamp stamp;
+    const QByteArray bytes = files::readWholeFile(path, &stamp);
+    const AnyDecoding decoded = decodeAny(encoding, std::string_view(bytes.constData(), std::size_t(bytes.size())), 1);
+    const QString name = readCharsetName(charset);
+    if (decoded.unavailable)
+        throw files::CommandError(
+            QCoreApplication::translate("Messages", "This system cannot decode %1: %2 was not read again.")
+                .arg(name, files::fileNameOf(path)));
+    if (!decoded.clean())
+        throw files::CommandError(QCoreApplication::translate("Messages", "%1 is not %2: its byte at offset %3 is "
+                                                                          "no character in %2. The text was not "
+                                                                          "read again.")
+                                      .arg(files::fileNameOf(path), name)
+                                      .arg(qulonglong(decoded.invalidOffsets.at(0))));
+    const std::string &text = decoded.text;
+    editor::DocumentEditor &editor = *document.editor;
+    editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
+        files::EditorTextStream stream(false, sink);
+        stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
+        stream.finish();
+        document.lineBreaks = stream.lineBreaks();
+        document.oneEmptyLine = stream.size() == 0 && document.lineBreaks.final.has_value();
+    });
+    editor.setLineBreak(document.lineBreaks.usual);
+    document.validUtf8 = true;
+    // A byte-order mark of the encoding itself was dropped; the file saved from here is UTF-8 without one.
+    document.byteOrderMark = false;
+    document.legacyCharset = encoding == WebEncoding::Utf8 ? QString() : name;
+    document.stamp = stamp;
 }
 
 void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset)
