@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -111,6 +112,39 @@ constexpr WebEncoding kAll[] = {
     WebEncoding::XMacCyrillic, WebEncoding::Gbk,         WebEncoding::Gb18030,     WebEncoding::Big5,
     WebEncoding::EucJp,        WebEncoding::Iso2022Jp,   WebEncoding::ShiftJis,    WebEncoding::EucKr,
     WebEncoding::Replacement,  WebEncoding::Utf16Be,     WebEncoding::Utf16Le,     WebEncoding::XUserDefined,
+};
+
+// One converter per encoding and thread, opened at its first use and reset before each: opening one loads
+// and unloads the system's conversion module, which costs more than decoding a small page.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (iconv_t cd : m_open)
+            if (cd != kClosed)
+                ::iconv_close(cd);
+    }
+    // A converter from `iconvName` to UTF-8 in its initial state, or kClosed when the system has none.
+    iconv_t get(WebEncoding encoding, const char *iconvName)
+    {
+        iconv_t &cd = m_open[std::size_t(encoding)];
+        if (cd == kClosed)
+            cd = ::iconv_open("UTF-8", iconvName);
+        else
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return cd;
+    }
+
+    static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+
+private:
+    std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> m_open = filled();
+    static std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> filled()
+    {
+        std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> a;
+        a.fill(kClosed);
+        return a;
+    }
 };
 
 const EncodingRow &rowOf(WebEncoding encoding)
@@ -264,8 +298,9 @@ AnyDecoding decodeAny(WebEncoding encoding, std::string_view bytes, std::size_t 
              (encoding == WebEncoding::Utf16Be && bytes.substr(0, 2) == "\xFE\xFF"))
         start = 2;
 
-    iconv_t cd = ::iconv_open("UTF-8", row.iconvName);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    thread_local Converters converters;
+    iconv_t cd = converters.get(encoding, row.iconvName);
+    if (cd == Converters::kClosed) {
         result.unavailable = true;
         return result;
     }
@@ -292,7 +327,6 @@ AnyDecoding decodeAny(WebEncoding encoding, std::string_view bytes, std::size_t 
     std::size_t outLeft = sizeof tail;
     if (::iconv(cd, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1))
         result.text.append(tail, sizeof tail - outLeft);
-    ::iconv_close(cd);
     return result;
 }
 

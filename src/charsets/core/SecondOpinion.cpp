@@ -1,6 +1,7 @@
 #include "charsets/core/SecondOpinion.h"
 
 #include "charsets/core/AnyCharset.h"
+#include "charsets/core/AsciiText.h"
 
 #include <uchardet.h>
 
@@ -18,14 +19,30 @@ namespace qf::charsets {
 
 std::string uchardetCharset(std::string_view bytes)
 {
-    const std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(), &uchardet_delete);
-    if (!detector)
+    // A detector holds a prober for every charset it knows, far more to set up than to reset: each thread
+    // keeps one. A page is often asked about more than once while it is decided, so the last page's answer
+    // is kept too, with its bytes.
+    struct Last {
+        std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector{uchardet_new(), &uchardet_delete};
+        std::string bytes;
+        std::string answer;
+        bool valid = false;
+    };
+    thread_local Last last;
+    if (last.valid && last.bytes == bytes)
+        return last.answer;
+    if (!last.detector)
         return {};
-    if (uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0)
+    uchardet_reset(last.detector.get());
+    last.valid = false;
+    if (uchardet_handle_data(last.detector.get(), bytes.data(), bytes.size()) != 0)
         return {};
-    uchardet_data_end(detector.get());
-    const char *name = uchardet_get_charset(detector.get());
-    return name ? std::string(name) : std::string();
+    uchardet_data_end(last.detector.get());
+    const char *name = uchardet_get_charset(last.detector.get());
+    last.answer = name ? std::string(name) : std::string();
+    last.bytes.assign(bytes);
+    last.valid = true;
+    return last.answer;
 }
 
 namespace {
@@ -150,24 +167,18 @@ bool lettersInsideWords(std::string_view bytes, std::span<const std::array<bool,
     };
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t n = bytes.size();
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        // Pages are mostly ASCII: eight bytes at a time until a high byte comes.
-        while (i + 8 < n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
-        if (p[i] < 0x80 || westernLetter[p[i] - 0x80])
-            continue;
+    if (n < 3)
+        return false;
+    return ascii::anyHighByte(p, 1, n - 1, [&](std::size_t i) {
+        if (westernLetter[p[i] - 0x80])
+            return false;
         for (const std::array<bool, 128> *other : others) {
             // A letter in the other charset whose neighbours are letters in it too.
             if (isLetterByte(p[i], *other) && isLetterByte(p[i - 1], *other) && isLetterByte(p[i + 1], *other))
                 return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 }  // namespace
