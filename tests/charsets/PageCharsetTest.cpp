@@ -147,6 +147,14 @@ TEST(PageCharset, ClassificationAndProposedAction)
     }
 }
 
+// Czech in windows-1250 whose letters but ť and Ť (0x9D, 0x8D) are letters in windows-1252 too.
+const std::string kCzech1250WithTCaron = "<p>\x8Duk, \x9Duk, kdo je tam? \xC8"
+                                         "ert! Ka\x9E"
+                                         "d\xFD \xE8tvrtek se kon\xE1 trh na n\xE1m\xECst\xED. \xD8"
+                                         "eka se v zim\xEC \xE8"
+                                         "asto zamrzne a\x9E ke b\xF8"
+                                         "ehu. D\xECtsk\xFD den se uskute\xE8n\xED na h\xF8i\x9Ati.</p>";
+
 // The same kind of sentence in Polish (windows-1250) and Czech (ISO-8859-2).
 const std::string kPolish1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3"
                                 "d\x9F jest trzecim co do wielko\x9C"
@@ -320,6 +328,15 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
          "ehu.</p>",
          PageAction::LeaveAlone, std::nullopt,
          "uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
+        // Czech holding ť (0x9D), a byte windows-1252 leaves unassigned, so none of the Western charsets can
+        // be its own: declared Western or not, it is what uchardet reads, when that decodes into its script.
+        {"windows-1250 with t caron declaring iso-8859-1", "<meta charset=iso-8859-1>" + kCzech1250WithTCaron,
+         PageAction::Convert, WE::Windows1250, "declares iso-8859-1, is windows-1250"},
+        {"undeclared windows-1250 with t caron", kCzech1250WithTCaron, PageAction::Convert, WE::Windows1250,
+         "uchardet reads it as WINDOWS-1250"},
+        {"Western text with an unassigned byte", "<meta charset=iso-8859-1><p>caf\xE9 \x9D cr\xE8me \x80 5</p>",
+         PageAction::LeaveAlone, std::nullopt,
+         "holds a byte windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90 or 0x9D)"},
         // UTF-16 with its byte-order mark; a broken one stays.
         {"UTF-16LE with its byte-order mark", std::string("\xFF\xFE<\0p\0>\0\x1F\x04", 10), PageAction::Convert,
          WE::Utf16Le, "starts with a UTF-16 byte-order mark"},

@@ -28,6 +28,9 @@ struct LegacyEvidence {
     unsigned fits = kAllThree;  // charsets that read the bytes right
     bool certain = false;       // proven by bytes 0x80-0x9F, which only windows-1252 uses for text
     bool voted = false;         // some of the positions where ISO-8859-15 differs voted
+    // A byte windows-1252 leaves unassigned (0x81 0x8D 0x8F 0x90 0x9D): the page is text in none of the
+    // three, whatever else its bytes show (a Czech page in windows-1250 holds ť and Ť there).
+    bool unassigned = false;
 };
 
 // Where the next byte above 0x7F may stand, from `i` on: pages are mostly ASCII, so eight bytes are passed
@@ -44,7 +47,7 @@ std::size_t skipAscii(const unsigned char *p, std::size_t i, std::size_t n)
     return i;
 }
 
-// Bytes 0x80-0x9F are text only in windows-1252. The eight positions where ISO-8859-15 differs from
+// Bytes 0x80-0x9F are text only in windows-1252, but for the five it leaves unassigned. The eight positions where ISO-8859-15 differs from
 // ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
 // right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
 // ¦ ¨ alone read right as ISO-8859-1; ¸ between letters is ž, and ´ starting a word is no vote.
@@ -53,6 +56,7 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t for15 = 0, for1 = 0;
+    bool certain = false;
     for (std::size_t i = 0; i < n; ++i) {
         i = skipAscii(p, i, n);
         if (i >= n)
@@ -60,8 +64,12 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
         const unsigned char c = p[i];
         if (c < 0x80)
             continue;
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return {0, false, false, true};
         if (c <= 0x9F)
-            return {k1252, true};
+            certain = true;
+        if (certain)
+            continue;  // only an unassigned byte still matters
         const int prev = i > 0 ? p[i - 1] : ' ';
         const int next = i + 1 < n ? p[i + 1] : ' ';
         const bool inWord = isLetterByte(prev) || isLetterByte(next);
@@ -89,6 +97,8 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
             break;
         }
     }
+    if (certain)
+        return {k1252, true};
     if (for15 && for1)
         return {0, false, true};
     if (for15)
@@ -380,6 +390,23 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
     };
     if (scope == PageScope::AnyEncoding && d && !declared && meaning != LabelMeaning::Utf8)
         return decideDeclaredAny(v, bytes, *d);
+    if (e.unassigned && scope == PageScope::AnyEncoding) {
+        // Text in none of the three: uchardet's reading settles the page when it decodes cleanly into text
+        // of its script.
+        const std::string other = uchardetCharset(bytes);
+        v.evidence.uchardet = other;
+        if (const std::optional<WebEncoding> enc =
+                other.empty() || charsetFromName(other) ? std::nullopt : webEncodingForLabel(other);
+            enc && decodesAsItsScript(bytes, *enc, true)) {
+            v.evidence.scriptChecked = v.evidence.decodesCleanly = *enc;
+            v.evidence.scriptFits = true;
+            return convertFromAny(v, *enc,
+                                  d && meaning != LabelMeaning::Utf8 ? "declares " + d->label + ", is " + lowered(other)
+                                                                     : "uchardet reads it as " + other);
+        }
+    }
+    if (e.unassigned)
+        return leave("holds a byte windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90 or 0x9D)");
     if (e.fits == 0)
         return leave("bytes read right neither as iso-8859-1 nor as iso-8859-15");
     if (declared && meaning != LabelMeaning::Ascii) {
