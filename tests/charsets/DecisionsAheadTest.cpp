@@ -1,0 +1,87 @@
+// Pages decided on a second thread: a decision is used only for the bytes it was made on.
+
+#include "charsets/core/DecisionsAhead.h"
+
+#include "Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace qf::charsets {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+
+PageVerdict decide(const std::string &, std::string_view bytes)
+{
+    return classifyPage(bytes, PageScope::AnyEncoding);
+}
+
+TEST(DecisionsAhead, UsesADecisionOnlyForTheBytesItWasMadeOn)
+{
+    TempDir dir;
+    const std::vector<std::string> pages = {"<p>caf\xE9", "<meta charset=windows-1251><p>\xCF\xF0\xE8",
+                                            "<p>caf\xC3\xA9", "<p>plain"};
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        paths.push_back(dir / ("p" + std::to_string(i) + ".html"));
+        writeFile(paths.back(), pages[i]);
+    }
+    paths.push_back(dir / "missing.html");
+    ::mkfifo((dir / "fifo.html").c_str(), 0600);  // never opened: it would block the reading thread
+    paths.push_back(dir / "fifo.html");
+    writeFile(dir / "last.html", "<p>na\xEFve");
+    paths.push_back(dir / "last.html");
+
+    std::atomic<int> calls = 0;
+    DecisionsAhead ahead(paths, [&calls](const std::string &path, std::string_view bytes) {
+        ++calls;
+        return decide(path, bytes);
+    });
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::optional<PageVerdict> v = ahead.take(i, pages[i]);
+        // Taken so soon, a page may not be decided ahead yet: then the caller decides it.
+        if (!v)
+            continue;
+        const PageVerdict direct = decide(paths[i], pages[i]);
+        EXPECT_EQ(v->kind, direct.kind) << i;
+        EXPECT_EQ(v->action, direct.action) << i;
+        EXPECT_EQ(v->convertFrom, direct.convertFrom) << i;
+        EXPECT_EQ(v->convertFromAny, direct.convertFromAny) << i;
+        EXPECT_EQ(v->note, direct.note) << i;
+    }
+    EXPECT_FALSE(ahead.take(4, "")) << "a missing page has no decision";
+    EXPECT_FALSE(ahead.take(5, "")) << "nor has a FIFO";
+    // The bytes the caller read differ from those read ahead: the page changed in between.
+    EXPECT_FALSE(ahead.take(6, "<p>na\xC3\xAFve"));
+}
+
+TEST(DecisionsAhead, SkippedPagesAreDroppedAndStoppingEarlyJoins)
+{
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i) {
+        paths.push_back(dir / ("p" + std::to_string(i) + ".html"));
+        writeFile(paths.back(), "<p>page " + std::to_string(i) + " \xE9t\xE9");
+    }
+    {
+        DecisionsAhead ahead(paths, decide, DecisionsAhead::Limits{4, 1u << 20, 1u << 20});
+        // Taking out of reach of the window, then going back: nothing is taken twice, nothing hangs.
+        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(50), std::size_t(51), std::size_t(120)}) {
+            const std::string bytes = "<p>page " + std::to_string(i) + " \xE9t\xE9";
+            if (const std::optional<PageVerdict> v = ahead.take(i, bytes)) {
+                EXPECT_EQ(v->convertFrom, decide({}, bytes).convertFrom) << i;
+            }
+        }
+        EXPECT_FALSE(ahead.take(120, "<p>page 120 \xE9t\xE9")) << "a page is taken once";
+    }  // leaves with 80 pages never taken: the thread stops
+}
+
+}  // namespace
+}  // namespace qf::charsets
