@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 
 #include "DocumentEditor.h"
+#include "ExternalChanges.h"
 #include "RecoverySession.h"
 #include "TForm1.h"
 #include "Workspace.h"
@@ -12,6 +13,7 @@
 #include "files/Errors.h"
 #include "shell/core/CommandRegistry.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -240,6 +242,46 @@ private slots:
         w.dialogs->saveAnswers.enqueue(saved);
         QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
         QCOMPARE(qf::test::readFile(saved), qf::test::readFile(expected));
+    }
+
+    // A page reopened in its charset comes back decoded from it: a reload decodes the file again rather
+    // than showing its bytes, and saving writes UTF-8 with the declaration saying so.
+    void aRecoveredDecodedPageComesBackDecoded()
+    {
+        // 東京 and 晴れ in Shift_JIS.
+        const QByteArray head = "<meta charset=\"shift_jis\">\n<p>";
+        const QString path = m_home->filePath(QStringLiteral("tokyo.html"));
+        qf::test::writeFile(path, head + "\x93\x8C\x8B\x9E</p>\n");
+        {
+            Window crashed = start();
+            crashed.form->openDocuments({path});
+            crashed.form->findChild<QAction *>(QStringLiteral("ReopenAs_shift_jis"))->trigger();
+            DocumentEditor *editor = crashed.form->workspace().activeEditor();
+            QCOMPARE(editor->textBytes(), head + "東京</p>");
+            editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+            editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, static_cast<const char *>("!"));
+            QTRY_COMPARE_WITH_TIMEOUT(copiesIn(crashed.folder()).size(), 1, 10000);
+        }
+        Window w = start();
+        w.dialogs->questionAnswers.enqueue(Button::Yes);
+        w.form->offerRecoveredDocuments();
+        QCOMPARE(w.form->pageControl2()->count(), 1);
+        qf::docs::Document &recovered = *w.form->workspace().documents().at(0);
+        QCOMPARE(recovered.legacyCharset, QStringLiteral("shift_jis"));
+        QCOMPARE(recovered.editor->textBytes(), head + "東京</p>!");
+
+        // Another program changes the file; the user takes its text.
+        qf::test::writeFile(path, head + "\x90\xB0\x82\xEA</p>\n");
+        w.dialogs->questionAnswers.enqueue(Button::Yes);
+        w.form->externalChanges().check();
+        QCOMPARE(recovered.editor->textBytes(), head + "晴れ</p>");
+        QCOMPARE(recovered.legacyCharset, QStringLiteral("shift_jis"));
+
+        recovered.editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        recovered.editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, static_cast<const char *>("!"));
+        w.dialogs->saveAnswers.enqueue(path);
+        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QCOMPARE(qf::test::readFile(path), QByteArray("<meta charset=\"utf-8\">\n<p>晴れ</p>!\n"));
     }
 
     void aRecoveredLoneBreakSavesAsItsBreak_data()

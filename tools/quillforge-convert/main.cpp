@@ -43,11 +43,18 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
   --from CHARSET   windows-1252, iso-8859-1 or iso-8859-15; or auto: each page from the charset
                    its bytes and its own declaration show (pages where they do not settle it are
                    left alone and listed), rewriting every declaration form: <meta charset>, the
-                   content attribute's charset=, the XML declaration's encoding, a style sheet's
-                   @charset. An undeclared page (or one declaring a UTF-8 it is not) is shown
-                   to uchardet: one it reads in another script (Cyrillic, Greek, ...), or with
-                   letters inside words where the charset chosen has symbols (Polish or Czech
-                   pages), is left alone; so is a page starting with a UTF-16 byte-order mark
+                   content attribute's charset=, script and link charset, a form's
+                   accept-charset, the XML declaration's encoding, a style sheet's @charset; a
+                   converted HTML page that declares nothing gets <meta charset="utf-8"> after
+                   its <head> tag (or doctype). An undeclared page (or one declaring a UTF-8 it
+                   is not) is shown to uchardet: one it reads in another script (Cyrillic,
+                   Greek, ...), or with letters inside words where the charset chosen has
+                   symbols (Polish or Czech pages), is left alone; so is a page starting with a
+                   UTF-16 byte-order mark
+  --fix-labels, --no-fix-labels  a page that is valid UTF-8 but declares a legacy charset
+                   gets its declarations corrected to utf-8, backed up and restored as a
+                   converted page is. On by default with --from auto and --check; with a named
+                   charset only with --fix-labels, and only Western labels are corrected
   --check          change nothing; list each page: what it is (ASCII, UTF-8, UTF-8 with BOM,
                    mixed, legacy), what it declares and what a conversion would do, with the
                    evidence the decision rests on: byte-order mark, declaration (and whether the
@@ -92,12 +99,19 @@ that mixes UTF-8 with stray legacy bytes (listed with the offset of the first su
 that --from auto reads as legacy a page not declaring UTF-8 whose one or two UTF-8 sequences stand
 among at least eight times as many legacy bytes (in windows-1252, a capital E acute before a
 closing guillemet is C9 BB, valid UTF-8); a UTF-8 page that declares a legacy charset is listed
-too. A page that converts to its own bytes is counted as unchanged and not written. Each file is
-replaced atomically and keeps its permissions; a symbolic link stays a link and its target is
-converted when it lies inside the directory tree given, and is left alone otherwise. File names
-in the summary are escaped (\\, \n, \xNN). A file that fails keeps its old content, and the run
-carries on with the next one. Interrupting (Ctrl+C) keeps the files already converted and leaves
-the rest untouched.
+too, or has its declarations corrected (--fix-labels). A page that converts to its own bytes is
+counted as unchanged and not written. Each file is replaced atomically and keeps its permissions;
+a symbolic link stays a link and its target is converted when it lies inside the directory tree
+given, and is left alone otherwise. File names in the summary are escaped (\\, \n, \xNN). A file
+that fails keeps its old content, and the run carries on with the next one. Interrupting (Ctrl+C)
+keeps the files already converted and leaves the rest untouched.
+
+What names a charset but is not the converter's to rewrite is listed under "Left for you to
+change" with its file, line and what to change, and never changes the exit status: PHP
+header("Content-Type: ...; charset=...") calls naming another charset than UTF-8, the
+AddDefaultCharset, AddCharset and php_value default_charset lines of the .htaccess files in the
+folders walked (read, never written), and the server-side includes of converted pages (with
+whether the included file is one of the run's pages).
 
 Examples:
   A whole site, its pages, style sheets and server-side pages, without the version control folder;
@@ -129,6 +143,7 @@ struct Options {
     bool recursive = false;
     bool verbose = false;
     bool help = false;
+    std::optional<bool> fixLabels;  // nothing: on with --from auto only
     std::optional<bool> fixLabels;  // nothing: on with --from auto only
     std::vector<std::string> include;
     std::vector<std::string> exclude;
@@ -184,6 +199,8 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
             opt.verbose = true;
         } else if (arg == "--check") {
             opt.check = true;
+        } else if (arg == "--fix-labels" || arg == "--no-fix-labels") {
+            opt.fixLabels = arg == "--fix-labels";
         } else if (arg == "--fix-labels" || arg == "--no-fix-labels") {
             opt.fixLabels = arg == "--fix-labels";
         } else if (const auto from = takes("--from")) {
@@ -396,6 +413,21 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
                 out << "  " << cs::escapedName(path) << "\n";
     }
 
+    if (!s.labelsFixed.empty()) {
+        out << (s.dryRun ? "Would correct declarations: " : "Declarations corrected: ") << files(s.labelsFixed.size())
+            << " (UTF-8 declaring a legacy charset)\n";
+        if (verbose)
+            for (const std::string &path : s.labelsFixed)
+                out << "  " << cs::escapedName(path) << "\n";
+    }
+    if (!s.declarationsAdded.empty()) {
+        out << (s.dryRun ? "Would add <meta charset=\"utf-8\"> to: " : "Given <meta charset=\"utf-8\">: ")
+            << files(s.declarationsAdded.size()) << " (converted, declaring nothing)\n";
+        if (verbose)
+            for (const std::string &path : s.declarationsAdded)
+                out << "  " << cs::escapedName(path) << "\n";
+    }
+
     out << "Left alone: " << files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
@@ -442,6 +474,12 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
     for (const cs::FailedFile &f : s.failed)
         out << "  " << cs::escapedName(f.message) << "\n";
 
+    if (!s.manualChanges.empty()) {
+        out << "Left for you to change (the tool does not rewrite these):\n";
+        for (const cs::ManualChange &c : s.manualChanges)
+            out << "  " << cs::escapedName(c.path) << ":" << c.line << ": " << cs::escapedName(c.found) << ": "
+                << cs::escapedName(c.change) << "\n";
+    }
     if (!s.manualChanges.empty()) {
         out << "Left for you to change (the tool does not rewrite these):\n";
         for (const cs::ManualChange &c : s.manualChanges)
@@ -512,6 +550,7 @@ int main(int argc, char **argv)
     request.charsetFor = opt.charsetFor;
     request.backupDirectory = opt.backup;
     request.recordPages = opt.check || !opt.report.empty();
+    request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
     request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
 
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
