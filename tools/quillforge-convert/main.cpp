@@ -144,7 +144,6 @@ struct Options {
     bool verbose = false;
     bool help = false;
     std::optional<bool> fixLabels;  // nothing: on with --from auto only
-    std::optional<bool> fixLabels;  // nothing: on with --from auto only
     std::vector<std::string> include;
     std::vector<std::string> exclude;
     std::vector<cs::ConversionRequest::CharsetRule> charsetFor;
@@ -199,8 +198,6 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
             opt.verbose = true;
         } else if (arg == "--check") {
             opt.check = true;
-        } else if (arg == "--fix-labels" || arg == "--no-fix-labels") {
-            opt.fixLabels = arg == "--fix-labels";
         } else if (arg == "--fix-labels" || arg == "--no-fix-labels") {
             opt.fixLabels = arg == "--fix-labels";
         } else if (const auto from = takes("--from")) {
@@ -413,21 +410,6 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
                 out << "  " << cs::escapedName(path) << "\n";
     }
 
-    if (!s.labelsFixed.empty()) {
-        out << (s.dryRun ? "Would correct declarations: " : "Declarations corrected: ") << files(s.labelsFixed.size())
-            << " (UTF-8 declaring a legacy charset)\n";
-        if (verbose)
-            for (const std::string &path : s.labelsFixed)
-                out << "  " << cs::escapedName(path) << "\n";
-    }
-    if (!s.declarationsAdded.empty()) {
-        out << (s.dryRun ? "Would add <meta charset=\"utf-8\"> to: " : "Given <meta charset=\"utf-8\">: ")
-            << files(s.declarationsAdded.size()) << " (converted, declaring nothing)\n";
-        if (verbose)
-            for (const std::string &path : s.declarationsAdded)
-                out << "  " << cs::escapedName(path) << "\n";
-    }
-
     out << "Left alone: " << files(s.leftAlone.size());
     if (!s.leftAlone.empty()) {
         std::string sep = " (";
@@ -474,12 +456,6 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
     for (const cs::FailedFile &f : s.failed)
         out << "  " << cs::escapedName(f.message) << "\n";
 
-    if (!s.manualChanges.empty()) {
-        out << "Left for you to change (the tool does not rewrite these):\n";
-        for (const cs::ManualChange &c : s.manualChanges)
-            out << "  " << cs::escapedName(c.path) << ":" << c.line << ": " << cs::escapedName(c.found) << ": "
-                << cs::escapedName(c.change) << "\n";
-    }
     if (!s.manualChanges.empty()) {
         out << "Left for you to change (the tool does not rewrite these):\n";
         for (const cs::ManualChange &c : s.manualChanges)
@@ -550,7 +526,6 @@ int main(int argc, char **argv)
     request.charsetFor = opt.charsetFor;
     request.backupDirectory = opt.backup;
     request.recordPages = opt.check || !opt.report.empty();
-    request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
     request.fixLabels = opt.fixLabels.value_or(opt.autoDetect);
 
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
