@@ -514,6 +514,18 @@ TEST(Cli, CharsetForSettlesThePagesItNames)
     r = convert({"--restore", keep / "orig/quillforge-convert.manifest"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(tree(dir.path()), before);
+
+    // With a named charset too, a page a rule settles is converted as --from auto converts it: an HTML page
+    // that declared nothing is told it is UTF-8 now. The others convert as the named charset does.
+    TempDir named;
+    writeFile(named / "ru/page.html", "<html><head><title>\xCC\xEE\xF1\xEA\xE2\xE0</title></head></html>");
+    writeFile(named / "fr.html", "<html><head><title>caf\xE9</title></head></html>");
+    r = convert({"--from", "iso-8859-15", "--recursive", "--charset-for", "ru/*=windows-1251", named.path()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(readFile(named / "ru/page.html"),
+              "<html><head><meta charset=\"utf-8\"><title>\xD0\x9C\xD0\xBE\xD1\x81\xD0"
+              "\xBA\xD0\xB2\xD0\xB0</title></head></html>");
+    EXPECT_EQ(readFile(named / "fr.html"), "<html><head><title>caf\xC3\xA9</title></head></html>");
 }
 
 // --check and the reports name the evidence of each decision and mark the guesses: a page whose bytes

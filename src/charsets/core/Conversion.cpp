@@ -536,7 +536,7 @@ private:
         // page's own bytes whether it would be given <meta charset>.
         if (kind != Utf8Kind::Ascii)
             noteIncludes(path, rootInfo, bytes);
-        if (m_dryRun && m_auto && kind == Utf8Kind::NotUtf8 && utf8MetaInsertion(bytes, baseName(path)))
+        if (m_dryRun && decided && kind == Utf8Kind::NotUtf8 && utf8MetaInsertion(bytes, baseName(path)))
             addsMeta(path, note);
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
         // a dry run need not convert it to know.
@@ -566,8 +566,9 @@ private:
             outSize = convertLegacyTextInto(m_charset, bytes, buffer);
             out = buffer;
         }
-        // A page converted from bytes above 0x7F and declaring nothing is told it is UTF-8 now.
-        if (m_auto && kind != Utf8Kind::Ascii) {
+        // A page converted from bytes above 0x7F and declaring nothing is told it is UTF-8 now (one whose
+        // charset a rule settled as well, with a named charset too).
+        if (decided && kind != Utf8Kind::Ascii) {
             if (const std::optional<MetaInsertion> m = utf8MetaInsertion(m_autoOut, baseName(path))) {
                 m_autoOut.insert(m->at, m->text);
                 out = m_autoOut.data();
