@@ -339,6 +339,24 @@ private slots:
         QVERIFY(!bar(document, "Utf8SavedBar"));
     }
 
+    // The file another program rewrote says nothing of what was read: every UTF-8 sequence of the text
+    // counts as typed, even one the new file holds too.
+    void aFileRewrittenMeanwhileDoesNotHideTypedUtf8()
+    {
+        const QString path = page("<p>caf\xE9</p>\n");
+        Document &document = open(path);
+        typeAtEnd(document, QString::fromUtf8("é"));
+        const QByteArray rewritten = "<p>caf\xE9</p>\xC3\xA9\n";
+        qf::test::writeFile(path, rewritten);
+        dialogs->questionAnswers.enqueue(Button::Yes);  // overwrite the changed file
+        dialogs->questionAnswers.enqueue(Button::Cancel);
+        dialogs->saveAnswers.enqueue(path);
+        QVERIFY(run("EnregistrerClick"));
+        QCOMPARE(dialogs->kinds(), (QStringList{"save", "question", "question"}));
+        QVERIFY(dialogs->shown[2].text.contains(QStringLiteral("would mix two encodings")));
+        QCOMPARE(qf::test::readFile(path), rewritten);
+    }
+
     // A kept page that does not decode in its charset cannot be converted without losing a byte: nothing is
     // written, and the message says which byte.
     void keptBytesThatDoNotDecodeAreNotWritten()

@@ -224,14 +224,17 @@ void announce(docs::Document &document, const QString &text)
     bar->show();
 }
 
+// The bytes the document was read from, when its file still holds them. A file gone, unreadable or
+// rewritten by another program tells nothing of them: then every UTF-8 sequence of the text counts as
+// typed.
 QByteArray fileBytesOf(const docs::Document &document)
 {
-    if (!document.path)
+    files::FileStamp stamp = document.stamp;
+    if (!document.path || !files::stillHolds(*document.path, stamp))
         return {};
     try {
         return files::readWholeFile(*document.path);
     } catch (const files::CommandError &) {
-        // Gone or unreadable: every UTF-8 sequence of the text counts as typed.
         return {};
     }
 }

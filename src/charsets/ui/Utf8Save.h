@@ -42,9 +42,9 @@ struct MixedToUtf8 {
     std::optional<std::size_t> undecodable;  // the offset in the text of a kept byte that is no character
                                              // in the charset (text is then of no use)
 };
-// The valid multi-byte UTF-8 sequences of `text` that its file did not hold: a sequence counts as typed
-// once the file's sequences of the same bytes are used up, in text order. None: the text mixes nothing
-// the file did not already hold.
+// How many of the valid multi-byte UTF-8 sequences of `text` its file did not hold: a sequence counts as
+// typed once the file's sequences of the same bytes are used up, in text order. Zero: the text mixes
+// nothing the file did not already hold.
 std::size_t typedUtf8Sequences(std::string_view text, std::string_view fileBytes);
 // Decodes `text` from `charset` but for the sequences typedUtf8Sequences counts, which stay as they are.
 MixedToUtf8 mixedToUtf8(std::string_view text, std::string_view fileBytes, ReadCharset charset);
