@@ -515,6 +515,9 @@ TEST(PageCharset, EvidenceAndGuesses)
         EXPECT_EQ(v.guessed, c.guessed);
         EXPECT_EQ(evidenceText(v), c.evidence);
     }
+    EXPECT_EQ(classifyPage("\xEF\xBB\xBF<p>caf\xC3\xA9", PageScope::AnyEncoding).evidence.byteOrderMark,
+              WebEncoding::Utf8);
+    EXPECT_EQ(classifyPage(utf16, PageScope::AnyEncoding).evidence.byteOrderMark, WebEncoding::Utf16Le);
 }
 
 // A charset the user gives settles a page whose bytes decode cleanly in it; UTF-8, mixed and UTF-16

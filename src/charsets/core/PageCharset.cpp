@@ -616,6 +616,8 @@ std::string_view formText(DeclarationForm form)
 PageVerdict classifyPage(std::string_view bytes, PageScope scope)
 {
     PageVerdict v = decidePage(bytes, scope);
+    if (v.kind == PageKind::Utf8WithBom)
+        v.evidence.byteOrderMark = WebEncoding::Utf8;
     v.guessed = v.action == PageAction::Convert && (v.kind == PageKind::Legacy || v.kind == PageKind::Mixed) &&
                 !v.evidence.confirmed;
     return v;
