@@ -816,6 +816,17 @@ TEST(Cli, AutoDeclaresUtf8InConvertedPagesThatDeclareNothing)
     EXPECT_EQ(readFile(dir / "part.html"), "<p>caf\xC3\xA9</p>");
     EXPECT_EQ(readFile(dir / "style.css"), "p:after{content:'<head>\xC3\xA9'}");
     EXPECT_NE(r.out.find("Given <meta charset=\"utf-8\">: 1 file"), std::string::npos) << r.out;
+
+    // A UTF-16 page is told too, and a check says so before.
+    writeFile(dir / "wide.html", std::string("\xFF\xFE<\0h\0e\0a\0d\0>\0\xE9\0", 16));
+    r = convert({"--check", dir.path()});
+    EXPECT_NE(r.out.find("wide.html: legacy, declares nothing: convert from utf-16le (starts with a UTF-16 "
+                         "byte-order mark; adds <meta charset=\"utf-8\">)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Would add <meta charset=\"utf-8\"> to: 1 file"), std::string::npos) << r.out;
+    r = convert({"--from", "auto", dir.path()});
+    EXPECT_EQ(readFile(dir / "wide.html"), "<head><meta charset=\"utf-8\">\xC3\xA9");
 }
 
 // What names a legacy charset outside the pages' own declarations is listed with its place and never

@@ -533,11 +533,15 @@ private:
         const std::string action =
             "convert from " + std::string(fromAny ? webEncodingName(*fromAny) : charsetName(from));
         // What a converted page includes on the server may need converting too. A dry run tells from the
-        // page's own bytes whether it would be given <meta charset>.
+        // page's own bytes whether it would be given <meta charset>; UTF-16 has to be decoded for that.
         if (kind != Utf8Kind::Ascii)
             noteIncludes(path, rootInfo, bytes);
-        if (m_dryRun && decided && kind == Utf8Kind::NotUtf8 && utf8MetaInsertion(bytes, baseName(path)))
-            addsMeta(path, note);
+        if (m_dryRun && decided && kind == Utf8Kind::NotUtf8) {
+            const bool wide = fromAny && (*fromAny == WebEncoding::Utf16Le || *fromAny == WebEncoding::Utf16Be);
+            const std::string wideText = wide ? decodeAny(*fromAny, bytes, 0).text : std::string();
+            if (utf8MetaInsertion(wide ? std::string_view(wideText) : bytes, baseName(path)))
+                addsMeta(path, note);
+        }
         // Every byte above 0x7F decodes to two or three bytes, so such a page cannot come out unchanged:
         // a dry run need not convert it to know.
         if (m_dryRun && kind == Utf8Kind::NotUtf8) {
