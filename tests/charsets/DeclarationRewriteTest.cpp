@@ -49,6 +49,8 @@ TEST(DeclarationRewrite, EveryFormAnywhereButNeverInCommentsScriptsOrOtherAttrib
          "<script charset=shift_jis></script>", "<script charset=utf-8></script>"},
         {"inside a comment", "<!-- <meta charset=iso-8859-1> <script charset=latin1> -->",
          "<!-- <meta charset=iso-8859-1> <script charset=latin1> -->", ""},
+        {"after empty comments", "<!--><!---><meta charset=latin1><!-- -->", "<!--><!---><meta charset=utf-8><!-- -->",
+         ""},
         {"conditional comment", "<!--[if IE]><link charset=latin1 href=ie.css><![endif]-->",
          "<!--[if IE]><link charset=latin1 href=ie.css><![endif]-->", ""},
         {"inside script text", "<script>document.write('<meta charset=iso-8859-1>');</script><meta charset=iso-8859-1>",

@@ -154,7 +154,13 @@ void forEachTag(std::string_view s, std::size_t pos, OnTag &&onTag)
             return;
         const char next = s[lt + 1];
         if (startsWithNoCase(s, lt, "<!--")) {
-            const std::size_t close = s.find("-->", lt + 4);
+            // "<!-->" and "<!--->" are whole (empty) comments.
+            std::size_t from = lt + 4;
+            if (s.substr(from).starts_with('>'))
+                from = lt + 1;
+            else if (s.substr(from).starts_with("->"))
+                from = lt + 2;
+            const std::size_t close = s.find("-->", from);
             if (close == std::string_view::npos)
                 return;
             pos = close + 3;
