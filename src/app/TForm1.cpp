@@ -122,9 +122,9 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
     };
     // Reopen with charset follows Open and the recent files.
-    fileMenu->insertMenu(
-        fileItems.value(open + 1),
-        charsets::buildReopenCharsetMenu(fileMenu, *m_commands, *m_workspace, *m_fileCommands, *m_dialogs));
+    fileMenu->insertMenu(fileItems.value(open + 1), charsets::buildReopenCharsetMenu(
+                                                        fileMenu, *m_commands, *m_workspace, *m_fileCommands,
+                                                        *m_dialogs, [this](const QString &text) { showNotice(text); }));
     m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
                                                openFile, [this](const QString &text) { showNotice(text); });
     connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
@@ -181,7 +181,9 @@ void TForm1::registerCommands()
     m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
                                                           [this](const QString &text) { showNotice(text); });
     // An opened page that is not UTF-8, or that declares a charset it is not in, gets a bar saying so.
-    m_fileCommands->setOpenedHook([](docs::Document &document) { charsets::offerCharsetBar(document); });
+    m_fileCommands->setOpenedHook([this](docs::Document &document) {
+        charsets::offerCharsetBar(document, [this](const QString &text) { showNotice(text); });
+    });
     // A document decoded from a charset is decoded again when its file is reloaded, and saving writes it in
     // UTF-8 declared as such; kept bytes typed into in UTF-8 are never written mixed.
     m_fileCommands->setDecodedReader([](docs::Document &document) {

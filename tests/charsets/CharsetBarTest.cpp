@@ -309,6 +309,8 @@ private slots:
                      QStringLiteral("This page is windows-1252, as it declares."));
             click(bar, "btnReopenCharset");
             QCOMPARE(textOf(*document), QStringLiteral("<meta charset=\"windows-1252\"><p>café</p>"));
+            QCOMPARE(w.window->notice(),
+                     QStringLiteral("page.html was read again as windows-1252: saving writes it in UTF-8."));
             w.window->workspace().close(*document);
         }
         w.stop();

@@ -167,6 +167,9 @@ private slots:
         QVERIFY(document.validUtf8);
         QVERIFY(dialogs->shown.isEmpty());
         QVERIFY(!bar(document, "CharsetBar"));
+        // The notice of the opening (bytes kept as they are) gives way.
+        QCOMPARE(window->notice(),
+                 QStringLiteral("page.html was read again as windows-1251: saving writes it in UTF-8."));
 
         // Modified: asked first; No and Cancel keep the text as it is.
         typeAtEnd(document, QStringLiteral("x"));

@@ -129,10 +129,17 @@ BarOffer barOfferFor(const PageVerdict &verdict, std::string_view bytes)
     return offer;
 }
 
-CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer)
+QString reopenedNoticeText(const QString &caption, const QString &charset)
+{
+    return QCoreApplication::translate("Messages", "%1 was read again as %2: saving writes it in UTF-8.")
+        .arg(caption, charset);
+}
+
+CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer, Notify notify)
     : QWidget(document.sheet),
       m_document(document),
-      m_offer(offer)
+      m_offer(offer),
+      m_notify(std::move(notify))
 {
     setObjectName(QStringLiteral("CharsetBar"));
     setAutoFillBackground(true);
@@ -189,8 +196,11 @@ void CharsetBar::act(Action action)
         // The same tab, caption and path: only the text is read again, decoded. A file gone since it was
         // opened throws before the editor is touched, and the bar stays so the user can try again.
         try {
-            if (m_document.path)
+            if (m_document.path) {
                 readCharsetInto(m_document, m_offer.charset, *m_document.path);
+                if (m_notify)
+                    m_notify(reopenedNoticeText(m_document.caption, readCharsetName(m_offer.charset)));
+            }
         } catch (const files::CommandError &error) {
             m_label->setText(error.message());
             return;
@@ -211,7 +221,7 @@ void CharsetBar::act(Action action)
     deleteLater();
 }
 
-CharsetBar *offerCharsetBar(docs::Document &document)
+CharsetBar *offerCharsetBar(docs::Document &document, Notify notify)
 {
     if (!document.path || !document.sheet || !document.legacyCharset.isEmpty())
         return nullptr;
@@ -225,7 +235,7 @@ CharsetBar *offerCharsetBar(docs::Document &document)
     const BarOffer offer = barOfferFor(verdict, text);
     if (offer.kind == BarOffer::Kind::None)
         return nullptr;
-    auto *bar = new CharsetBar(document, offer);
+    auto *bar = new CharsetBar(document, offer, std::move(notify));
     // Above the editor, inside the page: the page still holds exactly one editor.
     if (auto *layout = qobject_cast<QVBoxLayout *>(document.sheet->layout()))
         layout->insertWidget(0, bar);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 
 class QLabel;
@@ -37,11 +38,18 @@ BarOffer barOfferFor(const PageVerdict &verdict);
 // The same for the page `bytes` (its editor's text), whose decoding in the charset offered is tried.
 BarOffer barOfferFor(const PageVerdict &verdict, std::string_view bytes);
 
+// Shows a short notice without interrupting (the window's bottom strip).
+using Notify = std::function<void(const QString &text)>;
+
+// The notice once a document was read again decoded from `charset`: the one its opening gave (its bytes
+// are not UTF-8 and will be saved as they are) no longer holds.
+QString reopenedNoticeText(const QString &caption, const QString &charset);
+
 class CharsetBar : public QWidget {
 public:
     // Built over `document`'s tab page; shows `offer` and acts on `document`, which outlives it (the bar
-    // is a child of the tab page).
-    CharsetBar(docs::Document &document, const BarOffer &offer);
+    // is a child of the tab page). `notify`, when given, hears of a reopen.
+    CharsetBar(docs::Document &document, const BarOffer &offer, Notify notify = {});
 
 private:
     enum class Action { Reopen, FixDeclaration, Dismiss };
@@ -50,12 +58,13 @@ private:
 
     docs::Document &m_document;
     BarOffer m_offer;
+    Notify m_notify;
     QLabel *m_label = nullptr;
 };
 
 // Classifies the file `document` was opened from and, when there is something to say, puts a bar above its
 // editor. Returns the bar, or null when none was needed or the file cannot be read again (the document
 // stays as it was opened).
-CharsetBar *offerCharsetBar(docs::Document &document);
+CharsetBar *offerCharsetBar(docs::Document &document, Notify notify = {});
 
 }  // namespace qf::charsets
