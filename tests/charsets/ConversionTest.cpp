@@ -1192,5 +1192,34 @@ TEST(LegacyFile, FailuresNameThePathAndTheSystemReason)
     }
 }
 
+// A UTF-8 page whose declaration is corrected goes through the batches as a converted page does: one that
+// fails keeps its bytes and is counted failed, the others are counted apart from the converted pages.
+TEST(Conversion, CorrectedDeclarationsAreReplacedAsConvertedPagesAre)
+{
+    using Step = FaultyFileSystem::Step;
+    TempDir dir;
+    const std::string fixed = "<meta charset=\"utf-8\"><p>d\xC3\xA9j\xC3\xA0 UTF-8</p>";
+    for (const char *name : {"a.html", "b.html", "c.html"})
+        writeFile(dir / name, kUtf8Page);
+    writeFile(dir / "d.html", kLegacyPage);
+    FaultyFileSystem fs;
+    fs.failAt(Step::Rename, "/b.html", EPERM);
+    Converter converter(fs, {1, 64u << 20});
+    ConversionRequest request = requestFor(dir.path(), FailurePolicy::ContinueAfterFailure);
+    request.fixLabels = true;
+
+    const ConversionSummary s = converter.convertDirectories(request);
+    EXPECT_EQ(readFile(dir / "a.html"), fixed);
+    EXPECT_EQ(readFile(dir / "b.html"), kUtf8Page);
+    EXPECT_EQ(readFile(dir / "c.html"), fixed);
+    EXPECT_EQ(readFile(dir / "d.html"), kConvertedPage);
+    EXPECT_EQ(s.labelsFixed, (std::vector<std::string>{dir / "a.html", dir / "c.html"}));
+    EXPECT_EQ(s.converted, (std::vector<std::string>{dir / "d.html"}));
+    ASSERT_EQ(s.failed.size(), 1u);
+    EXPECT_EQ(s.failed[0].path, dir / "b.html");
+    EXPECT_TRUE(s.leftAlone.empty());
+    EXPECT_FALSE(hasTemporaryFiles(dir.path()));
+}
+
 }  // namespace
 }  // namespace qf::charsets
