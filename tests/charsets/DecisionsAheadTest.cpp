@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 using test::TempDir;
 using test::writeFile;
 
-PageVerdict decide(const std::string &, std::string_view bytes)
+PageVerdict decide(std::size_t, std::string_view bytes)
 {
     return classifyPage(bytes, PageScope::AnyEncoding);
 }
@@ -39,27 +39,28 @@ TEST(DecisionsAhead, UsesADecisionOnlyForTheBytesItWasMadeOn)
     writeFile(dir / "last.html", "<p>na\xEFve");
     paths.push_back(dir / "last.html");
 
-    std::atomic<int> calls = 0;
-    DecisionsAhead ahead(paths, [&calls](const std::string &path, std::string_view bytes) {
-        ++calls;
-        return decide(path, bytes);
-    });
+    // A link, even to a page of the job, is left to the caller, who checks where it leads.
+    ::symlink(paths[0].c_str(), (dir / "link.html").c_str());
+    paths.push_back(dir / "link.html");
+    DecisionsAhead ahead(paths, decide);
     for (std::size_t i = 0; i < pages.size(); ++i) {
+        ahead.waitUntilDecided(i);
         const std::optional<PageVerdict> v = ahead.take(i, pages[i]);
-        // Taken so soon, a page may not be decided ahead yet: then the caller decides it.
-        if (!v)
-            continue;
-        const PageVerdict direct = decide(paths[i], pages[i]);
+        ASSERT_TRUE(v) << i;
+        const PageVerdict direct = decide(i, pages[i]);
         EXPECT_EQ(v->kind, direct.kind) << i;
         EXPECT_EQ(v->action, direct.action) << i;
         EXPECT_EQ(v->convertFrom, direct.convertFrom) << i;
         EXPECT_EQ(v->convertFromAny, direct.convertFromAny) << i;
         EXPECT_EQ(v->note, direct.note) << i;
     }
+    for (std::size_t i = 4; i < paths.size(); ++i)
+        ahead.waitUntilDecided(i);
     EXPECT_FALSE(ahead.take(4, "")) << "a missing page has no decision";
     EXPECT_FALSE(ahead.take(5, "")) << "nor has a FIFO";
     // The bytes the caller read differ from those read ahead: the page changed in between.
     EXPECT_FALSE(ahead.take(6, "<p>na\xC3\xAFve"));
+    EXPECT_FALSE(ahead.take(7, pages[0])) << "nor has a link";
 }
 
 TEST(DecisionsAhead, SkippedPagesAreDroppedAndStoppingEarlyJoins)

@@ -2,6 +2,7 @@
 
 #include "charsets/core/BatchCommit.h"
 #include "charsets/core/ConversionListing.h"
+#include "charsets/core/DecisionsAhead.h"
 #include "charsets/core/Declaration.h"
 #include "charsets/core/DeclarationRewrite.h"
 #include "charsets/core/FileError.h"
@@ -254,6 +255,33 @@ public:
     void finish() { m_commit.finish(); }
     void backUpInto(BackupPlan plan) { m_backup = std::move(plan); }
 
+    // Whether pages are weighed before they are converted: what a second thread can do ahead.
+    bool weighsPages() const { return m_auto || m_record || !m_rules.empty(); }
+
+    // The verdict on a page: from the charset its rule names, else from its bytes. Reads only what the
+    // request set, so a second thread may call it while this one goes on (DecisionsAhead).
+    PageVerdict decide(const ConversionRequest::CharsetRule *rule, std::string_view bytes) const
+    {
+        if (rule)
+            return classifyPageAs(bytes, rule->encoding);
+        return classifyPage(bytes, m_auto ? PageScope::AnyEncoding : PageScope::Western);
+    }
+
+    // Pages are decided ahead by `ahead`; the next one handled is its page `index`.
+    void decideAheadWith(DecisionsAhead *ahead) { m_ahead = ahead; }
+    void nextPageIs(std::size_t index) { m_index = index; }
+
+    // The first --charset-for rule matching the page, or none.
+    const ConversionRequest::CharsetRule *ruleFor(std::string_view relative) const
+    {
+        if (relative.empty())
+            return nullptr;
+        for (const ConversionRequest::CharsetRule &rule : m_rules)
+            if (matchesEntry(relative, rule.pattern))
+                return &rule;
+        return nullptr;
+    }
+
     // Lists the server-side includes of the converted pages, each with whether the file it names is
     // one of this run's pages (`files`).
     void reportIncludes(const std::vector<Candidate> &files)
@@ -430,17 +458,6 @@ private:
         return true;
     }
 
-    // The first --charset-for rule matching the page, or none.
-    const ConversionRequest::CharsetRule *ruleFor(std::string_view relative) const
-    {
-        if (relative.empty())
-            return nullptr;
-        for (const ConversionRequest::CharsetRule &rule : m_rules)
-            if (matchesEntry(relative, rule.pattern))
-                return &rule;
-        return nullptr;
-    }
-
     bool handleFile(const std::string &path, const Root &rootInfo, std::string_view relative)
     {
         m_rule = ruleFor(relative);
@@ -478,10 +495,10 @@ private:
         const std::string_view bytes(m_in.data(), size);
         findPhpCharsetHeaders(bytes, path, m_summary.manualChanges);
         std::optional<PageVerdict> verdict;
-        if (m_rule)
-            verdict = classifyPageAs(bytes, m_rule->encoding);
-        else if (m_auto || m_record)
-            verdict = classifyPage(bytes, m_auto ? PageScope::AnyEncoding : PageScope::Western);
+        if (m_ahead)
+            verdict = m_ahead->take(m_index, bytes);
+        if (!verdict && (m_rule || m_auto || m_record))
+            verdict = decide(m_rule, bytes);
         const PageVerdict *const v = verdict ? &*verdict : nullptr;
         // The verdict decides with --from auto and for a page whose charset a rule settles.
         const bool decided = m_auto || m_rule;
@@ -741,6 +758,8 @@ private:
     const bool m_record;
     const std::vector<ConversionRequest::CharsetRule> m_rules;
     const ConversionRequest::CharsetRule *m_rule = nullptr;  // the page's, while it is handled
+    DecisionsAhead *m_ahead = nullptr;
+    std::size_t m_index = 0;
     const FailurePolicy m_policy;
     ConversionSummary &m_summary;
 
@@ -1024,14 +1043,30 @@ ConversionSummary Converter::convertDirectories(const ConversionRequest &request
                 plan.trees.push_back(root.resolved);
         walk.backUpInto(std::move(plan));
     }
+    // Weighing a page's charset costs more than converting it: with a core to spare, the pages are weighed
+    // on a second thread ahead of the walk.
+    std::optional<DecisionsAhead> ahead;
+    if (walk.weighsPages() && files.size() > 1 && DecisionsAhead::worthwhile()) {
+        std::vector<std::string> paths;
+        paths.reserve(files.size());
+        for (const Candidate &c : files)
+            paths.push_back(c.path);
+        ahead.emplace(std::move(paths), [&walk, &files](std::size_t index, std::string_view bytes) {
+            return walk.decide(walk.ruleFor(files[index].relative()), bytes);
+        });
+        walk.decideAheadWith(&*ahead);
+    }
     bool goOn = true;
     for (std::size_t i = 0; i < files.size() && goOn; ++i) {
         if (progress && !progress({i, files.size(), files[i].path})) {
             summary.cancelled = true;
             break;
         }
+        walk.nextPageIs(i);
         goOn = walk.handle(files[i].path, roots[files[i].root], files[i].relative());
     }
+    ahead.reset();  // stops the second thread before the walk it reads from goes
+    walk.decideAheadWith(nullptr);
     // What is pending was finished before the stop, the cancel or the end: it is kept.
     if (!walk.commit())
         goOn = false;

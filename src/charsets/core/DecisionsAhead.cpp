@@ -27,6 +27,12 @@ DecisionsAhead::~DecisionsAhead()
     m_thread.join();
 }
 
+void DecisionsAhead::waitUntilDecided(std::size_t index)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return index < m_taken || index >= m_paths.size() || m_decided.count(index) != 0; });
+}
+
 bool DecisionsAhead::worthwhile()
 {
     return std::thread::hardware_concurrency() > 1;
@@ -79,7 +85,7 @@ void DecisionsAhead::run()
         Decided decided;
         try {
             if (readPage(m_paths[index], bytes)) {
-                decided.verdict = m_decide(m_paths[index], bytes);
+                decided.verdict = m_decide(index, bytes);
                 decided.bytes.swap(bytes);
             }
         } catch (const std::bad_alloc &) {
@@ -96,12 +102,12 @@ void DecisionsAhead::run()
 
 bool DecisionsAhead::readPage(const std::string &path, std::string &bytes) const
 {
-    // Only a regular file is read: opening a FIFO or a device could block or act. The caller checks
-    // every page itself again when it reads it.
+    // Only a regular file is read, never through a link: opening a FIFO or a device could block or act,
+    // and a link may lead out of the job. The caller checks every page itself again when it reads it.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) > m_limits.pageBytes)
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) > m_limits.pageBytes)
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) <= m_limits.pageBytes;

@@ -3,7 +3,7 @@
 // Weighing a page's charset (uchardet above all) costs more than converting it; on a machine with a core
 // to spare the two overlap.
 //
-// A decision is a function of the page's bytes and of its path alone, so one made ahead is used only for
+// A decision is a function of the page's bytes and of its place in the list alone, so one made ahead is used only for
 // the very bytes it was made on: the converter reads each page itself, as it always does, and hands its
 // bytes to take(), which compares them with the bytes read ahead. A page changed in between, one that is
 // not a regular file, or one too large to hold twice is simply decided by the caller, as without this.
@@ -25,7 +25,8 @@ namespace qf::charsets {
 
 class DecisionsAhead {
 public:
-    using Decide = std::function<PageVerdict(const std::string &path, std::string_view bytes)>;
+    // The decision for page `index` of the list, whose bytes are `bytes`.
+    using Decide = std::function<PageVerdict(std::size_t index, std::string_view bytes)>;
 
     struct Limits {
         std::size_t pages = 64;             // decided pages waiting at most
@@ -34,7 +35,7 @@ public:
     };
 
     // Starts deciding `paths` in order on a thread of its own. `decide` must be safe to call from that
-    // thread while the caller goes on.
+    // thread while the caller goes on. Symbolic links are left to the caller, who checks where they lead.
     DecisionsAhead(std::vector<std::string> paths, Decide decide, Limits limits);
     DecisionsAhead(std::vector<std::string> paths, Decide decide)
         : DecisionsAhead(std::move(paths), std::move(decide), Limits{})
@@ -48,6 +49,11 @@ public:
     // the ones skipped over are dropped, and a page taken or passed over has
     // nothing.
     std::optional<PageVerdict> take(std::size_t index, std::string_view bytes);
+
+    // Waits until page `index` has been decided ahead, or will not be (taken or passed over, or the list
+    // is shorter); `index` must lie within the pages the thread may run ahead (Limits::pages). For tests,
+    // which need to know what take() will find.
+    void waitUntilDecided(std::size_t index);
 
     // Whether a second thread is worth starting on this machine.
     static bool worthwhile();
