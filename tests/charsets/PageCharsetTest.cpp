@@ -426,6 +426,30 @@ TEST(PageCharset, TextFitsTheScriptOfItsEncoding)
         EXPECT_EQ(textFitsScriptOf(c.text, c.encoding, c.strict), c.fits) << c.name;
 }
 
+// A Cyrillic page read in the wrong Cyrillic encoding swaps small and capital letters; Greek and Cyrillic
+// text as written is mostly small letters.
+TEST(PageCharset, LetterCaseTellsTheRightCyrillicEncoding)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        bool natural;
+    } cases[] = {
+        {"Russian", "Привет, мир! Это тестовая страница нашего старого сайта, написанная давно.", true},
+        {"Greek", "Καλώς ήρθατε στην ιστοσελίδα του συλλόγου μας, γράψτε μας για ό,τι θέλετε.", true},
+        {"with a heading in capitals", "<h1>НОВОСТИ</h1> Привет, мир! Это тестовая страница нашего сайта, давно.",
+         true},
+        {"KOI8-R read as windows-1251", "рТЙЧЕФ, НЙТ! ьФП ФЕУФПЧБС УФТБОЙГБ ОБЫЕЗП УФБТПЗП УБКФБ, ОБРЙУБООБС ДБЧОП.",
+         false},
+        {"windows-1251 read as KOI8-R", "оПХБЕР, ЛХП! щРН РЕЯРНБЮЪ ЯРПЮМХЖЮ МЮЬЕЦН ЯРЮПНЦН ЯЮИРЮ, МЮОХЯЮММЮЪ ДЮБМН.",
+         false},
+        {"too few words to tell", "Привет, мир!", false},
+        {"no such words", "café crème", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readsInNaturalLetterCase(c.text), c.natural) << c.name;
+}
+
 TEST(PageCharset, AnotherScriptIsSeenInAnyHighByteOfThePage)
 {
     const struct {
@@ -499,7 +523,7 @@ TEST(PageCharset, EvidenceAndGuesses)
         {"undeclared Cyrillic", kCyrillic1251, PageAction::Convert, true,
          "uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text"},
         {"declared Cyrillic", "<meta charset=windows-1251>" + kCyrillic1251, PageAction::Convert, false,
-         "<meta charset> windows-1251 fits, uchardet windows-1251, decodes cleanly as windows-1251, Cyrillic text"},
+         "<meta charset> windows-1251 fits, decodes cleanly as windows-1251, Cyrillic text"},
         {"Polish declaring Western", "<meta charset=iso-8859-1>" + kPolish1250, PageAction::Convert, true,
          "<meta charset> iso-8859-1 does not fit, uchardet windows-1250, decodes cleanly as windows-1250, Central "
          "European text"},

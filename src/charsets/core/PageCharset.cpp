@@ -232,6 +232,33 @@ bool sameFamily(WebEncoding a, WebEncoding b)
            in(WebEncoding::Windows1253, WebEncoding::Iso8859_7) || in(WebEncoding::Gbk, WebEncoding::Gb18030);
 }
 
+// Whether a page's text read in the encoding it declares is evidence enough without uchardet, which costs
+// more than all the rest of deciding: Japanese and Big5 text (another Chinese or Japanese encoding read so
+// breaks its byte pairs or shows half-width katakana), Cyrillic and Greek text whose words have the
+// letter case text has (the Cyrillic encodings read for one another swap small and capital letters). Not
+// the Latin encodings, whose letters Western pages share, nor GBK, which reads Big5 pages cleanly.
+bool bearsOutItself(WebEncoding declared, std::string_view text)
+{
+    switch (declared) {
+    case WebEncoding::ShiftJis:
+    case WebEncoding::EucJp:
+    case WebEncoding::Iso2022Jp:
+    case WebEncoding::Big5:
+        return textFitsScriptOf(text, declared, true);
+    case WebEncoding::Windows1251:
+    case WebEncoding::Koi8R:
+    case WebEncoding::Koi8U:
+    case WebEncoding::Iso8859_5:
+    case WebEncoding::Ibm866:
+    case WebEncoding::XMacCyrillic:
+    case WebEncoding::Windows1253:
+    case WebEncoding::Iso8859_7:
+        return textFitsScriptOf(text, declared, true) && readsInNaturalLetterCase(text);
+    default:
+        return false;
+    }
+}
+
 // A page declaring an encoding outside the three (PageScope::AnyEncoding): converted from it when its
 // bytes decode cleanly, the text reads as that encoding's, and uchardet reads nothing else into it.
 void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration &d)
@@ -249,6 +276,13 @@ void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration
     const AnyDecoding decoded = decodeAny(*declared, bytes, 1);
     if (decoded.unavailable)
         return leave("declares " + d.label + ", which this system cannot decode");
+    if (decoded.clean() && bearsOutItself(*declared, decoded.text)) {
+        v.evidence.declarationFits = true;
+        v.evidence.decodesCleanly = v.evidence.scriptChecked = *declared;
+        v.evidence.scriptFits = true;
+        v.evidence.confirmed = true;
+        return convertFromAny(v, *declared, {});
+    }
     const std::string other = uchardetCharset(bytes);
     v.evidence.uchardet = other;
     const std::optional<WebEncoding> detected = other.empty() ? std::nullopt : webEncodingForLabel(other);

@@ -275,6 +275,66 @@ ScriptsOf scriptsOf(WebEncoding e)
 
 }  // namespace
 
+namespace {
+
+// The letter case of a Cyrillic or Greek letter: 1 capital, -1 small, 0 neither (or another script).
+int caseOf(char32_t c)
+{
+    if (c >= 0x410 && c <= 0x42F)
+        return 1;
+    if (c >= 0x430 && c <= 0x44F)
+        return -1;
+    if (c >= 0x400 && c <= 0x40F)
+        return 1;
+    if (c >= 0x450 && c <= 0x45F)
+        return -1;
+    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4FF))
+        return c % 2 == 0 ? 1 : -1;
+    if ((c >= 0x391 && c <= 0x3A9) || c == 0x386 || (c >= 0x388 && c <= 0x38F))
+        return 1;
+    if ((c >= 0x3AC && c <= 0x3CE) || c == 0x390)
+        return -1;
+    return 0;
+}
+
+}  // namespace
+
+bool readsInNaturalLetterCase(std::string_view utf8)
+{
+    std::size_t words = 0, swapped = 0, small = 0, capitals = 0;
+    int prev = 0;            // the case of the previous character, 0 outside a word
+    bool inSwapped = false;  // this word already counted
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        char32_t c = p[i];
+        std::size_t len = 1;
+        if (c >= 0xC0 && c < 0xE0 && i + 1 < n) {
+            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            len = 2;
+        } else if (c >= 0xE0) {
+            len = c >= 0xF0 ? 4 : 3;  // nothing of these scripts lies there
+            c = 0;
+        }
+        i += len;
+        const int now = caseOf(c);
+        if (now == 0) {
+            prev = 0;
+            continue;
+        }
+        ++(now < 0 ? small : capitals);
+        if (prev == 0) {
+            ++words;
+            inSwapped = false;
+        } else if (prev < 0 && now > 0 && !inSwapped) {
+            ++swapped;
+            inSwapped = true;
+        }
+        prev = now;
+    }
+    return words >= 8 && swapped * 20 <= words && small >= capitals;
+}
+
 bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict)
 {
     const ScriptsOf want = scriptsOf(encoding);

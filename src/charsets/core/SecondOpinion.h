@@ -44,4 +44,10 @@ bool readsCentralEuropeanLettersInsideWords(std::string_view bytes, LegacyCharse
 // detected encoding is believed. False for the other encodings, whose text is not checked here.
 bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict);
 
+// Whether the Cyrillic and Greek words of `utf8` are written in the letter case text has: mostly small
+// letters, seldom a capital after a small letter inside a word. Reading a page in the wrong one of two
+// encodings of the same script (KOI8-R as windows-1251) swaps small and capital letters: "рТЙЧЕФ, НЙТ".
+// False when there are too few such words to tell.
+bool readsInNaturalLetterCase(std::string_view utf8);
+
 }  // namespace qf::charsets
