@@ -13,7 +13,8 @@ Builds quillforge-convert and charsets_multilingual_corpus, generates the site o
   garbled   changed, but its text is not the truth: the worst outcome
 
 Declarations are compared by position only (the charset a declaration names is not compared, since
-the converter rewrites it to utf-8) and a leading byte-order mark is ignored. --list prints every
+the converter rewrites it to utf-8), a leading byte-order mark is ignored, and so is the <meta charset>
+the converter adds to a page that declared nothing. --list prints every
 garbled page; otherwise the first 20. QF_BUILD_DIR overrides the build directory.
 """
 
@@ -38,12 +39,18 @@ DECLARATIONS = [
 BOMS = [b"\xef\xbb\xbf"]
 
 
-def normalized(data):
+# The declaration the converter adds to an HTML page that declared nothing, on a line of its own or not.
+ADDED_META = re.compile(rb"[ \t]*<meta charset=\"\*\"(?: /)?>(?:\r?\n)?")
+
+
+def normalized(data, drop_added_meta=False):
     for bom in BOMS:
         if data.startswith(bom):
             data = data[len(bom):]
     for pattern in DECLARATIONS:
         data = pattern.sub(rb"\1*", data)
+    if drop_added_meta:
+        data = ADDED_META.sub(b"", data, count=1)
     return data
 
 
@@ -104,7 +111,8 @@ def main():
         expected = open(os.path.join(corpus, "truth", rel), "rb").read()
         now = open(os.path.join(site, rel), "rb").read()
         row = reported.get(rel, {})
-        if normalized(now) == normalized(expected):
+        undeclared = b"<meta charset=" not in normalized(expected).lower()
+        if normalized(now, undeclared) == normalized(expected):
             outcome = "right"
         elif now == original:
             allowed = page["may_leave_alone"] == "yes"
