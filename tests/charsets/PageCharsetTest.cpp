@@ -426,6 +426,39 @@ TEST(PageCharset, TextFitsTheScriptOfItsEncoding)
         EXPECT_EQ(textFitsScriptOf(c.text, c.encoding, c.strict), c.fits) << c.name;
 }
 
+// --from auto reads a page declaring UTF-8 as legacy when its few valid UTF-8 sequences are plainly
+// accidental; a UTF-8 page with a few stray legacy bytes stays mixed, whatever it declares.
+TEST(PageCharset, AutoSeesThroughAccidentalUtf8UnderAUtf8Declaration)
+{
+    // Simplified Chinese in GBK: 15 of its byte pairs are valid UTF-8, reading as a jumble of scripts.
+    const std::string gbk = "<meta charset=utf-8><p>\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\xB1\xBE\xD5\xBE\xA1\xA3\xCE\xD2"
+                            "\xC3\xC7\xB5\xC4\xD1\xA7\xD0\xA3\xB3\xC9\xC1\xA2\xD3\xDA\xD2\xBB\xBE\xC5\xCE\xE5"
+                            "\xC1\xE3\xC4\xEA\xA3\xAC\xCF\xD6\xD3\xD0\xD1\xA7\xC9\xFA\xC1\xBD\xC7\xA7\xB6\xE0"
+                            "\xC3\xFB\xA1\xA3\xC1\xAA\xCF\xB5\xCE\xD2\xC3\xC7\xA3\xBA\xB5\xE7\xBB\xB0\xD3\xEB"
+                            "\xB5\xD8\xD6\xB7\xBC\xFB\xCF\xC2\xB7\xBD\xA1\xA3</p>";
+    const struct {
+        const char *name;
+        std::string bytes;
+        PageAction auto_;  // with --from auto; the editor's scope leaves every one alone
+    } cases[] = {
+        {"Western page with an accidental pair", "<meta charset=utf-8>" + kAccidentalPair, PageAction::Convert},
+        {"Chinese page in GBK", gbk, PageAction::Convert},
+        {"UTF-8 French with one stray byte",
+         "<meta charset=utf-8><p>d\xC3\xA9j\xC3\xA0 vu, tr\xC3\xA8s caf\xE9 cr\xC3\xA8me</p>", PageAction::LeaveAlone},
+        {"UTF-8 Russian with stray windows-1251 bytes",
+         "<meta charset=utf-8><p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xEC\xE8\xF0</p>",
+         PageAction::LeaveAlone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageVerdict v = classifyPage(c.bytes, PageScope::AnyEncoding);
+        EXPECT_EQ(v.kind, PageKind::Mixed);
+        EXPECT_EQ(pageActionText(v.action), pageActionText(c.auto_)) << v.note;
+        EXPECT_EQ(classifyPage(c.bytes).action, PageAction::LeaveAlone);
+    }
+    EXPECT_EQ(classifyPage(gbk, PageScope::AnyEncoding).convertFromAny, WebEncoding::Gb18030);
+}
+
 // A Cyrillic page read in the wrong Cyrillic encoding swaps small and capital letters; Greek and Cyrillic
 // text as written is mostly small letters.
 TEST(PageCharset, LetterCaseTellsTheRightCyrillicEncoding)

@@ -424,9 +424,10 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
     };
     if (scope == PageScope::AnyEncoding && d && !declared && meaning != LabelMeaning::Utf8)
         return decideDeclaredAny(v, bytes, *d);
-    if (e.unassigned && scope == PageScope::AnyEncoding) {
-        // Text in none of the three: uchardet's reading settles the page when it decodes cleanly into text
-        // of its script.
+    if ((e.unassigned || e.fits == 0) && scope == PageScope::AnyEncoding) {
+        // Text in none of the three (a byte windows-1252 leaves unassigned, or positions that read right in
+        // neither ISO charset, as in a Chinese page's byte pairs): uchardet's reading settles the page when
+        // it decodes cleanly into text of its script.
         const std::string other = uchardetCharset(bytes);
         v.evidence.uchardet = other;
         if (const std::optional<WebEncoding> enc =
@@ -502,6 +503,17 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
 // With PageScope::AnyEncoding, a page whose double-byte characters happen to hold UTF-8 sequences (GBK's
 // C4 A3 is one) is read in another encoding whenever the evidence settles it as above: then its bytes are
 // all text in that encoding, which a page mixing UTF-8 with a Western charset seldom is.
+// Whether the UTF-8 sequences of a mixed page are accidental byte pairs of a legacy page.
+bool accidentalUtf8(std::string_view bytes, PageScope scope)
+{
+    if (scope != PageScope::AnyEncoding)
+        return false;
+    const Utf8Scan full = scanUtf8(bytes, std::numeric_limits<std::size_t>::max());
+    if (full.sequences <= 2 && full.invalidBytes >= 8 * full.sequences)
+        return true;
+    return full.invalidBytes >= 2 * full.sequences && !utf8SequencesReadAsText(bytes);
+}
+
 void readMixedAsLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
 {
     const Utf8Scan full = scanUtf8(bytes, std::numeric_limits<std::size_t>::max());
@@ -594,7 +606,10 @@ PageVerdict decidePage(std::string_view bytes, PageScope scope)
         v.strayOffsets = std::move(scan.invalidOffsets);
         v.action = PageAction::LeaveAlone;
         v.note = "first invalid byte at offset " + std::to_string(v.strayOffsets.front());
-        if (!d || meaningOfLabel(d->label) != LabelMeaning::Utf8)
+        // A page declaring UTF-8 is read as legacy only by --from auto, and only when its UTF-8 is plainly
+        // accidental: a byte pair or two among many legacy bytes, or pairs that read as no text at all
+        // among more legacy bytes than they hold.
+        if (!d || meaningOfLabel(d->label) != LabelMeaning::Utf8 || accidentalUtf8(bytes, scope))
             readMixedAsLegacy(v, bytes, scope);
         return v;
     case Utf8Kind::NotUtf8:

@@ -2,11 +2,13 @@
 
 #include "charsets/core/AnyCharset.h"
 #include "charsets/core/AsciiText.h"
+#include "files/Utf8.h"
 
 #include <uchardet.h>
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -333,6 +335,38 @@ bool readsInNaturalLetterCase(std::string_view utf8)
         prev = now;
     }
     return words >= 8 && swapped * 20 <= words && small >= capitals;
+}
+
+bool utf8SequencesReadAsText(std::string_view bytes)
+{
+    std::array<std::size_t, std::size_t(Script::Other) + 1> counts{};
+    std::size_t letters = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t len = p[i] < 0x80 ? 1 : std::size_t(files::utf8SequenceLength(p + i, p + n));
+        if (len < 2) {
+            ++i;  // ASCII, or a byte that starts no valid sequence
+            continue;
+        }
+        char32_t c = len == 2 ? char32_t(p[i] & 0x1F) : len == 3 ? char32_t(p[i] & 0x0F) : char32_t(p[i] & 0x07);
+        for (std::size_t k = 1; k < len; ++k)
+            c = c << 6 | (p[i + k] & 0x3F);
+        i += len;
+        Script s = scriptOf(c);
+        if (s == Script::Neutral)
+            continue;
+        if (s == Script::Kana)
+            s = Script::Han;  // Japanese text mixes them
+        ++counts[std::size_t(s)];
+        ++letters;
+    }
+    if (letters == 0)
+        return true;  // punctuation and symbols only: nothing says they are not text
+    const std::size_t other = counts[std::size_t(Script::Other)];
+    counts[std::size_t(Script::Other)] = 0;
+    const std::size_t most = *std::max_element(counts.begin(), counts.end());
+    return other * 4 <= letters && most * 4 >= letters * 3;
 }
 
 bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict)

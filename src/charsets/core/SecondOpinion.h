@@ -50,4 +50,11 @@ bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict);
 // False when there are too few such words to tell.
 bool readsInNaturalLetterCase(std::string_view utf8);
 
+// Whether the valid UTF-8 sequences of `bytes`, a page that also holds bytes that are not UTF-8, read as
+// text: most of their letters of one script, few of them characters pages do not hold (combining marks on
+// their own, phonetic letters, scripts no web charset is for). A Chinese, Japanese or Cyrillic page in
+// its legacy encoding holds byte pairs that happen to be valid UTF-8 and read as a jumble of scripts:
+// "й ʤ ż ֮ һ". A UTF-8 page with a few stray legacy bytes reads as its own text.
+bool utf8SequencesReadAsText(std::string_view bytes);
+
 }  // namespace qf::charsets
