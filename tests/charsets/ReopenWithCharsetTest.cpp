@@ -376,6 +376,48 @@ private slots:
         QVERIFY(document.editor->isDocumentModified());
     }
 
+    // A page of ASCII alone declaring a legacy charset reads the same in UTF-8; a letter typed beyond ASCII
+    // would be saved in UTF-8 under the legacy declaration, so the declaration is made to say UTF-8. A page
+    // that was UTF-8 already is saved as the user left it.
+    void typingBeyondAsciiIntoAnAsciiPageDeclaringLegacy_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("ASCII declaring iso-8859-1, é typed")
+            << QByteArray("<meta charset=\"iso-8859-1\">\n<p>cafe</p>\n") << QString::fromUtf8("é")
+            << QByteArray("<meta charset=\"utf-8\">\n<p>cafe</p>é\n") << true;
+        QTest::newRow("ASCII declaring koi8-r, Cyrillic typed")
+            << QByteArray("<meta charset=\"koi8-r\">\n<p>x</p>\n") << QString::fromUtf8("д")
+            << QByteArray("<meta charset=\"utf-8\">\n<p>x</p>д\n") << true;
+        QTest::newRow("ASCII declaring iso-8859-1, ASCII typed")
+            << QByteArray("<meta charset=\"iso-8859-1\">\n<p>cafe</p>\n") << QStringLiteral("!")
+            << QByteArray("<meta charset=\"iso-8859-1\">\n<p>cafe</p>!\n") << false;
+        QTest::newRow("UTF-8 declaring latin1, left so")
+            << QByteArray("<meta charset=\"latin1\">\n<p>caf\xC3\xA9</p>\n") << QString::fromUtf8("é")
+            << QByteArray("<meta charset=\"latin1\">\n<p>caf\xC3\xA9</p>\xC3\xA9\n") << false;
+    }
+    void typingBeyondAsciiIntoAnAsciiPageDeclaringLegacy()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, announced);
+        const QString path = page(file);
+        Document &document = open(path);
+        typeAtEnd(document, typed);
+        const QByteArray before = textOf(document);
+        QVERIFY(save(path));
+        QCOMPARE(dialogs->kinds(), QStringList{"save"});
+        QCOMPARE(qf::test::readFile(path), saved);
+        QCOMPARE(bar(document, "Utf8SavedBar") != nullptr, announced);
+        if (announced) {
+            document.editor->undo();
+            QCOMPARE(textOf(document), before);
+        }
+    }
+
     // What counts as typed and how the kept bytes around it are decoded.
     void mixedToUtf8_data()
     {

@@ -261,8 +261,31 @@ docs::FileCommands::WritePlan prepareWrite(docs::Document &document, shell::Dial
         }
         return plan;
     }
-    if (document.validUtf8)
+    if (document.validUtf8) {
+        // A file of ASCII alone declaring a legacy charset reads the same in both; letters typed into it make
+        // it UTF-8, which its declaration must then say, or browsers would show each as two.
+        // The declaration a browser goes by is looked at first: the rest reads the whole text, which saving
+        // an ordinary page must not pay for.
+        const std::string_view text = textOf(editor);
+        const std::optional<Declaration> declaration = findDeclaration(text);
+        const std::optional<WebEncoding> declared =
+            declaration ? webEncodingForLabel(declaration->label) : std::nullopt;
+        if (!declared || *declared == WebEncoding::Utf8 || *declared == WebEncoding::Replacement ||
+            classifyUtf8(text) != Utf8Kind::Utf8)
+            return plan;
+        std::string fixed = rewriteDeclarationsToUtf8(text, PageScope::AnyEncoding);
+        if (fixed == text)
+            return plan;
+        const QByteArray file = fileBytesOf(document);
+        if (file.isEmpty() ||
+            classifyUtf8(std::string_view(file.constData(), std::size_t(file.size()))) != Utf8Kind::Ascii)
+            return plan;
+        replaceChangedSpan(editor, fixed);
+        const QString said = QCoreApplication::translate(
+            "Messages", "The page now holds letters beyond ASCII, saved in UTF-8: its declaration now says UTF-8.");
+        plan.afterWrite = [&document, said] { announce(document, said); };
         return plan;
+    }
     // Kept as bytes that are not UTF-8: written back as they are, unless UTF-8 was typed among them.
     const QByteArray file = fileBytesOf(document);
     const std::string_view fileBytes(file.constData(), std::size_t(file.size()));

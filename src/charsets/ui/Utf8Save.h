@@ -65,7 +65,11 @@ public:
 // kept as bytes that are not UTF-8 and now holding typed UTF-8 sequences is first asked about: Yes
 // converts the whole page to UTF-8 from the charset its bytes are in and corrects its declaration, in one
 // undo step, and it is written as an ordinary UTF-8 document; No or Cancel writes nothing. A page that
-// cannot be converted without losing a byte is not written either, and a message says why.
+// cannot be converted without losing a byte is not written either, and a message says why. A document
+// read from a file of ASCII alone that declares a legacy charset, into which letters beyond ASCII were
+// typed, has its declaration made to say UTF-8 the same way (the file had nothing to tell the two apart).
+// A document whose file already held UTF-8 beside a legacy declaration is written as the user left it
+// (the charset bar offered the correction when it was opened).
 docs::FileCommands::WritePlan prepareWrite(docs::Document &document, shell::Dialogs &dialogs);
 
 }  // namespace qf::charsets
