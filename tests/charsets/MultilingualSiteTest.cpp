@@ -159,7 +159,7 @@ TEST(MultilingualSite, AutoConversionGarblesNoPageAndConvertsEveryDeclaredOne)
     }
     // Leaving alone is safe but the second worst outcome: most pages the bytes leave in some doubt are
     // still settled by the evidence.
-    EXPECT_LE(leftAlone * 3, mayBeLeft) << leftAlone << " of " << mayBeLeft << " doubtful pages left alone";
+    EXPECT_LE(leftAlone * 10, mayBeLeft) << leftAlone << " of " << mayBeLeft << " doubtful pages left alone";
     RecordProperty("right", int(right));
     RecordProperty("left_alone", int(leftAlone));
 }
