@@ -86,6 +86,7 @@ TEST(Cli, UsageErrorsExitWithTwoAndTouchNothing)
          "unknown charset 'latin 1' in --charset-for"},
         {"charset-for UTF-16", {"--check", "--charset-for", "*.html=utf-16", dir.path()}, "byte-order mark"},
         {"restore with charset-for", {"--restore", "m", "--charset-for", "*=koi8-r"}, "--restore takes a manifest"},
+        {"restore with fix-labels", {"--restore", "m", "--no-fix-labels"}, "--restore takes a manifest"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

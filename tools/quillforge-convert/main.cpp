@@ -259,7 +259,7 @@ std::optional<int> parse(int argc, char **argv, Options &opt)
         return std::nullopt;
     if (!opt.restore.empty()) {
         if (!opt.directories.empty() || fromGiven || opt.check || !opt.backup.empty() || !opt.exclude.empty() ||
-            !opt.charsetFor.empty())
+            !opt.charsetFor.empty() || opt.fixLabels)
             return usageError("--restore takes a manifest and nothing else");
         return std::nullopt;
     }
