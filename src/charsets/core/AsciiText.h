@@ -35,32 +35,6 @@ inline bool startsWithNoCase(std::string_view text, std::size_t at, std::string_
     return true;
 }
 
-// Where the first byte above 0x7F lies from `i` on, or `n` when there is none. Pages are mostly ASCII
-// markup: sixteen bytes are looked at a time.
-inline std::size_t nextHighByte(const unsigned char *p, std::size_t i, std::size_t n)
-{
-#if defined(__SSE2__)
-    while (i + 16 <= n) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        if (const int high = _mm_movemask_epi8(block))
-            return i + std::size_t(std::countr_zero(unsigned(high)));
-        i += 16;
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (const std::uint64_t high = word & 0x8080808080808080ull)
-                return i + std::size_t(std::countr_zero(high)) / 8;
-            i += 8;
-        }
-    }
-    while (i < n && p[i] < 0x80)
-        ++i;
-    return i;
-}
-
 // Calls `visit(index)` for each byte above 0x7F in [i, n), in order, until it returns true; returns whether
 // it did. Sixteen bytes are looked at a time, and only the high ones are visited.
 template <typename Visit>

@@ -33,43 +33,51 @@ struct LegacyEvidence {
     bool unassigned = false;
 };
 
-// Where the next byte above 0x7F may stand, from `i` on: pages are mostly ASCII, so eight bytes are passed
-// at a time until a high byte comes (the caller looks at the bytes from the returned place on).
-std::size_t skipAscii(const unsigned char *p, std::size_t i, std::size_t n)
-{
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-        i += 8;
-    }
-    return i;
-}
-
 // Bytes 0x80-0x9F are text only in windows-1252, but for the five it leaves unassigned. The eight positions where ISO-8859-15 differs from
 // ISO-8859-1 (and windows-1252) vote by what stands beside them: the euro sign (0xA4) and Š š Œ œ Ÿ read
 // right inside words or beside numbers; ´ and ¸ (0xB4, 0xB8), the fractions beside spaces or digits and
 // ¦ ¨ alone read right as ISO-8859-1; ¸ between letters is ž, and ´ starting a word is no vote.
+bool unassignedIn1252(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Whether [p, p + n) holds a byte windows-1252 leaves unassigned: sixteen bytes are looked at a time.
+bool holdsUnassigned1252(const unsigned char *p, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i b81 = _mm_set1_epi8(char(0x81)), b8d = _mm_set1_epi8(char(0x8D)), b8f = _mm_set1_epi8(char(0x8F)),
+                  b90 = _mm_set1_epi8(char(0x90)), b9d = _mm_set1_epi8(char(0x9D));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b81), _mm_cmpeq_epi8(v, b8d)), _mm_cmpeq_epi8(v, b8f)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, b90), _mm_cmpeq_epi8(v, b9d)));
+        if (_mm_movemask_epi8(hit))
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (unassignedIn1252(p[i]))
+            return true;
+    return false;
+}
+
 LegacyEvidence weighLegacyBytes(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t for15 = 0, for1 = 0;
-    bool certain = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        i = skipAscii(p, i, n);
-        if (i >= n)
-            break;
+    std::size_t certainAt = n;  // the first byte 0x80-0x9F
+    bool unassigned = false;
+    ascii::anyHighByte(p, 0, n, [&](std::size_t i) {
         const unsigned char c = p[i];
-        if (c < 0x80)
-            continue;
-        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
-            return {0, false, false, true};
-        if (c <= 0x9F)
-            certain = true;
-        if (certain)
-            continue;  // only an unassigned byte still matters
+        if (c <= 0x9F) {
+            unassigned = unassignedIn1252(c);
+            certainAt = i;
+            return true;  // windows-1252 it is, unless an unassigned byte follows: the votes no longer count
+        }
         const int prev = i > 0 ? p[i - 1] : ' ';
         const int next = i + 1 < n ? p[i + 1] : ' ';
         const bool inWord = isLetterByte(prev) || isLetterByte(next);
@@ -96,8 +104,11 @@ LegacyEvidence weighLegacyBytes(std::string_view bytes)
         default:
             break;
         }
-    }
-    if (certain)
+        return false;
+    });
+    if (unassigned || (certainAt < n && holdsUnassigned1252(p + certainAt, n - certainAt)))
+        return {0, false, false, true};
+    if (certainAt < n)
         return {k1252, true};
     if (for15 && for1)
         return {0, false, true};
@@ -202,16 +213,10 @@ bool mostlyHighRuns(std::string_view bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t high = 0, paired = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        i = skipAscii(p, i, n);
-        if (i >= n)
-            break;
-        if (p[i] >= 0x80) {
-            paired += i + 1 < n && p[i + 1] >= 0x80;
-            if (++high == 256)
-                break;
-        }
-    }
+    ascii::anyHighByte(p, 0, n, [&](std::size_t i) {
+        paired += i + 1 < n && p[i + 1] >= 0x80;
+        return ++high == 256;
+    });
     return high >= 16 && paired * 2 >= high;
 }
 

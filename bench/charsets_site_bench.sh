@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Converting a multilingual legacy site, the whole of it, against copying it. One command:
+#
+#     bench/charsets_site_bench.sh [WORKDIR]
+#
+# Builds what it needs and generates once, in WORKDIR (default: $TMPDIR or /tmp, under
+# quillforge-charsets-site-bench), the 5,000-page multilingual site of bench/charsets_score.py (about two
+# thirds of its pages in non-Western charsets: Polish, Czech, Russian, Greek, Japanese, Chinese). Then it
+# times, each on a fresh copy and each followed by sync, median of 3:
+#   - cp -r of the site, the floor,
+#   - quillforge-convert --from auto --recursive over every page type,
+# and the shell loop a user would write for such a site: for each page, uchardet names the charset,
+# iconv converts from it and sed rewrites the declaration (installs uchardet when it is missing). The
+# loop takes a minute or so; QF_BENCH_LOOP_PAGES=N times it on the first N pages only and scales the
+# time to the whole site. QF_BUILD_DIR overrides the build directory.
+set -euo pipefail
+
+src="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QF_BUILD_DIR:-$src/build}"
+work="${1:-${TMPDIR:-/tmp}/quillforge-charsets-site-bench}"
+loop_pages="${QF_BENCH_LOOP_PAGES:-0}"
+pages=5000
+repeats=3
+
+source "$src/scripts/setup.sh"
+qf_install_missing uchardet
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target quillforge-convert charsets_multilingual_corpus >/dev/null
+bin="$build/bin"
+
+mkdir -p "$work"
+site="$work/corpus/site"
+if [ ! -f "$work/corpus.done" ]; then
+  rm -rf "$work/corpus"
+  "$bin/charsets_multilingual_corpus" "$work/corpus" "$pages" >/dev/null
+  touch "$work/corpus.done"
+fi
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+fresh() {
+  rm -rf "$1"
+  cp -r "$site" "$1"
+  sync
+}
+types=(--include '*.html' --include '*.htm' --include '*.xhtml' --include '*.php' --include '*.shtml' --include '*.css')
+
+user_loop() {
+  local f enc
+  for f in "$@"; do
+    enc=$(uchardet "$f")
+    iconv -f "$enc" -t UTF-8 "$f" 2>/dev/null \
+      | sed 's/charset="[A-Za-z0-9_:.-]*"/charset="utf-8"/Ig; s/charset=[A-Za-z0-9_:.-]*/charset=utf-8/Ig' > "$f.tmp" \
+      && mv "$f.tmp" "$f" || rm -f "$f.tmp"
+  done
+}
+
+echo "Site: $(find "$site" -type f | wc -l) pages, $(du -sm "$site" | cut -f1) MB in $site"
+echo "This machine: $(nproc) cores"
+echo
+
+floor_times=() auto_times=()
+for i in $(seq "$repeats"); do
+  rm -rf "$work/floor"; sync
+  t0=$(now); cp -r "$site" "$work/floor"; sync; t1=$(now)
+  floor_times+=("$(elapsed "$t0" "$t1")")
+
+  fresh "$work/auto"
+  t0=$(now); "$bin/quillforge-convert" --from auto --recursive "${types[@]}" "$work/auto" > "$work/auto.out" || true
+  sync; t1=$(now)
+  auto_times+=("$(elapsed "$t0" "$t1")")
+done
+floor=$(median "${floor_times[@]}")
+auto=$(median "${auto_times[@]}")
+echo "cp -r + sync (floor):                   ${floor} s   (runs: ${floor_times[*]})"
+echo "quillforge-convert --from auto + sync:  ${auto} s   (runs: ${auto_times[*]})"
+grep -E '^(Converted|Left alone|Unchanged|Failed)' "$work/auto.out" | sed 's/^/    /'
+
+fresh "$work/loop"
+mapfile -t loop_files < <(find "$work/loop" -type f | sort)
+if [ "$loop_pages" -gt 0 ] && [ "$loop_pages" -lt "${#loop_files[@]}" ]; then
+  loop_files=("${loop_files[@]:0:$loop_pages}")
+fi
+t0=$(now); user_loop "${loop_files[@]}"; sync; t1=$(now)
+loop_measured=$(elapsed "$t0" "$t1")
+loop=$(awk -v t="$loop_measured" -v n="${#loop_files[@]}" -v all="$pages" 'BEGIN { printf "%.3f", t * all / n }')
+if [ "${#loop_files[@]}" -lt "$pages" ]; then
+  echo "shell loop (uchardet, iconv, sed) + sync: ${loop} s   (measured ${loop_measured} s on ${#loop_files[@]} pages, scaled)"
+else
+  echo "shell loop (uchardet, iconv, sed) + sync: ${loop} s"
+fi
+
+echo
+awk -v auto="$auto" -v floor="$floor" -v loop="$loop" 'BEGIN {
+  printf "Ratio --from auto / cp -r+sync:  %5.2fx          (target: at most 2x)\n", auto / floor
+  printf "Ratio shell loop / --from auto: %6.1fx faster   (target: at least 50x)\n", loop / auto
+}'
