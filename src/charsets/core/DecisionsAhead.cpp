@@ -56,7 +56,20 @@ std::optional<PageVerdict> DecisionsAhead::take(std::size_t index, std::string_v
         m_changed.notify_all();
         return std::nullopt;
     }
-    m_changed.wait(lock, [&] { return m_decided.count(index) != 0; });
+    // The thread is still on it: rather than wait idle, the caller decides a page further on meanwhile,
+    // so that both share the deciding when it is the slower part.
+    while (m_decided.count(index) == 0) {
+        if (m_next < m_paths.size() && m_next - m_taken < m_limits.pages && m_heldBytes < m_limits.bytes) {
+            const std::size_t ahead = m_next++;
+            lock.unlock();
+            std::string read;
+            Decided decided = decideOne(ahead, read);
+            lock.lock();
+            store(ahead, std::move(decided));
+            continue;
+        }
+        m_changed.wait(lock);
+    }
     Decided decided = std::move(m_decided.at(index));
     m_decided.erase(index);
     m_heldBytes -= decided.bytes.size();
@@ -65,6 +78,27 @@ std::optional<PageVerdict> DecisionsAhead::take(std::size_t index, std::string_v
     if (!decided.verdict || decided.bytes != bytes)
         return std::nullopt;
     return std::move(decided.verdict);
+}
+
+DecisionsAhead::Decided DecisionsAhead::decideOne(std::size_t index, std::string &bytes) const
+{
+    Decided decided;
+    try {
+        if (readPage(m_paths[index], bytes)) {
+            decided.verdict = m_decide(index, bytes);
+            decided.bytes.swap(bytes);
+        }
+    } catch (const std::bad_alloc &) {
+        decided.verdict.reset();  // the caller decides it, with the memory it has
+    }
+    return decided;
+}
+
+void DecisionsAhead::store(std::size_t index, Decided decided)
+{
+    m_heldBytes += decided.bytes.size();
+    m_decided.emplace(index, std::move(decided));
+    m_changed.notify_all();
 }
 
 void DecisionsAhead::run()
@@ -82,21 +116,9 @@ void DecisionsAhead::run()
                 return;
             index = m_next++;
         }
-        Decided decided;
-        try {
-            if (readPage(m_paths[index], bytes)) {
-                decided.verdict = m_decide(index, bytes);
-                decided.bytes.swap(bytes);
-            }
-        } catch (const std::bad_alloc &) {
-            decided.verdict.reset();  // the caller decides it, with the memory it has
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_heldBytes += decided.bytes.size();
-            m_decided.emplace(index, std::move(decided));
-        }
-        m_changed.notify_all();
+        Decided decided = decideOne(index, bytes);
+        const std::lock_guard lock(m_mutex);
+        store(index, std::move(decided));
     }
 }
 

@@ -45,9 +45,9 @@ public:
     DecisionsAhead &operator=(const DecisionsAhead &) = delete;
 
     // The decision made ahead for page `index` (its place in `paths`) when it was made on exactly `bytes`;
-    // nothing otherwise, and the page is then the caller's to decide. Pages are taken in increasing order:
-    // the ones skipped over are dropped, and a page taken or passed over has
-    // nothing.
+    // nothing otherwise, and the page is then the caller's to decide. While the thread is still on the
+    // page, the caller decides pages further on meanwhile, so that the two share the work. Pages are taken
+    // in increasing order: the ones skipped over are dropped, and a page taken or passed over has nothing.
     std::optional<PageVerdict> take(std::size_t index, std::string_view bytes);
 
     // Waits until page `index` has been decided ahead, or will not be (taken or passed over, or the list
@@ -65,6 +65,10 @@ private:
     };
 
     void run();
+    // Reads and decides page `index`, `bytes` serving as the buffer.
+    Decided decideOne(std::size_t index, std::string &bytes) const;
+    // Files a decision; the mutex is held.
+    void store(std::size_t index, Decided decided);
     // Reads a regular file whole into `bytes`; false when it is not one, too large or unreadable.
     bool readPage(const std::string &path, std::string &bytes) const;
 

@@ -240,11 +240,18 @@ bool sameFamily(WebEncoding a, WebEncoding b)
 // Whether a page's text read in the encoding it declares is evidence enough without uchardet, which costs
 // more than all the rest of deciding: Japanese and Big5 text (another Chinese or Japanese encoding read so
 // breaks its byte pairs or shows half-width katakana), Cyrillic and Greek text whose words have the
-// letter case text has (the Cyrillic encodings read for one another swap small and capital letters). Not
-// the Latin encodings, whose letters Western pages share, nor GBK, which reads Big5 pages cleanly.
-bool bearsOutItself(WebEncoding declared, std::string_view text)
+// letter case text has (the Cyrillic encodings read for one another swap small and capital letters),
+// Central European text whose accented letters stand alone among ASCII ones. Not GBK, which reads Big5
+// pages cleanly.
+bool bearsOutItself(WebEncoding declared, std::string_view bytes, std::string_view text)
 {
     switch (declared) {
+    case WebEncoding::Windows1250:
+    case WebEncoding::Iso8859_2:
+        // Only a page in another script could be mistaken for one (a Western page read so keeps its
+        // letters, and uchardet's Western reading never overrules), and such a page's letters all lie
+        // above 0x7F, in runs.
+        return textFitsScriptOf(text, declared, true) && !mostlyHighRuns(bytes);
     case WebEncoding::ShiftJis:
     case WebEncoding::EucJp:
     case WebEncoding::Iso2022Jp:
@@ -281,7 +288,7 @@ void decideDeclaredAny(PageVerdict &v, std::string_view bytes, const Declaration
     const AnyDecoding decoded = decodeAny(*declared, bytes, 1);
     if (decoded.unavailable)
         return leave("declares " + d.label + ", which this system cannot decode");
-    if (decoded.clean() && bearsOutItself(*declared, decoded.text)) {
+    if (decoded.clean() && bearsOutItself(*declared, bytes, decoded.text)) {
         v.evidence.declarationFits = true;
         v.evidence.decodesCleanly = v.evidence.scriptChecked = *declared;
         v.evidence.scriptFits = true;
