@@ -41,16 +41,19 @@ Converts every "*.html" file (letter case ignored) of each DIR from CHARSET to U
 rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to charset=utf-8.
 
   --from CHARSET   windows-1252, iso-8859-1 or iso-8859-15; or auto: each page from the charset
-                   its bytes and its own declaration show (pages where they do not settle it are
-                   left alone and listed), rewriting every declaration form: <meta charset>, the
-                   content attribute's charset=, script and link charset, a form's
+                   the evidence shows, any that browsers know (windows-1250 to 1258, ISO-8859-x,
+                   KOI8-R/U, Shift_JIS, EUC-JP, ISO-2022-JP, GBK, GB18030, Big5, EUC-KR, UTF-16
+                   with its byte-order mark, ...). The evidence: a byte-order mark; a declaration
+                   whose charset the bytes decode cleanly in, into text of its script; for a page
+                   declaring nothing (or a UTF-8 it is not), uchardet's reading when the page
+                   decodes cleanly in it into text of its script, and the Western byte rules. A
+                   page whose declaration its bytes belie is converted from what it is, listed as
+                   "declares X, is Y"; one where the evidence does not agree is left alone and
+                   listed with the reason. Every declaration form is rewritten: <meta charset>,
+                   the content attribute's charset=, script and link charset, a form's
                    accept-charset, the XML declaration's encoding, a style sheet's @charset; a
                    converted HTML page that declares nothing gets <meta charset="utf-8"> after
-                   its <head> tag (or doctype). An undeclared page (or one declaring a UTF-8 it
-                   is not) is shown to uchardet: one it reads in another script (Cyrillic,
-                   Greek, ...), or with letters inside words where the charset chosen has
-                   symbols (Polish or Czech pages), is left alone; so is a page starting with a
-                   UTF-16 byte-order mark
+                   its <head> tag (or doctype)
   --fix-labels, --no-fix-labels  a page that is valid UTF-8 but declares a legacy charset
                    gets its declarations corrected to utf-8, backed up and restored as a
                    converted page is. On by default with --from auto and --check; with a named
@@ -96,9 +99,10 @@ rewrites its charset declaration (charset="CHARSET" and charset=CHARSET) to char
 
 A file that is already valid UTF-8 and holds a non-ASCII character is left alone, and so is one
 that mixes UTF-8 with stray legacy bytes (listed with the offset of the first such byte), except
-that --from auto reads as legacy a page not declaring UTF-8 whose one or two UTF-8 sequences stand
-among at least eight times as many legacy bytes (in windows-1252, a capital E acute before a
-closing guillemet is C9 BB, valid UTF-8); a UTF-8 page that declares a legacy charset is listed
+that --from auto reads as legacy a page whose one or two UTF-8 sequences stand among at least
+eight times as many legacy bytes (in windows-1252, a capital E acute before a closing guillemet
+is C9 BB, valid UTF-8), or whose UTF-8 sequences read as a jumble of scripts among more legacy
+bytes than they hold (a Chinese page in GBK); a UTF-8 page that declares a legacy charset is listed
 too, or has its declarations corrected (--fix-labels). A page that converts to its own bytes is
 counted as unchanged and not written. Each file is replaced atomically and keeps its permissions;
 a symbolic link stays a link and its target is converted when it lies inside the directory tree
