@@ -38,16 +38,9 @@ if [ ! -f "$work/corpus.done" ]; then
   touch "$work/corpus.done"
 fi
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$src/bench/timing.sh"
 
-# A fresh copy of the corpus, on disk before any timing starts.
-fresh() {
-  rm -rf "$1"
-  cp -r "$corpus" "$1"
-  sync
-}
+fresh() { fresh_copy "$corpus" "$1"; }
 
 user_loop() {
   local f

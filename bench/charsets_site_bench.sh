@@ -38,14 +38,8 @@ if [ ! -f "$work/corpus.done" ]; then
   touch "$work/corpus.done"
 fi
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-fresh() {
-  rm -rf "$1"
-  cp -r "$site" "$1"
-  sync
-}
+source "$src/bench/timing.sh"
+fresh() { fresh_copy "$site" "$1"; }
 types=(--include '*.html' --include '*.htm' --include '*.xhtml' --include '*.php' --include '*.shtml' --include '*.css')
 
 user_loop() {

@@ -40,9 +40,13 @@ docs::Workspace::Colouring legacyColouring(const editor::Highlighters &highlight
     return colouring;
 }
 
-void readLegacyInto(docs::Document &document, LegacyCharset charset, const QString &path)
+namespace {
+
+// Fills `document`'s editor with `text`, a file decoded to UTF-8 from `charset` (each line keeps its own
+// break), and records how it was read: valid UTF-8 from now on, no byte-order mark (one of the encoding
+// itself was dropped: the file saved from here is UTF-8 without one), the charset's name, the stamp.
+void loadDecoded(docs::Document &document, const std::string &text, QString charset, files::FileStamp stamp)
 {
-    const std::string text = readLegacyFile(charset, QFile::encodeName(path).toStdString());
     editor::DocumentEditor &editor = *document.editor;
     editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
         files::EditorTextStream stream(false, sink);
@@ -55,9 +59,17 @@ void readLegacyInto(docs::Document &document, LegacyCharset charset, const QStri
     editor.setLineBreak(document.lineBreaks.usual);
     document.validUtf8 = true;
     document.byteOrderMark = false;
+    document.legacyCharset = std::move(charset);
+    document.stamp = std::move(stamp);
+}
+
+}  // namespace
+
+void readLegacyInto(docs::Document &document, LegacyCharset charset, const QString &path)
+{
+    const std::string text = readLegacyFile(charset, QFile::encodeName(path).toStdString());
     const std::string_view name = charsetName(charset);
-    document.legacyCharset = QString::fromLatin1(name.data(), qsizetype(name.size()));
-    document.stamp = files::stampOf(path);
+    loadDecoded(document, text, QString::fromLatin1(name.data(), qsizetype(name.size())), files::stampOf(path));
 }
 
 ReadCharset westernWherePossible(ReadCharset charset)
@@ -109,21 +121,7 @@ void readCharsetInto(docs::Document &document, ReadCharset charset, const QStrin
                                                                           "read again.")
                                       .arg(files::fileNameOf(path), name)
                                       .arg(qulonglong(decoded.invalidOffsets.at(0))));
-    const std::string &text = decoded.text;
-    editor::DocumentEditor &editor = *document.editor;
-    editor.loadPieces(qint64(text.size()), [&](const editor::DocumentEditor::TextSink &sink) {
-        files::EditorTextStream stream(false, sink);
-        stream.add(QByteArrayView(text.data(), qsizetype(text.size())));
-        stream.finish();
-        document.lineBreaks = stream.lineBreaks();
-        document.oneEmptyLine = stream.size() == 0 && document.lineBreaks.final.has_value();
-    });
-    editor.setLineBreak(document.lineBreaks.usual);
-    document.validUtf8 = true;
-    // A byte-order mark of the encoding itself was dropped; the file saved from here is UTF-8 without one.
-    document.byteOrderMark = false;
-    document.legacyCharset = encoding == WebEncoding::Utf8 ? QString() : name;
-    document.stamp = stamp;
+    loadDecoded(document, decoded.text, encoding == WebEncoding::Utf8 ? QString() : name, std::move(stamp));
 }
 
 void openLegacyFile(docs::Workspace &workspace, shell::Dialogs &dialogs, LegacyCharset charset)
