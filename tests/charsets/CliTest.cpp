@@ -385,7 +385,7 @@ TEST(Cli, ReportListsEveryPageAsCsvOrJson)
             "\", \"kind\": \"UTF-8\", \"declares\": \"\", \"action\": \"none\", \"outcome\": \"left alone\", "
             "\"note\": \"already UTF-8\", \"evidence\": \"\", \"guessed\": false}\n  ],\n  \"counts\": {\"converted\": "
             "1, \"unchanged\": 0, \"left_alone\": 1, \"failed\": 0, \"excluded\": 0, \"excluded_folders\": 0, "
-            "\"guessed\": 0, \"dry_run\": false}\n}\n");
+            "\"labels_fixed\": 0, \"declarations_added\": 0, \"guessed\": 0, \"dry_run\": false}\n}\n");
 }
 
 // A whole site: --exclude keeps the walk out of folders (the temporary file of an interrupted run in .git
@@ -764,11 +764,13 @@ TEST(Cli, FixLabelsCorrectsUtf8PagesDeclaringALegacyCharset)
     EXPECT_EQ(readFile(dir / "mixed.html"), mixed) << "a mixed page is not UTF-8";
     writeFile(dir / "lies.html", lies);
 
-    r = convert({"--check", dir.path()});
+    TempDir reports;
+    r = convert({"--check", "--report", reports / "r.json", "--report-format", "json", dir.path()});
     EXPECT_NE(r.out.find(dir / "lies.html" + ": UTF-8, declares windows-1252: fix label (declares windows-1252, is "
                                              "UTF-8)\n"),
               std::string::npos)
         << r.out;
+    EXPECT_NE(readFile(reports / "r.json").find("\"labels_fixed\": 2,"), std::string::npos);
     EXPECT_EQ(readFile(dir / "lies.html"), lies);
 
     r = convert({"--from", "auto", "--backup", keep.path(), dir.path()});

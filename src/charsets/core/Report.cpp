@@ -99,6 +99,8 @@ std::string reportText(const ConversionSummary &s, ReportFormat format)
            ", \"failed\": " + std::to_string(s.failed.size() + s.directoryErrors.size()) +
            ", \"excluded\": " + std::to_string(s.excludedFiles.size()) +
            ", \"excluded_folders\": " + std::to_string(s.excludedFolders.size()) +
+           ", \"labels_fixed\": " + std::to_string(s.labelsFixed.size()) +
+           ", \"declarations_added\": " + std::to_string(s.declarationsAdded.size()) +
            ", \"guessed\": " + std::to_string(guessedCount(s)) + ", \"dry_run\": " + (s.dryRun ? "true" : "false") +
            "}\n}\n";
     return out;
