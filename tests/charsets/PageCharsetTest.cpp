@@ -459,6 +459,33 @@ TEST(PageCharset, AutoSeesThroughAccidentalUtf8UnderAUtf8Declaration)
     EXPECT_EQ(classifyPage(gbk, PageScope::AnyEncoding).convertFromAny, WebEncoding::Gb18030);
 }
 
+// A page declaring GBK is taken at its word without uchardet only when it holds text enough and neither
+// Big5 nor EUC-KR reads it as their own: a Big5 page declaring gb2312 reads cleanly in GBK too.
+TEST(PageCharset, ChineseDeclarationsStandAloneOnlyWhenNoOtherEncodingReadsThePage)
+{
+    const std::string simplified = "\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\xB1\xBE\xD5\xBE\xA1\xA3\xCE\xD2\xC3\xC7\xB5\xC4"
+                                   "\xD1\xA7\xD0\xA3\xB3\xC9\xC1\xA2\xD3\xDA\xD2\xBB\xBE\xC5\xCE\xE5\xC1\xE3\xC4\xEA"
+                                   "\xA3\xAC\xCF\xD6\xD3\xD0\xD1\xA7\xC9\xFA\xC1\xBD\xC7\xA7\xB6\xE0\xC3\xFB\xA1\xA3"
+                                   "\xC1\xAA\xCF\xB5\xCE\xD2\xC3\xC7\xA3\xBA\xB5\xE7\xBB\xB0\xD3\xEB\xB5\xD8\xD6\xB7"
+                                   "\xBC\xFB\xCF\xC2\xB7\xBD\xA1\xA3";
+    const std::string traditional = "\xC5\x77\xAA\xEF\xA5\xFA\xC1\x7B\xA5\xBB\xAF\xB8\xA1\x43\xB3\x6F\xA5\xBB\xAE\xD1"
+                                    "\xC1\xBF\xAD\x7A\xA4\x46\xA4\x40\xAD\xD3\xC3\xF6\xA9\xF3\xA4\xCD\xBD\xCB\xAA\xBA"
+                                    "\xAC\x47\xA8\xC6\xA1\x43\xB7\x7C\xC4\xB3\xB1\x4E\xA9\xF3\xA4\x55\xB6\x67\xA4\x54"
+                                    "\xA4\x55\xA4\xC8\xA8\xE2\xC2\x49\xC1\x7C\xA6\xE6\xA1\x43";
+    const std::string declared = "<meta charset=gb2312><p>";
+    const PageVerdict longPage = classifyPage(declared + simplified + simplified + simplified, PageScope::AnyEncoding);
+    EXPECT_EQ(longPage.action, PageAction::Convert);
+    EXPECT_EQ(longPage.convertFromAny, WebEncoding::Gbk);
+    EXPECT_FALSE(longPage.evidence.uchardet) << "its own decoding is evidence enough";
+
+    const PageVerdict shortPage = classifyPage(declared + simplified, PageScope::AnyEncoding);
+    EXPECT_EQ(shortPage.convertFromAny, WebEncoding::Gbk);
+    EXPECT_TRUE(shortPage.evidence.uchardet) << "too little text to be sure without it";
+
+    const PageVerdict big5 = classifyPage(declared + traditional + traditional + traditional, PageScope::AnyEncoding);
+    EXPECT_NE(big5.convertFromAny, WebEncoding::Gbk) << big5.note;
+}
+
 // A Cyrillic page read in the wrong Cyrillic encoding swaps small and capital letters; Greek and Cyrillic
 // text as written is mostly small letters.
 TEST(PageCharset, LetterCaseTellsTheRightCyrillicEncoding)

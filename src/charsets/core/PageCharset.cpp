@@ -237,12 +237,26 @@ bool sameFamily(WebEncoding a, WebEncoding b)
            in(WebEncoding::Windows1253, WebEncoding::Iso8859_7) || in(WebEncoding::Gbk, WebEncoding::Gb18030);
 }
 
+// How many bytes above 0x7F a Chinese page needs before its own decoding is evidence enough: a hundred
+// characters or so.
+constexpr std::size_t kChineseEvidence = 200;
+
+std::size_t highBytes(std::string_view bytes)
+{
+    std::size_t n = 0;
+    ascii::anyHighByte(reinterpret_cast<const unsigned char *>(bytes.data()), 0, bytes.size(), [&n](std::size_t) {
+        ++n;
+        return false;
+    });
+    return n;
+}
+
 // Whether a page's text read in the encoding it declares is evidence enough without uchardet, which costs
-// more than all the rest of deciding: Japanese and Big5 text (another Chinese or Japanese encoding read so
-// breaks its byte pairs or shows half-width katakana), Cyrillic and Greek text whose words have the
-// letter case text has (the Cyrillic encodings read for one another swap small and capital letters),
-// Central European text whose accented letters stand alone among ASCII ones. Not GBK, which reads Big5
-// pages cleanly.
+// more than all the rest of deciding: Japanese text (another Japanese encoding read so breaks its byte
+// pairs or shows half-width katakana), Chinese text of some length that the other Chinese and Korean
+// encodings do not read, Cyrillic and Greek text whose words have the letter case text has (the Cyrillic
+// encodings read for one another swap small and capital letters), Central European text whose accented
+// letters stand alone among ASCII ones.
 bool bearsOutItself(WebEncoding declared, std::string_view bytes, std::string_view text)
 {
     switch (declared) {
@@ -255,8 +269,19 @@ bool bearsOutItself(WebEncoding declared, std::string_view bytes, std::string_vi
     case WebEncoding::ShiftJis:
     case WebEncoding::EucJp:
     case WebEncoding::Iso2022Jp:
-    case WebEncoding::Big5:
+        // EUC-JP read as Shift_JIS shows half-width katakana, Shift_JIS read as EUC-JP breaks its pairs.
         return textFitsScriptOf(text, declared, true);
+    case WebEncoding::Big5:
+        // GBK text read as Big5 meets the rows Big5 leaves to private use (人 and 上 lie there), but only
+        // a page of some length is sure to.
+        return textFitsScriptOf(text, declared, true) && highBytes(bytes) >= kChineseEvidence;
+    case WebEncoding::Gbk:
+    case WebEncoding::Gb18030:
+        // GBK reads Big5 and EUC-KR pages cleanly: only a page that neither of them reads as its text is
+        // GBK's alone (GBK text read as Big5 meets the rows Big5 leaves to private use).
+        return textFitsScriptOf(text, declared, true) && highBytes(bytes) >= kChineseEvidence &&
+               !decodesAsItsScript(bytes, WebEncoding::Big5, true) &&
+               !decodesAsItsScript(bytes, WebEncoding::EucKr, true);
     case WebEncoding::Windows1251:
     case WebEncoding::Koi8R:
     case WebEncoding::Koi8U:
