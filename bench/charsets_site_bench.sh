@@ -4,8 +4,9 @@
 #     bench/charsets_site_bench.sh [WORKDIR]
 #
 # Builds what it needs and generates once, in WORKDIR (default: $TMPDIR or /tmp, under
-# quillforge-charsets-site-bench), the 5,000-page multilingual site of bench/charsets_score.py (about two
-# thirds of its pages in non-Western charsets: Polish, Czech, Russian, Greek, Japanese, Chinese). Then it
+# quillforge-charsets-site-bench), a 5,000-page multilingual site made by the generator of
+# bench/charsets_score.py with half its pages in Polish, Czech, Russian, Greek, Japanese or Chinese
+# (QF_BENCH_NON_WESTERN=P makes it P percent; the score's own site has 70). Then it
 # times, each on a fresh copy and each followed by sync, median of 3:
 #   - cp -r of the site, the floor,
 #   - quillforge-convert --from auto --recursive over every page type,
@@ -20,6 +21,7 @@ build="${QF_BUILD_DIR:-$src/build}"
 work="${1:-${TMPDIR:-/tmp}/quillforge-charsets-site-bench}"
 loop_pages="${QF_BENCH_LOOP_PAGES:-0}"
 pages=5000
+non_western="${QF_BENCH_NON_WESTERN:-50}"
 repeats=3
 
 source "$src/scripts/setup.sh"
@@ -32,10 +34,10 @@ bin="$build/bin"
 
 mkdir -p "$work"
 site="$work/corpus/site"
-if [ ! -f "$work/corpus.done" ]; then
+if [ "$(cat "$work/corpus.done" 2>/dev/null)" != "$non_western" ]; then
   rm -rf "$work/corpus"
-  "$bin/charsets_multilingual_corpus" "$work/corpus" "$pages" >/dev/null
-  touch "$work/corpus.done"
+  "$bin/charsets_multilingual_corpus" "$work/corpus" "$pages" "$non_western" >/dev/null
+  echo "$non_western" > "$work/corpus.done"
 fi
 
 source "$src/bench/timing.sh"
@@ -52,7 +54,7 @@ user_loop() {
   done
 }
 
-echo "Site: $(find "$site" -type f | wc -l) pages, $(du -sm "$site" | cut -f1) MB in $site"
+echo "Site: $(find "$site" -type f | wc -l) pages (${non_western} % in non-Western languages), $(du -sm "$site" | cut -f1) MB in $site"
 echo "This machine: $(nproc) cores"
 echo
 

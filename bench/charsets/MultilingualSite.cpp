@@ -344,14 +344,20 @@ std::string withCrLf(const std::string &s)
 
 }  // namespace
 
-std::vector<SitePage> multilingualSite(int pages, std::uint32_t seed)
+std::vector<SitePage> multilingualSite(int pages, std::uint32_t seed, int nonWesternPercent)
 {
+    // The first three languages are the Western ones.
+    constexpr std::uint32_t kWestern = 3;
     static const char *const kExtensions[] = {"html", "html", "html", "htm", "htm", "xhtml", "php", "shtml", "css"};
     Rng rng{std::mt19937(seed)};
     std::vector<SitePage> site;
     site.reserve(std::size_t(pages > 0 ? pages : 0));
     for (int i = 0; i < pages; ++i) {
-        const Language &lang = kLanguages[rng(std::uint32_t(kLanguages.size()))];
+        const std::uint32_t count = std::uint32_t(kLanguages.size());
+        const Language &lang = nonWesternPercent < 0 ? kLanguages[rng(count)]
+                               : rng.chance(std::uint32_t(nonWesternPercent))
+                                   ? kLanguages[kWestern + rng(count - kWestern)]
+                                   : kLanguages[rng(kWestern)];
         PagePlan plan;
         plan.lang = lang.code;
         plan.ext = kExtensions[rng(std::uint32_t(std::size(kExtensions)))];

@@ -32,7 +32,9 @@ struct SitePage {
     std::string truth;
 };
 
-// `pages` pages; throws std::runtime_error when the system's iconv lacks one of the charsets.
-std::vector<SitePage> multilingualSite(int pages, std::uint32_t seed = 20261218);
+// `pages` pages; throws std::runtime_error when the system's iconv lacks one of the charsets. Each page's
+// language is drawn from the ten alike (seven of them non-Western), or, with `nonWesternPercent` from 0 to
+// 100, a non-Western one for that share of the pages.
+std::vector<SitePage> multilingualSite(int pages, std::uint32_t seed = 20261218, int nonWesternPercent = -1);
 
 }  // namespace qf::bench

@@ -1,7 +1,8 @@
 // Writes a multilingual legacy site with its ground truth (MultilingualSite.h), to measure how well a
 // whole-site conversion to UTF-8 keeps every page's text; bench/charsets_score.py scores a run over it.
 //
-// usage: charsets_multilingual_corpus DIR [PAGES]     (default 600 pages)
+// usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT]]
+//        (default 600 pages, their languages drawn alike from the ten, seven of them non-Western)
 //
 // DIR/site/LANG/NAME.EXT   the pages
 // DIR/truth/LANG/NAME.EXT  each page's text in UTF-8 as it must read after conversion (no byte-order
@@ -40,14 +41,19 @@ void writeFile(const std::string &path, const std::string &bytes)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: charsets_multilingual_corpus DIR [PAGES]\n";
+        std::cerr << "usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT]]\n";
         return 2;
     }
     const std::string dir = argv[1];
     const int pages = argc > 2 ? std::atoi(argv[2]) : 600;
+    const int nonWestern = argc > 3 ? std::atoi(argv[3]) : -1;
+    if (argc > 3 && (nonWestern < 0 || nonWestern > 100)) {
+        std::cerr << "NON_WESTERN_PERCENT is 0 to 100\n";
+        return 2;
+    }
     std::vector<qf::bench::SitePage> site;
     try {
-        site = qf::bench::multilingualSite(pages);
+        site = qf::bench::multilingualSite(pages, 20261218, nonWestern);
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
         return 1;
