@@ -84,18 +84,8 @@ echo "quillforge-convert --check:     ${check} s   (runs: ${check_times[*]})"
 tail -n 4 "$work/check.out" | sed 's/^/    /'
 
 fresh "$work/loop"
-mapfile -t loop_files < <(find "$work/loop" -maxdepth 1 -name '*.html' | sort)
-if [ "$loop_pages" -gt 0 ] && [ "$loop_pages" -lt "${#loop_files[@]}" ]; then
-  loop_files=("${loop_files[@]:0:$loop_pages}")
-fi
-t0=$(now); user_loop "${loop_files[@]}"; sync; t1=$(now)
-loop_measured=$(elapsed "$t0" "$t1")
-loop=$(awk -v t="$loop_measured" -v n="${#loop_files[@]}" -v all="$pages" 'BEGIN { printf "%.3f", t * all / n }')
-if [ "${#loop_files[@]}" -lt "$pages" ]; then
-  echo "shell loop + sync:              ${loop} s   (measured ${loop_measured} s on ${#loop_files[@]} pages, scaled)"
-else
-  echo "shell loop + sync:              ${loop} s"
-fi
+mapfile -t all_files < <(find "$work/loop" -maxdepth 1 -name '*.html' | sort)
+time_loop "shell loop + sync:             " "$pages" "$loop_pages" "${all_files[@]}"
 
 if [ "${#loop_files[@]}" -lt "$pages" ]; then
   differ=0

@@ -76,18 +76,8 @@ echo "quillforge-convert --from auto + sync:  ${auto} s   (runs: ${auto_times[*]
 grep -E '^(Converted|Left alone|Unchanged|Failed)' "$work/auto.out" | sed 's/^/    /'
 
 fresh "$work/loop"
-mapfile -t loop_files < <(find "$work/loop" -type f | sort)
-if [ "$loop_pages" -gt 0 ] && [ "$loop_pages" -lt "${#loop_files[@]}" ]; then
-  loop_files=("${loop_files[@]:0:$loop_pages}")
-fi
-t0=$(now); user_loop "${loop_files[@]}"; sync; t1=$(now)
-loop_measured=$(elapsed "$t0" "$t1")
-loop=$(awk -v t="$loop_measured" -v n="${#loop_files[@]}" -v all="$pages" 'BEGIN { printf "%.3f", t * all / n }')
-if [ "${#loop_files[@]}" -lt "$pages" ]; then
-  echo "shell loop (uchardet, iconv, sed) + sync: ${loop} s   (measured ${loop_measured} s on ${#loop_files[@]} pages, scaled)"
-else
-  echo "shell loop (uchardet, iconv, sed) + sync: ${loop} s"
-fi
+mapfile -t all_files < <(find "$work/loop" -type f | sort)
+time_loop "shell loop (uchardet, iconv, sed) + sync:" "$pages" "$loop_pages" "${all_files[@]}"
 
 echo
 awk -v auto="$auto" -v floor="$floor" -v loop="$loop" 'BEGIN {
