@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Scores `quillforge-convert --from auto` on a multilingual legacy site against its ground truth.
 
-    bench/charsets_score.py [WORKDIR] [--pages N] [--list]
+    bench/charsets_score.py [WORKDIR] [--pages N] [--seed S] [--list]
 
 Builds quillforge-convert and charsets_multilingual_corpus, generates the site once in WORKDIR/corpus
 (default ${TMPDIR:-/tmp}/quillforge-charsets-score), converts a fresh copy of it with --from auto
@@ -60,6 +60,7 @@ def main():
     parser.add_argument("workdir", nargs="?",
                         default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "quillforge-charsets-score"))
     parser.add_argument("--pages", type=int, default=600)
+    parser.add_argument("--seed", type=int, default=20261218, help="another seed makes another site")
     parser.add_argument("--list", action="store_true", help="list every garbled page")
     args = parser.parse_args()
 
@@ -75,12 +76,14 @@ def main():
     os.makedirs(args.workdir, mode=0o700, exist_ok=True)
     corpus = os.path.join(args.workdir, "corpus")
     stamp = os.path.join(args.workdir, "corpus.pages")
-    if not os.path.exists(stamp) or open(stamp).read().strip() != str(args.pages):
+    wanted = f"{args.pages} {args.seed}"
+    if not os.path.exists(stamp) or open(stamp).read().strip() != wanted:
         shutil.rmtree(corpus, ignore_errors=True)
-        subprocess.run([os.path.join(binary, "charsets_multilingual_corpus"), corpus, str(args.pages)], check=True,
+        subprocess.run([os.path.join(binary, "charsets_multilingual_corpus"), corpus, str(args.pages), "-1",
+                        str(args.seed)], check=True,
                        stdout=subprocess.DEVNULL)
         with open(stamp, "w") as f:
-            f.write(f"{args.pages}\n")
+            f.write(f"{wanted}\n")
 
     site = os.path.join(args.workdir, "site")
     shutil.rmtree(site, ignore_errors=True)

@@ -243,16 +243,21 @@ enum class Declaration { Correct, None, Wrong };
 struct PagePlan {
     std::string ext;
     std::string label;  // empty: undeclared
+    // The label is written where browsers do not read it (@charset in single quotes): undeclared to them.
+    bool labelIgnored = false;
     std::string lang;
     std::string title;
     std::vector<std::string> sentences;
 };
 
-std::string buildCss(const PagePlan &p, Rng &rng)
+std::string buildCss(PagePlan &p, Rng &rng)
 {
     std::string s;
-    if (!p.label.empty())
-        s += rng.chance(30) ? "@charset '" + p.label + "';\n" : "@charset \"" + p.label + "\";\n";
+    if (!p.label.empty()) {
+        // Browsers read @charset only as written with double quotes; some style sheets use single ones.
+        p.labelIgnored = rng.chance(30);
+        s += p.labelIgnored ? "@charset '" + p.label + "';\n" : "@charset \"" + p.label + "\";\n";
+    }
     s += "/* " + p.title + " */\n";
     s += "body { font-family: Verdana, sans-serif; margin: 0 auto; width: 760px; }\n";
     for (std::size_t i = 0; i < p.sentences.size(); ++i) {
@@ -263,7 +268,7 @@ std::string buildCss(const PagePlan &p, Rng &rng)
     return s;
 }
 
-std::string buildPage(const PagePlan &p, Rng &rng)
+std::string buildPage(PagePlan &p, Rng &rng)
 {
     if (p.ext == "css")
         return buildCss(p, rng);
@@ -420,8 +425,8 @@ std::vector<SitePage> multilingualSite(int pages, std::uint32_t seed, int nonWes
         page.language = lang.code;
         page.trueCharset = trueName(charset);
         page.declared = plan.label;
-        page.declaration = kDeclarationNames[int(declaration)];
-        page.mayLeaveAlone = legacy && declaration != Declaration::Correct;
+        page.declaration = plan.labelIgnored ? "ignored" : kDeclarationNames[int(declaration)];
+        page.mayLeaveAlone = legacy && (declaration != Declaration::Correct || plan.labelIgnored);
         page.crlf = crlf;
         page.accidentalPair = accidental;
         page.bytes = std::move(*bytes);

@@ -20,7 +20,9 @@ struct SitePage {
     std::string language;     // fr, de, es, pl, cs, ru, el, ja, zh
     std::string trueCharset;  // what the page really is, by the name browsers give it: "windows-1250", ...
     std::string declared;     // the label the page declares, as written; empty when none
-    std::string declaration;  // "correct" (as a browser reads the label), "none" or "wrong"
+    // "correct" (as a browser reads the label), "none", "wrong", or "ignored": written where browsers do
+    // not read it (a style sheet's @charset in single quotes)
+    std::string declaration;
     // A legacy page that is undeclared or wrongly declared: a careful converter cannot be sure from the
     // bytes alone and may leave it alone.
     bool mayLeaveAlone = false;

@@ -1,15 +1,16 @@
 // Writes a multilingual legacy site with its ground truth (MultilingualSite.h), to measure how well a
 // whole-site conversion to UTF-8 keeps every page's text; bench/charsets_score.py scores a run over it.
 //
-// usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT]]
-//        (default 600 pages, their languages drawn alike from the ten, seven of them non-Western)
+// usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT [SEED]]]
+//        (default 600 pages, their languages drawn alike from the ten, seven of them non-Western; a
+//        NON_WESTERN_PERCENT of -1 keeps that draw, and another SEED makes another site)
 //
 // DIR/site/LANG/NAME.EXT   the pages
 // DIR/truth/LANG/NAME.EXT  each page's text in UTF-8 as it must read after conversion (no byte-order
 //                          mark; the declaration still names the page's original label: a checker
 //                          compares declarations by position only, not by the charset they name)
 // DIR/truth.tsv            one line per page: path, language, true charset, declared label (- when
-//                          none), declaration (correct, none, wrong), may-leave-alone (yes when a
+//                          none), declaration (correct, none, wrong, ignored), may-leave-alone (yes when a
 //                          careful converter cannot be sure from the bytes and may skip the page),
 //                          line breaks (lf, crlf), accidental UTF-8 pair (yes, no)
 
@@ -17,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -41,19 +43,20 @@ void writeFile(const std::string &path, const std::string &bytes)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT]]\n";
+        std::cerr << "usage: charsets_multilingual_corpus DIR [PAGES [NON_WESTERN_PERCENT [SEED]]]\n";
         return 2;
     }
     const std::string dir = argv[1];
     const int pages = argc > 2 ? std::atoi(argv[2]) : 600;
     const int nonWestern = argc > 3 ? std::atoi(argv[3]) : -1;
-    if (argc > 3 && (nonWestern < 0 || nonWestern > 100)) {
-        std::cerr << "NON_WESTERN_PERCENT is 0 to 100\n";
+    if (nonWestern < -1 || nonWestern > 100) {
+        std::cerr << "NON_WESTERN_PERCENT is 0 to 100, or -1\n";
         return 2;
     }
+    const std::uint32_t seed = argc > 4 ? std::uint32_t(std::strtoul(argv[4], nullptr, 10)) : 20261218;
     std::vector<qf::bench::SitePage> site;
     try {
-        site = qf::bench::multilingualSite(pages, 20261218, nonWestern);
+        site = qf::bench::multilingualSite(pages, seed, nonWestern);
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
         return 1;
@@ -75,7 +78,7 @@ int main(int argc, char **argv)
                  << (p.declared.empty() ? "-" : p.declared) << '\t' << p.declaration << '\t'
                  << (p.mayLeaveAlone ? "yes" : "no") << '\t' << (p.crlf ? "crlf" : "lf") << '\t'
                  << (p.accidentalPair ? "yes" : "no") << '\n';
-        (p.declaration == "correct" ? correct : p.declaration == "none" ? none : wrong) += 1;
+        (p.declaration == "correct" ? correct : p.declaration == "wrong" ? wrong : none) += 1;
     }
     manifest.close();
     if (!manifest) {

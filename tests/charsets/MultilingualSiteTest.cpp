@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qf::charsets {
@@ -123,9 +125,14 @@ int run(const std::string &command)
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(MultilingualSite, AutoConversionGarblesNoPageAndConvertsEveryDeclaredOne)
+// Three sites: the one the score reports on, and two that once held a page the converter garbled (a Czech
+// page declaring iso-8859-1 whose letters all read as Western ones; an ISO-8859-2 page uchardet named
+// windows-1250).
+class MultilingualSite : public testing::TestWithParam<std::pair<int, std::uint32_t>> {};
+
+TEST_P(MultilingualSite, AutoConversionGarblesNoPageAndConvertsEveryDeclaredOne)
 {
-    const std::vector<bench::SitePage> site = bench::multilingualSite(600);
+    const std::vector<bench::SitePage> site = bench::multilingualSite(GetParam().first, GetParam().second);
     TempDir dir;
     for (const bench::SitePage &p : site)
         writeFile(dir / ("site/" + p.path), p.bytes);
@@ -163,6 +170,11 @@ TEST(MultilingualSite, AutoConversionGarblesNoPageAndConvertsEveryDeclaredOne)
     RecordProperty("right", int(right));
     RecordProperty("left_alone", int(leftAlone));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sites, MultilingualSite,
+                         testing::Values(std::pair<int, std::uint32_t>{600, 20261218},
+                                         std::pair<int, std::uint32_t>{2000, 1},
+                                         std::pair<int, std::uint32_t>{2000, 8}));
 
 }  // namespace
 }  // namespace qf::charsets

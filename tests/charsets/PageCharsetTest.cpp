@@ -315,7 +315,20 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
         {"undeclared ISO-8859-2", kCzechLatin2, PageAction::Convert, WE::Iso8859_2, "uchardet reads it as ISO-8859-2"},
         {"undeclared Shift_JIS", japaneseSjis, PageAction::Convert, WE::ShiftJis,
          "8 byte sequences read as UTF-8 among 24 legacy bytes; uchardet reads it as SHIFT_JIS"},
-        // Czech whose letters are all letters in windows-1252 too (ř reads as ø): neither reading is sure.
+        // Czech whose letters are all letters in windows-1252 too (ř reads as ø): neither reading is sure,
+        // whether the page declares nothing or a Western charset.
+        {"windows-1250 reading as Western letters declaring iso-8859-1",
+         "<meta charset=iso-8859-1><p>Knihovna je otev\xF8"
+         "ena ka\x9E"
+         "d\xE9 \xFAter\xFD odpoledne. \xDA\xF8"
+         "edn\xED hodiny obecn\xEDho \xFA\xF8"
+         "adu jsou v pond\xECl\xED a ve st\xF8"
+         "edu. \xD8"
+         "eka se v zim\xEC \xE8"
+         "asto zamrzne a\x9E ke b\xF8"
+         "ehu.</p>",
+         PageAction::LeaveAlone, std::nullopt,
+         "declares iso-8859-1, uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
         {"undeclared windows-1250 reading as Western letters",
          "<p>Knihovna je otev\xF8"
          "ena ka\x9E"
@@ -484,6 +497,40 @@ TEST(PageCharset, ChineseDeclarationsStandAloneOnlyWhenNoOtherEncodingReadsThePa
 
     const PageVerdict big5 = classifyPage(declared + traditional + traditional + traditional, PageScope::AnyEncoding);
     EXPECT_NE(big5.convertFromAny, WebEncoding::Gbk) << big5.note;
+}
+
+// uchardet may name windows-1250 for an ISO-8859-2 page (and the reverse, and the same for Greek): of the
+// two siblings, the one reading more of the bytes where they differ as letters is taken.
+TEST(PageCharset, TheSiblingReadingMoreLettersIsTaken)
+{
+    using WE = WebEncoding;
+    const struct {
+        const char *name;
+        std::string bytes;
+        WE named, taken;
+    } cases[] = {
+        // Ť ť ž in ISO-8859-2 are « » ľ in windows-1250.
+        {"ISO-8859-2 Czech named windows-1250",
+         "\xABuk, \xBBuk, kdo je tam? Ka\xBE"
+         "d\xFD \xE8tvrtek.",
+         WE::Windows1250, WE::Iso8859_2},
+        {"ISO-8859-2 Czech named so",
+         "\xABuk, \xBBuk, kdo je tam? Ka\xBE"
+         "d\xFD \xE8tvrtek.",
+         WE::Iso8859_2, WE::Iso8859_2},
+        // Ť ť in windows-1250 are control codes in ISO-8859-2.
+        {"windows-1250 Czech named ISO-8859-2",
+         "\x8Duk, \x9Duk, kdo je tam? Ka\x9E"
+         "d\xFD \xE8tvrtek.",
+         WE::Iso8859_2, WE::Windows1250},
+        // Ά in ISO-8859-7 is ¶ in windows-1253.
+        {"ISO-8859-7 Greek named windows-1253", "\xB6\xED\xE8\xF1\xF9\xF0\xEF\xE9 \xEA\xE1\xE9 \xB6\xF3\xF0\xF1\xE1",
+         WE::Windows1253, WE::Iso8859_7},
+        {"no byte where they differ", "Kdo je tam? \xE8tvrtek", WE::Windows1250, WE::Windows1250},
+        {"another encoding", "\xCF\xF0\xE8\xE2\xE5\xF2", WE::Windows1251, WE::Windows1251},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(siblingReadingMoreLetters(c.bytes, c.named), c.taken) << c.name;
 }
 
 // A Cyrillic page read in the wrong Cyrillic encoding swaps small and capital letters; Greek and Cyrillic

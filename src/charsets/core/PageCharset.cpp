@@ -64,6 +64,28 @@ bool holdsUnassigned1252(const unsigned char *p, std::size_t n)
     return false;
 }
 
+// Whether the page holds ø, ì, ò or õ (or their capitals) in the Western charsets: letters of Danish,
+// Italian or Portuguese, but also what Czech and Hungarian letters (ř ě ň ő) read as there.
+bool holdsForeignWesternLetters(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return ascii::anyHighByte(p, 0, bytes.size(), [p](std::size_t i) {
+        switch (p[i]) {
+        case 0xCC:  // Ì
+        case 0xD2:  // Ò
+        case 0xD5:  // Õ
+        case 0xD8:  // Ø
+        case 0xEC:  // ì
+        case 0xF2:  // ò
+        case 0xF5:  // õ
+        case 0xF8:  // ø
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
 LegacyEvidence weighLegacyBytes(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -218,6 +240,14 @@ bool mostlyHighRuns(std::string_view bytes)
         return ++high == 256;
     });
     return high >= 16 && paired * 2 >= high;
+}
+
+// What a note adds when the sibling of uchardet's encoding was taken instead.
+std::string siblingNote(WebEncoding detected, WebEncoding taken)
+{
+    if (detected == taken)
+        return {};
+    return "; " + std::string(webEncodingName(taken)) + " reads more of its bytes as letters";
 }
 
 void convertFromAny(PageVerdict &v, WebEncoding from, std::string note)
@@ -380,8 +410,9 @@ bool askUchardet(PageVerdict &v, std::string_view bytes, const LegacyEvidence &e
             v.evidence.scriptChecked = *enc;
             v.evidence.scriptFits = decodesAsItsScript(bytes, *enc, true);
             if (v.evidence.scriptFits) {
-                v.evidence.decodesCleanly = *enc;
-                convertFromAny(v, *enc, "uchardet reads it as " + other);
+                const WebEncoding best = siblingReadingMoreLetters(bytes, *enc);
+                v.evidence.scriptChecked = v.evidence.decodesCleanly = best;
+                convertFromAny(v, best, "uchardet reads it as " + other + siblingNote(*enc, best));
                 return true;
             }
         }
@@ -470,11 +501,13 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
         if (const std::optional<WebEncoding> enc =
                 other.empty() || charsetFromName(other) ? std::nullopt : webEncodingForLabel(other);
             enc && decodesAsItsScript(bytes, *enc, true)) {
-            v.evidence.scriptChecked = v.evidence.decodesCleanly = *enc;
+            const WebEncoding best = siblingReadingMoreLetters(bytes, *enc);
+            v.evidence.scriptChecked = v.evidence.decodesCleanly = best;
             v.evidence.scriptFits = true;
-            return convertFromAny(v, *enc,
-                                  d && meaning != LabelMeaning::Utf8 ? "declares " + d->label + ", is " + lowered(other)
-                                                                     : "uchardet reads it as " + other);
+            return convertFromAny(v, best,
+                                  d && meaning != LabelMeaning::Utf8
+                                      ? "declares " + d->label + ", is " + std::string(webEncodingName(best))
+                                      : "uchardet reads it as " + other + siblingNote(*enc, best));
         }
     }
     if (e.unassigned)
@@ -490,29 +523,40 @@ void decideLegacy(PageVerdict &v, std::string_view bytes, PageScope scope)
         // far slower than converting: it is asked only when the bytes could be such a page at all.
         const LegacyCharset western = (e.fits & bit(*declared)) ? *declared : *preferred(e.fits);
         const bool centralEuropean = readsCentralEuropeanLettersInsideWords(bytes, western);
-        if (centralEuropean || (scope == PageScope::AnyEncoding && mostlyHighRuns(bytes))) {
+        // A Czech page's ř ě č ů ň read as windows-1252's ø ì è ù ò, letters too: Western text of the
+        // languages converted most (French, German, Spanish) has no ø ì ò õ, which are asked about.
+        const bool foreignLetters = scope == PageScope::AnyEncoding && holdsForeignWesternLetters(bytes);
+        if (centralEuropean || foreignLetters || (scope == PageScope::AnyEncoding && mostlyHighRuns(bytes))) {
             const std::string other = uchardetCharset(bytes);
             v.evidence.uchardet = other;
             // A reading that overrules the declaration, its script checked.
-            const auto overrule = [&v](WebEncoding enc, std::string note) {
-                v.evidence.scriptChecked = v.evidence.decodesCleanly = enc;
+            const auto overrule = [&v, bytes, d](WebEncoding enc) {
+                const WebEncoding best = siblingReadingMoreLetters(bytes, enc);
+                v.evidence.scriptChecked = v.evidence.decodesCleanly = best;
                 v.evidence.scriptFits = true;
-                convertFromAny(v, enc, std::move(note));
+                convertFromAny(v, best, "declares " + d->label + ", is " + std::string(webEncodingName(best)));
             };
             if (!other.empty() && !charsetFromName(other) && readsLettersInsideWords(bytes, other, western)) {
-                const std::string is = "declares " + d->label + ", is " + lowered(other);
                 const std::optional<WebEncoding> enc = webEncodingForLabel(other);
                 if (scope == PageScope::AnyEncoding && enc && decodesAsItsScript(bytes, *enc, true))
-                    return overrule(*enc, is);
-                return leave(is);
+                    return overrule(*enc);
+                return leave("declares " + d->label + ", is " + lowered(other));
             }
+            // A Central European reading whose letters differ from the Western ones the declaration gives
+            // (ř where windows-1252 has ø): neither reading is sure, and the page is left alone.
+            if (const std::optional<WebEncoding> enc = other.empty() ? std::nullopt : webEncodingForLabel(other);
+                scope == PageScope::AnyEncoding && enc &&
+                (*enc == WebEncoding::Windows1250 || *enc == WebEncoding::Iso8859_2) &&
+                readsOtherLetters(bytes, *enc, western) && decodesAsItsScript(bytes, *enc, true))
+                return leave("declares " + d->label + ", uchardet reads it as " + other +
+                             ", whose letters differ from " + std::string(charsetName(western)) + "'s");
             // The same for a Cyrillic or Greek page declaring a Western charset, when its text reads as the
             // script uchardet names.
             if (scope == PageScope::AnyEncoding && !other.empty() && !charsetFromName(other) &&
                 readsAsAnotherScript(bytes, other))
                 if (const std::optional<WebEncoding> enc = webEncodingForLabel(other);
                     enc && decodesAsItsScript(bytes, *enc, true))
-                    return overrule(*enc, "declares " + d->label + ", is " + lowered(other));
+                    return overrule(*enc);
         }
     }
     if (declared && (e.fits & bit(*declared)) && meaning != LabelMeaning::Ascii) {

@@ -369,6 +369,61 @@ bool utf8SequencesReadAsText(std::string_view bytes)
     return other * 4 <= letters && most * 4 >= letters * 3;
 }
 
+WebEncoding siblingReadingMoreLetters(std::string_view bytes, WebEncoding encoding)
+{
+    std::optional<WebEncoding> sibling;
+    switch (encoding) {
+    case WebEncoding::Windows1250:
+        sibling = WebEncoding::Iso8859_2;
+        break;
+    case WebEncoding::Iso8859_2:
+        sibling = WebEncoding::Windows1250;
+        break;
+    case WebEncoding::Windows1253:
+        sibling = WebEncoding::Iso8859_7;
+        break;
+    case WebEncoding::Iso8859_7:
+        sibling = WebEncoding::Windows1253;
+        break;
+    default:
+        return encoding;
+    }
+    const AnyDecoding ours = decodeAny(encoding, bytes, 0);
+    const AnyDecoding theirs = decodeAny(*sibling, bytes, 0);
+    if (!theirs.clean() || !textFitsScriptOf(theirs.text, *sibling, true))
+        return encoding;
+    if (!ours.clean())
+        return *sibling;
+    const auto letter = [](char32_t c) {
+        const Script s = scriptOf(c);
+        return s == Script::Latin || s == Script::Greek || s == Script::AsciiLetter;
+    };
+    // Both are single-byte encodings: each byte is one character in either text.
+    const auto next = [](const std::string &t, std::size_t &i) {
+        const auto *p = reinterpret_cast<const unsigned char *>(t.data());
+        char32_t c = p[i];
+        std::size_t len = 1;
+        if (c >= 0xE0 && i + 2 < t.size()) {
+            c = char32_t(p[i] & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < t.size()) {
+            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            len = 2;
+        }
+        i += len;
+        return c;
+    };
+    std::size_t oursLetters = 0, theirsLetters = 0;
+    for (std::size_t i = 0, j = 0; i < ours.text.size() && j < theirs.text.size();) {
+        const char32_t a = next(ours.text, i), b = next(theirs.text, j);
+        if (a != b) {
+            oursLetters += letter(a);
+            theirsLetters += letter(b);
+        }
+    }
+    return theirsLetters > oursLetters ? *sibling : encoding;
+}
+
 bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict)
 {
     const ScriptsOf want = scriptsOf(encoding);

@@ -57,4 +57,10 @@ bool readsInNaturalLetterCase(std::string_view utf8);
 // "й ʤ ż ֮ һ". A UTF-8 page with a few stray legacy bytes reads as its own text.
 bool utf8SequencesReadAsText(std::string_view bytes);
 
+// uchardet tells windows-1250 from ISO-8859-2, and windows-1253 from ISO-8859-7, less surely than it tells
+// them from the rest: of `encoding` and its sibling, the one that reads the bytes where the two differ as
+// more letters (ť rather than », Ά rather than ¶), when its text fits its script; `encoding` when they
+// read as many, or for any other encoding.
+WebEncoding siblingReadingMoreLetters(std::string_view bytes, WebEncoding encoding);
+
 }  // namespace qf::charsets
