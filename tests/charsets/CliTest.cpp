@@ -868,6 +868,20 @@ TEST(Cli, ListsWhatItLeavesForYouToChange)
     EXPECT_EQ(r.out.find("charset=utf-8\")"), std::string::npos) << "a UTF-8 header is fine";
     EXPECT_EQ(readFile(dir / "page.php"), php);
     EXPECT_EQ(readFile(dir / "sub/.htaccess"), htaccess);
+
+    // The same menu included by every page of a site: shown for three of them, the rest counted.
+    TempDir site2;
+    for (int i = 0; i < 5; ++i)
+        writeFile(site2 / ("p" + std::to_string(i) + ".shtml"),
+                  "<p>caf\xE9</p>\n<!--#include virtual=\"/menu.txt\" -->\n");
+    const Outcome many = convert({"--from", "auto", "--dry-run", "--include", "*.shtml", site2.path()});
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_NE(many.out.find(site2 / "p2.shtml:2: <!--#include virtual=\"/menu.txt\" -->: includes \"/menu.txt\", which "
+                                    "this run does not look at: convert it too if it holds text outside ASCII\n"
+                                    "    and 2 more places like it (--report lists them all)\n"),
+              std::string::npos)
+        << many.out;
+    EXPECT_EQ(many.out.find("p3.shtml"), std::string::npos) << many.out;
     const std::string report = readFile(out / "r.csv");
     EXPECT_NE(report.find("line 2: header('Content-Type: text/html; charset=ISO-8859-1')"), std::string::npos)
         << report;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -461,10 +462,22 @@ void printSummary(const cs::ConversionSummary &s, bool verbose)
         out << "  " << cs::escapedName(f.message) << "\n";
 
     if (!s.manualChanges.empty()) {
-        out << "Left for you to change (the tool does not rewrite these):\n";
+        // A site's pages often share what is left to change (the same menu included by every page): each
+        // change is shown for its first three places, the rest counted after them.
+        constexpr std::size_t kShown = 3;
+        std::map<std::string, std::size_t> seen;
         for (const cs::ManualChange &c : s.manualChanges)
-            out << "  " << cs::escapedName(c.path) << ":" << c.line << ": " << cs::escapedName(c.found) << ": "
-                << cs::escapedName(c.change) << "\n";
+            ++seen[c.change];
+        std::map<std::string, std::size_t> shown;
+        out << "Left for you to change (the tool does not rewrite these):\n";
+        for (const cs::ManualChange &c : s.manualChanges) {
+            const std::size_t n = ++shown[c.change];
+            if (n <= kShown)
+                out << "  " << cs::escapedName(c.path) << ":" << c.line << ": " << cs::escapedName(c.found) << ": "
+                    << cs::escapedName(c.change) << "\n";
+            if (n == kShown && seen[c.change] > kShown)
+                out << "    and " << seen[c.change] - kShown << " more places like it (--report lists them all)\n";
+        }
     }
     if (s.leftoversRemoved)
         out << "Removed " << files(s.leftoversRemoved) << " left behind by an interrupted conversion.\n";
