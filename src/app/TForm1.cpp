@@ -195,8 +195,19 @@ void TForm1::registerCommands()
                     .arg(document.caption, document.legacyCharset));
         charsets::readCharsetInto(document, *charset, *document.path);
     });
-    m_fileCommands->setBeforeWriteHook(
-        [this](docs::Document &document) { return charsets::prepareWrite(document, *m_dialogs); });
+    m_fileCommands->setBeforeWriteHook([this](docs::Document &document) {
+        // A page read in another charset, or converted as it is saved, is UTF-8 once written: what the
+        // bottom strip said of its charset no longer holds.
+        const bool decoded = !document.legacyCharset.isEmpty();
+        docs::FileCommands::WritePlan plan = charsets::prepareWrite(document, *m_dialogs);
+        if (decoded || plan.afterWrite)
+            plan.afterWrite = [this, &document, after = std::move(plan.afterWrite)] {
+                if (after)
+                    after();
+                showNotice(QCoreApplication::translate("Messages", "%1 is saved in UTF-8.").arg(document.caption));
+            };
+        return plan;
+    });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
     m_editingCommands =

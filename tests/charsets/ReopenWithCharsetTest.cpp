@@ -253,6 +253,8 @@ private slots:
         QVERIFY(saved);
         QVERIFY(saved->isVisible());
         QCOMPARE(saved->findChild<QLabel *>(QStringLiteral("lblUtf8SavedBar"))->text(), said);
+        // The bottom strip no longer says the page was read in another charset.
+        QCOMPARE(window->notice(), QStringLiteral("page.html is saved in UTF-8."));
 
         // The declaration changed in one undo step of its own.
         document.editor->undo();
