@@ -301,28 +301,33 @@ int caseOf(char32_t c)
 
 }  // namespace
 
+namespace {
+
+// Calls `visit(c)` for each character of `utf8`, a byte that starts no valid sequence being
+// files::kRawByteBase + the byte.
+template <typename Visit>
+void forEachCodePoint(std::string_view utf8, Visit &&visit)
+{
+    const QByteArrayView text(utf8.data(), qsizetype(utf8.size()));
+    for (qsizetype i = 0; i < text.size();) {
+        const files::Utf8Unit unit = files::decodeUtf8At(text, i);
+        visit(unit.value);
+        i += unit.length;
+    }
+}
+
+}  // namespace
+
 bool readsInNaturalLetterCase(std::string_view utf8)
 {
     std::size_t words = 0, swapped = 0, small = 0, capitals = 0;
     int prev = 0;            // the case of the previous character, 0 outside a word
     bool inSwapped = false;  // this word already counted
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n;) {
-        char32_t c = p[i];
-        std::size_t len = 1;
-        if (c >= 0xC0 && c < 0xE0 && i + 1 < n) {
-            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
-            len = 2;
-        } else if (c >= 0xE0) {
-            len = c >= 0xF0 ? 4 : 3;  // nothing of these scripts lies there
-            c = 0;
-        }
-        i += len;
+    forEachCodePoint(utf8, [&](char32_t c) {
         const int now = caseOf(c);
         if (now == 0) {
             prev = 0;
-            continue;
+            return;
         }
         ++(now < 0 ? small : capitals);
         if (prev == 0) {
@@ -333,7 +338,7 @@ bool readsInNaturalLetterCase(std::string_view utf8)
             inSwapped = true;
         }
         prev = now;
-    }
+    });
     return words >= 8 && swapped * 20 <= words && small >= capitals;
 }
 
@@ -341,26 +346,17 @@ bool utf8SequencesReadAsText(std::string_view bytes)
 {
     std::array<std::size_t, std::size_t(Script::Other) + 1> counts{};
     std::size_t letters = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const std::size_t len = p[i] < 0x80 ? 1 : std::size_t(files::utf8SequenceLength(p + i, p + n));
-        if (len < 2) {
-            ++i;  // ASCII, or a byte that starts no valid sequence
-            continue;
-        }
-        char32_t c = len == 2 ? char32_t(p[i] & 0x1F) : len == 3 ? char32_t(p[i] & 0x0F) : char32_t(p[i] & 0x07);
-        for (std::size_t k = 1; k < len; ++k)
-            c = c << 6 | (p[i + k] & 0x3F);
-        i += len;
+    forEachCodePoint(bytes, [&](char32_t c) {
+        if (c < 0x80 || c >= files::kRawByteBase)
+            return;  // ASCII, or a byte that starts no valid sequence
         Script s = scriptOf(c);
         if (s == Script::Neutral)
-            continue;
+            return;
         if (s == Script::Kana)
             s = Script::Han;  // Japanese text mixes them
         ++counts[std::size_t(s)];
         ++letters;
-    }
+    });
     if (letters == 0)
         return true;  // punctuation and symbols only: nothing says they are not text
     const std::size_t other = counts[std::size_t(Script::Other)];
@@ -399,26 +395,16 @@ WebEncoding siblingReadingMoreLetters(std::string_view bytes, WebEncoding encodi
         return s == Script::Latin || s == Script::Greek || s == Script::AsciiLetter;
     };
     // Both are single-byte encodings: each byte is one character in either text.
-    const auto next = [](const std::string &t, std::size_t &i) {
-        const auto *p = reinterpret_cast<const unsigned char *>(t.data());
-        char32_t c = p[i];
-        std::size_t len = 1;
-        if (c >= 0xE0 && i + 2 < t.size()) {
-            c = char32_t(p[i] & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
-            len = 3;
-        } else if (c >= 0xC0 && i + 1 < t.size()) {
-            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
-            len = 2;
-        }
-        i += len;
-        return c;
-    };
+    const QByteArrayView a(ours.text.data(), qsizetype(ours.text.size()));
+    const QByteArrayView b(theirs.text.data(), qsizetype(theirs.text.size()));
     std::size_t oursLetters = 0, theirsLetters = 0;
-    for (std::size_t i = 0, j = 0; i < ours.text.size() && j < theirs.text.size();) {
-        const char32_t a = next(ours.text, i), b = next(theirs.text, j);
-        if (a != b) {
-            oursLetters += letter(a);
-            theirsLetters += letter(b);
+    for (qsizetype i = 0, j = 0; i < a.size() && j < b.size();) {
+        const files::Utf8Unit x = files::decodeUtf8At(a, i), y = files::decodeUtf8At(b, j);
+        i += x.length;
+        j += y.length;
+        if (x.value != y.value) {
+            oursLetters += letter(x.value);
+            theirsLetters += letter(y.value);
         }
     }
     return theirsLetters > oursLetters ? *sibling : encoding;
@@ -433,23 +419,11 @@ bool textFitsScriptOf(std::string_view utf8, WebEncoding encoding, bool strict)
     bool seen = false;
     Script prev = Script::Neutral, beforePrev = Script::Neutral;
     bool prevSymbol = false;  // the previous character is a Latin-1 symbol such as ± or ¶
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n;) {
-        char32_t c = p[i];
-        std::size_t len = 1;
-        if (c >= 0xF0 && i + 3 < n) {
-            c = char32_t(p[i] & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 | char32_t(p[i + 2] & 0x3F) << 6 |
-                (p[i + 3] & 0x3F);
-            len = 4;
-        } else if (c >= 0xE0 && i + 2 < n) {
-            c = char32_t(p[i] & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
-            len = 3;
-        } else if (c >= 0xC0 && i + 1 < n) {
-            c = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
-            len = 2;
-        }
-        i += len;
+    const QByteArrayView text(utf8.data(), qsizetype(utf8.size()));
+    for (qsizetype i = 0; i < text.size();) {
+        const files::Utf8Unit unit = files::decodeUtf8At(text, i);
+        i += unit.length;
+        const char32_t c = unit.value;  // a byte that starts no valid sequence is of no script: Other
         const Script s = scriptOf(c);
         if (s == Script::Other)
             return false;
