@@ -72,15 +72,20 @@ TEST(DecisionsAhead, SkippedPagesAreDroppedAndStoppingEarlyJoins)
         writeFile(paths.back(), "<p>page " + std::to_string(i) + " \xE9t\xE9");
     }
     {
+        // The thread runs at most four pages ahead of the last one taken.
         DecisionsAhead ahead(paths, decide, DecisionsAhead::Limits{4, 1u << 20, 1u << 20});
-        // Taking out of reach of the window, then going back: nothing is taken twice, nothing hangs.
-        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(50), std::size_t(51), std::size_t(120)}) {
-            const std::string bytes = "<p>page " + std::to_string(i) + " \xE9t\xE9";
-            if (const std::optional<PageVerdict> v = ahead.take(i, bytes)) {
-                EXPECT_EQ(v->convertFrom, decide({}, bytes).convertFrom) << i;
-            }
+        const auto bytesOf = [](std::size_t i) { return "<p>page " + std::to_string(i) + " \xE9t\xE9"; };
+        for (std::size_t i : {std::size_t(0), std::size_t(1)}) {
+            ahead.waitUntilDecided(i);
+            const std::optional<PageVerdict> v = ahead.take(i, bytesOf(i));
+            ASSERT_TRUE(v) << i;
+            EXPECT_EQ(v->convertFrom, decide(i, bytesOf(i)).convertFrom) << i;
         }
-        EXPECT_FALSE(ahead.take(120, "<p>page 120 \xE9t\xE9")) << "a page is taken once";
+        // Out of the thread's reach: the caller decides them, and the thread goes on after each.
+        EXPECT_FALSE(ahead.take(50, bytesOf(50)));
+        EXPECT_FALSE(ahead.take(120, bytesOf(120)));
+        EXPECT_FALSE(ahead.take(120, bytesOf(120))) << "a page is taken once";
+        EXPECT_FALSE(ahead.take(3, bytesOf(3))) << "nor is one passed over";
     }  // leaves with 80 pages never taken: the thread stops
 }
 

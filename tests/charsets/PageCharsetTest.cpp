@@ -147,6 +147,17 @@ TEST(PageCharset, ClassificationAndProposedAction)
     }
 }
 
+// Czech in windows-1250 whose letters are all letters in windows-1252 too (ř reads as ø, ě as ì).
+const std::string kCzechAsWesternLetters = "<p>Knihovna je otev\xF8"
+                                           "ena ka\x9E"
+                                           "d\xE9 \xFAter\xFD odpoledne. \xDA\xF8"
+                                           "edn\xED hodiny obecn\xEDho \xFA\xF8"
+                                           "adu jsou v pond\xECl\xED a ve st\xF8"
+                                           "edu. \xD8"
+                                           "eka se v zim\xEC \xE8"
+                                           "asto zamrzne a\x9E ke b\xF8"
+                                           "ehu.</p>";
+
 // Czech in windows-1250 whose letters but ť and Ť (0x9D, 0x8D) are letters in windows-1252 too.
 const std::string kCzech1250WithTCaron = "<p>\x8Duk, \x9Duk, kdo je tam? \xC8"
                                          "ert! Ka\x9E"
@@ -318,29 +329,10 @@ TEST(PageCharset, AnyEncodingWhenTheEvidenceAgrees)
         // Czech whose letters are all letters in windows-1252 too (ř reads as ø): neither reading is sure,
         // whether the page declares nothing or a Western charset.
         {"windows-1250 reading as Western letters declaring iso-8859-1",
-         "<meta charset=iso-8859-1><p>Knihovna je otev\xF8"
-         "ena ka\x9E"
-         "d\xE9 \xFAter\xFD odpoledne. \xDA\xF8"
-         "edn\xED hodiny obecn\xEDho \xFA\xF8"
-         "adu jsou v pond\xECl\xED a ve st\xF8"
-         "edu. \xD8"
-         "eka se v zim\xEC \xE8"
-         "asto zamrzne a\x9E ke b\xF8"
-         "ehu.</p>",
-         PageAction::LeaveAlone, std::nullopt,
+         "<meta charset=iso-8859-1>" + kCzechAsWesternLetters, PageAction::LeaveAlone, std::nullopt,
          "declares iso-8859-1, uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
-        {"undeclared windows-1250 reading as Western letters",
-         "<p>Knihovna je otev\xF8"
-         "ena ka\x9E"
-         "d\xE9 \xFAter\xFD odpoledne. \xDA\xF8"
-         "edn\xED hodiny obecn\xEDho \xFA\xF8"
-         "adu jsou v pond\xECl\xED a ve st\xF8"
-         "edu. \xD8"
-         "eka se v zim\xEC \xE8"
-         "asto zamrzne a\x9E ke b\xF8"
-         "ehu.</p>",
-         PageAction::LeaveAlone, std::nullopt,
-         "uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
+        {"undeclared windows-1250 reading as Western letters", kCzechAsWesternLetters, PageAction::LeaveAlone,
+         std::nullopt, "uchardet reads it as WINDOWS-1250, whose letters differ from windows-1252's"},
         // Czech holding ť (0x9D), a byte windows-1252 leaves unassigned, so none of the Western charsets can
         // be its own: declared Western or not, it is what uchardet reads, when that decodes into its script.
         {"windows-1250 with t caron declaring iso-8859-1", "<meta charset=iso-8859-1>" + kCzech1250WithTCaron,

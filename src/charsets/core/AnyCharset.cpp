@@ -118,6 +118,7 @@ constexpr WebEncoding kAll[] = {
 // and unloads the system's conversion module, which costs more than decoding a small page.
 class Converters {
 public:
+    Converters() { m_open.fill(kClosed); }
     ~Converters()
     {
         for (iconv_t cd : m_open)
@@ -138,13 +139,7 @@ public:
     static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
 
 private:
-    std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> m_open = filled();
-    static std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> filled()
-    {
-        std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> a;
-        a.fill(kClosed);
-        return a;
-    }
+    std::array<iconv_t, std::size_t(WebEncoding::XUserDefined) + 1> m_open;
 };
 
 const EncodingRow &rowOf(WebEncoding encoding)
