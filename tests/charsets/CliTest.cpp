@@ -869,6 +869,14 @@ TEST(Cli, ListsWhatItLeavesForYouToChange)
     EXPECT_EQ(readFile(dir / "page.php"), php);
     EXPECT_EQ(readFile(dir / "sub/.htaccess"), htaccess);
 
+    // An .htaccess that is a link is not read: it may lead to a file that is not the run's to read.
+    TempDir elsewhere;
+    writeFile(elsewhere / "secret.conf", "AddDefaultCharset KOI8-R\n");
+    std::filesystem::create_directories(dir / "sub2");
+    ASSERT_EQ(::symlink((elsewhere / "secret.conf").c_str(), (dir / "sub2/.htaccess").c_str()), 0);
+    const Outcome linked = convert({"--check", "--recursive", dir.path()});
+    EXPECT_EQ(linked.out.find("KOI8-R"), std::string::npos) << linked.out;
+
     // The same menu included by every page of a site: shown for three of them, the rest counted.
     TempDir site2;
     for (int i = 0; i < 5; ++i)

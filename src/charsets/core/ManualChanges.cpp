@@ -217,11 +217,14 @@ std::string includedPath(const IncludeDirective &d, const std::string &page, con
 
 bool readSmallFile(FileSystem &fs, const std::string &path, std::string &out, std::size_t limit)
 {
+    struct stat named;
+    if (fs.linkStatus(path, named) != 0 || !S_ISREG(named.st_mode))
+        return false;
     int fd = -1;
     if (fs.openForReading(path, fd) != 0)
         return false;
     struct stat st;
-    bool ok = fs.status(fd, st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fs.status(fd, st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
     out.clear();
     char buffer[1 << 14];
     while (ok && out.size() < limit) {

@@ -41,7 +41,9 @@ std::vector<IncludeDirective> findIncludeDirectives(std::string_view text);
 // virtual= from the page's directory, an absolute virtual= from `documentRoot`; a query is dropped.
 std::string includedPath(const IncludeDirective &d, const std::string &page, const std::string &documentRoot);
 
-// Reads a small regular file (at most `limit` bytes are looked at); false when it cannot be read.
+// Reads a small regular file (at most `limit` bytes are looked at); false when it cannot be read, or when
+// `path` is a symbolic link, or becomes one while it is opened: a link may lead out of the directories
+// the run was given, into files that are not the run's to read.
 bool readSmallFile(FileSystem &fs, const std::string &path, std::string &out, std::size_t limit = 1 << 20);
 
 }  // namespace qf::charsets
