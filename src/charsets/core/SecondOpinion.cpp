@@ -21,6 +21,9 @@ namespace qf::charsets {
 
 std::string uchardetCharset(std::string_view bytes)
 {
+    // uchardet reads a few megabytes a second, and its answer is settled long before a megabyte: a large
+    // page is judged on its first megabyte, so that opening or converting it does not wait seconds.
+    bytes = bytes.substr(0, kUchardetSample);
     // A detector holds a prober for every charset it knows, far more to set up than to reset: each thread
     // keeps one. A page is often asked about more than once while it is decided, so the last page's answer
     // is kept too, with its bytes.

@@ -6,13 +6,15 @@
 #include "charsets/core/AnyCharset.h"
 #include "charsets/core/LegacyCharset.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace qf::charsets {
 
 // The charset uchardet reads `bytes` as, by the name it gives ("WINDOWS-1251", "ISO-8859-1", ...); empty
-// when it has no answer.
+// when it has no answer. Only the first kUchardetSample bytes are shown to it.
+inline constexpr std::size_t kUchardetSample = 1u << 20;
 std::string uchardetCharset(std::string_view bytes);
 
 // Whether `charset` (a name iconv knows) reads some byte above 0x7F that `bytes` holds as a letter of
