@@ -9,9 +9,14 @@ options=()
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir=build-asan
-  options=(-DQF_SANITIZE=ON $(qf_launcher_option))
+  # The editor component is not instrumented: it is built once, in build/, and linked from there.
+  options=(-DQF_SANITIZE=ON "-DQF_QSCINTILLA_FROM=$(cd "$(dirname "$0")" && pwd)/build" $(qf_launcher_option))
 fi
 qf_install_missing "${QF_PACKAGES[@]}" "${QF_TEST_PACKAGES[@]}" "${QF_FUZZ_PACKAGES[@]}"
+if [ "$dir" = build-asan ]; then
+  qf_configure build
+  cmake --build build --parallel "$(nproc)" --target qf_qscintilla
+fi
 qf_build "$dir" "${options[@]}"
 cd "$dir"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -46,16 +46,25 @@ qf_install_missing() {
   fi
 }
 
-# qf_build [DIR [CMAKE_OPTION...]]: configures DIR (build/ by default) with the options the first time,
-# then builds it. Leaves the current directory at the source tree.
+# qf_configure DIR [CMAKE_OPTION...]: configures DIR the first time, and again whenever options are given
+# (so that an option added since reaches a folder configured before). Leaves the current directory at the
+# source tree.
+qf_configure() {
+  local dir="$1"
+  shift
+  local src; src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cd "$src"
+  if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+}
+
+# qf_build [DIR [CMAKE_OPTION...]]: configures DIR (build/ by default) as qf_configure does, then builds
+# it. Leaves the current directory at the source tree.
 qf_build() {
   local dir="${1:-build}"
   [ $# -gt 0 ] && shift
-  local src; src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  cd "$src"
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  fi
+  qf_configure "$dir" "$@"
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
