@@ -7,6 +7,7 @@
 #include "files/Errors.h"
 #include "markup/BraceScan.h"
 #include "markup/EditorMarkup.h"
+#include "patched_messages.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -474,9 +475,8 @@ void DocumentEditor::measureAsciiByMultiplying()
 {
     // In a font found monospaced over ASCII, such text is measured by multiplying instead of laying it out
     // through the toolkit: a minified page's megabyte lines are measured in milliseconds.
-    constexpr unsigned kCheckMonospaced = 2254;  // SCI_STYLESETCHECKMONOSPACED
     for (unsigned long style = 0; style <= STYLE_MAX; ++style)
-        SendScintilla(kCheckMonospaced, style, 1L);
+        SendScintilla(scintilla_patches::kStyleSetCheckMonospaced, style, 1L);
 }
 
 void DocumentEditor::setFolding(FoldStyle fold, int margin)

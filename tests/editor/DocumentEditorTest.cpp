@@ -2,6 +2,7 @@
 
 #include "DocumentEditor.h"
 #include "Highlighters.h"
+#include "patched_messages.h"
 
 #include <Qsci/qscilexerhtml.h>
 
@@ -9,6 +10,8 @@
 #include <stdexcept>
 
 using qf::editor::DocumentEditor;
+using qf::scintilla_patches::kStyleGetCheckMonospaced;
+using qf::scintilla_patches::kStyleSetCheckMonospaced;
 
 class DocumentEditorTest : public QObject {
     Q_OBJECT
@@ -582,6 +585,20 @@ private slots:
         samePlaces();
     }
 
+    // The numbers the program uses for the messages its patches add are the ones the built component answers:
+    // what one sets, the other reads back, on an editor that has not set them itself.
+    void patchedMessageNumbersAreTheComponents()
+    {
+        QsciScintilla e;
+        for (unsigned long style : {0UL, 33UL, static_cast<unsigned long>(DocumentEditor::STYLE_MAX)}) {
+            QCOMPARE(e.SendScintilla(kStyleGetCheckMonospaced, style), 0L);
+            e.SendScintilla(kStyleSetCheckMonospaced, style, 1L);
+            QCOMPARE(e.SendScintilla(kStyleGetCheckMonospaced, style), 1L);
+            e.SendScintilla(kStyleSetCheckMonospaced, style, 0L);
+            QCOMPARE(e.SendScintilla(kStyleGetCheckMonospaced, style), 0L);
+        }
+    }
+
     // ASCII text in a font found monospaced is measured by multiplying: the same places as the toolkit gives.
     void asciiIsMeasuredByMultiplyingAsTheToolkitWould()
     {
@@ -597,10 +614,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(e));
             e->SendScintilla(DocumentEditor::SCI_COLOURISE, 0UL, -1L);
         }
-        constexpr unsigned kCheckMonospaced = 2254;
         for (unsigned long style = 0; style <= DocumentEditor::STYLE_MAX; ++style) {
-            QCOMPARE(multiplied.SendScintilla(kCheckMonospaced + 1, style), 1L);
-            measured.SendScintilla(kCheckMonospaced, style, 0L);
+            QCOMPARE(multiplied.SendScintilla(kStyleGetCheckMonospaced, style), 1L);
+            measured.SendScintilla(kStyleSetCheckMonospaced, style, 0L);
         }
         for (long pos = 0; pos <= text.size(); ++pos)
             QCOMPARE(multiplied.SendScintilla(DocumentEditor::SCI_POINTXFROMPOSITION, 0UL, pos),
