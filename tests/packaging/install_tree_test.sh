@@ -43,6 +43,18 @@ for f in usr/bin/quillforge usr/bin/quillforge-convert usr/share/applications/qu
          usr/share/quillforge/aide/index.html usr/share/icons/hicolor/scalable/apps/quillforge.svg; do
   grep -q "\./$f\$" <<<"$contents" || { echo "missing in $deb: $f"; fail=1; }
 done
+# Its executables are stripped; what was stripped is in the dbgsym package built with it, under each
+# executable's build id.
+ddeb=$(ls -t "$build"/packages/quillforge-dbgsym_*.ddeb | head -1)
+dbgsym=$(dpkg-deb -c "$ddeb")
+dpkg-deb -x "$deb" "$prefix/deb"
+for f in usr/bin/quillforge usr/bin/quillforge-convert; do
+  if ! file "$prefix/deb/$f" | grep -q ', stripped'; then echo "not stripped in $deb: $f"; fail=1; fi
+  id=$(readelf -n "$prefix/deb/$f" | sed -n 's/^ *Build ID: *//p')
+  if [ -z "$id" ] || ! grep -q "\./usr/lib/debug/\.build-id/${id:0:2}/${id:2}\.debug\$" <<<"$dbgsym"; then
+    echo "no debug information in $ddeb for $f (build id '$id')"; fail=1
+  fi
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || { echo "package does not depend on Qt Widgets: $depends"; fail=1; }
 # The editor component is built into the program from third_party/qscintilla with our patches: neither
