@@ -20,11 +20,11 @@ std::uint64_t keyOf(const editor::DocumentEditor *editor)
 }  // namespace
 
 BrowserPreview::BrowserPreview(shell::CommandRegistry &registry, docs::Workspace &workspace, WebBrowser &browser,
-                               Notify notify, const QString &scratchRoot, QObject *parent)
+                               shell::Notices &notices, const QString &scratchRoot, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
       m_browser(browser),
-      m_notify(std::move(notify)),
+      m_notices(notices),
       m_files(scratchRoot)
 {
     registry.add(command::btnApercuClick, [this](QObject *) { previewActive(); });
@@ -45,14 +45,15 @@ void BrowserPreview::previewActive()
     const PreviewFiles::Shown shown =
         m_files.prepare(keyOf(&editor), document->path.value_or(QString()), document->caption,
                         editor.isDocumentModified(), editor.textView());
-    if (document->path && shown.file != *document->path && !shown.besideDocument && m_notify)
-        m_notify(QCoreApplication::translate("Messages", "The folder of %1 cannot be written: the preview is shown "
-                                                         "from a temporary folder, where its relative links may "
-                                                         "not lead anywhere.")
-                     .arg(QDir::toNativeSeparators(*document->path)));
+    if (document->path && shown.file != *document->path && !shown.besideDocument)
+        m_notices.tell(QCoreApplication::translate("Messages",
+                                                   "The folder of %1 cannot be written: the preview is shown "
+                                                   "from a temporary folder, where its relative links may "
+                                                   "not lead anywhere.")
+                           .arg(QDir::toNativeSeparators(*document->path)));
     QString error;
-    if (!m_browser.show(QUrl::fromLocalFile(shown.file), &error) && m_notify)
-        m_notify(error);
+    if (!m_browser.show(QUrl::fromLocalFile(shown.file), &error))
+        m_notices.tell(error);
 }
 
 void BrowserPreview::releaseAll()

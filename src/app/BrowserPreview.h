@@ -4,6 +4,7 @@
 // when it closes, and when the window ends.
 
 #include "PreviewFiles.h"
+#include "shell/core/Notices.h"
 
 #include "shell/core/CommandRegistry.h"
 
@@ -23,13 +24,11 @@ class WebBrowser;
 class BrowserPreview : public QObject {
     Q_OBJECT
 public:
-    using Notify = std::function<void(const QString &text)>;
-
-    // Registers the preview commands of AppCommandIds.h. `browser` shows the pages; `notify` writes to the
+    // Registers the preview commands of AppCommandIds.h. `browser` shows the pages; `notices` writes to the
     // bottom strip; `scratchRoot` holds the private folder of never-saved documents (empty: the system's
     // temporary folder).
-    BrowserPreview(shell::CommandRegistry &registry, docs::Workspace &workspace, WebBrowser &browser, Notify notify,
-                   const QString &scratchRoot = {}, QObject *parent = nullptr);
+    BrowserPreview(shell::CommandRegistry &registry, docs::Workspace &workspace, WebBrowser &browser,
+                   shell::Notices &notices, const QString &scratchRoot = {}, QObject *parent = nullptr);
 
     // Shows the active document; nothing without one. Throws CommandError when its copy cannot be written.
     void previewActive();
@@ -39,7 +38,7 @@ public:
 private:
     docs::Workspace &m_workspace;
     WebBrowser &m_browser;
-    Notify m_notify;
+    shell::Notices &m_notices;
     PreviewFiles m_files;
 };
 

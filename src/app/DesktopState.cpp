@@ -43,14 +43,14 @@ QList<QColor> coloursNamed(const QStringList &names)
 }  // namespace
 
 DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
-                           QAction *recentBefore, OpenFile open, Notify notify, QString settingsFile,
+                           QAction *recentBefore, OpenFile open, shell::Notices &notices, QString settingsFile,
                            QString sessionFile)
     : QObject(&window),
       m_window(window),
       m_workspace(workspace),
       m_dialogs(dialogs),
       m_open(std::move(open)),
-      m_notify(std::move(notify)),
+      m_notices(notices),
       m_settings(settingsFile),
       m_sessionFile(std::move(sessionFile)),
       m_recent(m_settings.value(settings::kRecentFiles).toStringList())
@@ -63,8 +63,8 @@ DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shel
     rebuildRecentMenu();
     m_dialogs.restoreMemory({m_settings.value(settings::kLastFolder).toString(),
                              coloursNamed(m_settings.value(settings::kCustomColours).toStringList())});
-    if (!m_settings.problem().isEmpty() && m_notify)
-        m_notify(m_settings.problem());
+    if (!m_settings.problem().isEmpty())
+        m_notices.tell(m_settings.problem());
 }
 
 bool DesktopState::restoreWindow()
@@ -127,8 +127,8 @@ void DesktopState::setRestoresSession(bool on)
     m_settings.setValue(settings::kRestoreSession, on);
     if (m_restoreSessionItem)
         m_restoreSessionItem->setChecked(on);
-    if (!m_settings.sync() && m_notify)
-        m_notify(m_settings.problem());
+    if (!m_settings.sync())
+        m_notices.tell(m_settings.problem());
 }
 
 void DesktopState::showRestoreSessionIn(QAction *action)
@@ -187,8 +187,8 @@ void DesktopState::restoreSession()
     if (!vanished.isEmpty())
         problem = QCoreApplication::translate("Messages", "No longer there, not reopened: %1")
                       .arg(vanished.join(QStringLiteral(", ")));
-    if (!problem.isEmpty() && m_notify)
-        m_notify(problem);
+    if (!problem.isEmpty())
+        m_notices.tell(problem);
 }
 
 void DesktopState::saveOnQuit()
@@ -202,13 +202,12 @@ void DesktopState::saveOnQuit()
         m_settings.setValue(settings::kLastFolder, dialogs.lastFolder);
     if (!dialogs.customColours.isEmpty())
         m_settings.setValue(settings::kCustomColours, colourNames(dialogs.customColours));
-    if (!m_settings.sync() && m_notify)
-        m_notify(m_settings.problem());
+    if (!m_settings.sync())
+        m_notices.tell(m_settings.problem());
     try {
         writeSession(m_sessionFile, currentSession());
     } catch (const files::CommandError &error) {
-        if (m_notify)
-            m_notify(error.message());
+        m_notices.tell(error.message());
     }
 }
 

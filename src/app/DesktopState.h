@@ -6,6 +6,7 @@
 #include "RecentFiles.h"
 #include "SessionState.h"
 #include "UserSettings.h"
+#include "shell/core/Notices.h"
 
 #include <QObject>
 #include <QString>
@@ -29,14 +30,13 @@ class DesktopState : public QObject {
     Q_OBJECT
 public:
     using OpenFile = std::function<void(const QString &path)>;
-    using Notify = std::function<void(const QString &text)>;
 
     // `recentBefore`: the File-menu item the "Recent files" submenu goes in front of. `open` opens a file
-    // as Open does (errors handled by it); `notify` writes to the bottom strip. `dialogs` get back what
+    // as Open does (errors handled by it); `notices` writes to the bottom strip. `dialogs` get back what
     // they remembered last time (the file dialogs' folder, the colour dialog's custom colours).
     DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
-                 QAction *recentBefore, OpenFile open, Notify notify, QString settingsFile = defaultSettingsFile(),
-                 QString sessionFile = defaultSessionFile());
+                 QAction *recentBefore, OpenFile open, shell::Notices &notices,
+                 QString settingsFile = defaultSettingsFile(), QString sessionFile = defaultSessionFile());
 
     UserSettings &settings() { return m_settings; }
     const RecentFiles &recentFiles() const { return m_recent; }
@@ -72,7 +72,7 @@ private:
     docs::Workspace &m_workspace;
     shell::Dialogs &m_dialogs;
     OpenFile m_open;
-    Notify m_notify;
+    shell::Notices &m_notices;
     UserSettings m_settings;
     QString m_sessionFile;
     RecentFiles m_recent;

@@ -9,9 +9,9 @@
 
 namespace qf::app {
 
-EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify)
+EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Notices &notices)
     : m_workspace(workspace),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     registry.add(editing::command::FindNextClick, [this](QObject *) { findAgain(false); });
     registry.add(editing::command::FindPreviousClick, [this](QObject *) { findAgain(true); });
@@ -23,7 +23,7 @@ void EditingCommands::findAgain(bool backwards)
 {
     editor::DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
-        m_notify(docs::noActiveTabText());
+        m_notices.tell(docs::noActiveTabText());
         return;
     }
     if (!m_lastSearch || m_lastSearch->text.isEmpty())
@@ -41,7 +41,7 @@ void EditingCommands::findAgain(bool backwards)
         finder.findNext(text, backwards ? start : end, {0, text.size()},
                         backwards ? editing::Direction::Backward : editing::Direction::Forward);
     if (!found) {
-        m_notify(docs::notFoundText(m_lastSearch->text));
+        m_notices.tell(docs::notFoundText(m_lastSearch->text));
         return;
     }
     editor->selectRange(found->range.start, found->range.end);

@@ -4,6 +4,7 @@
 
 #include "editing/core/SearchReplace.h"
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/Notices.h"
 
 #include <functional>
 #include <optional>
@@ -16,9 +17,8 @@ namespace qf::app {
 
 class EditingCommands {
 public:
-    using Notify = std::function<void(const QString &)>;
-    // Registers the commands of EditingCommandIds.h; `notify` shows a notice in the bottom strip.
-    EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, Notify notify);
+    // Registers the commands of EditingCommandIds.h; `notices` shows a notice in the bottom strip.
+    EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Notices &notices);
 
     // The search a find dialog (the find or the replace dialog) ran last, which Find next and previous repeat.
     void rememberSearch(editing::RepeatSearch search) { m_lastSearch = std::move(search); }
@@ -31,7 +31,7 @@ public:
 
 private:
     docs::Workspace &m_workspace;
-    Notify m_notify;
+    shell::Notices &m_notices;
     std::optional<editing::RepeatSearch> m_lastSearch;
 };
 

@@ -37,10 +37,10 @@ std::span<const HtmlEditing::SwitchRow> HtmlEditing::switchRows()
 }
 
 HtmlEditing::HtmlEditing(shell::CommandRegistry &commands, docs::Workspace &workspace, const QDir &dataDir,
-                         std::function<void(const QString &)> notify, QObject *parent)
+                         shell::Notices &notices, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     // Read once: every editor's completion shares it.
     m_vocabulary = std::make_unique<completion::WebVocabulary>(
@@ -80,7 +80,8 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
         if (!editor)
             return;
         if (m_vocabulary->isEmpty() && !m_vocabularyErrors.isEmpty()) {
-            m_notify(tr("Completion words could not be read: %1").arg(m_vocabularyErrors.join(QStringLiteral("; "))));
+            m_notices.tell(
+                tr("Completion words could not be read: %1").arg(m_vocabularyErrors.join(QStringLiteral("; "))));
             return;
         }
         completion::ContextCompletion::of(*editor, *m_vocabulary).request();
@@ -104,8 +105,8 @@ void HtmlEditing::apply(editor::DocumentEditor &editor, bool tellWhenTooLarge)
     if (!editor.lexer())
         return;
     if (markup::setFolding(editor, m_foldMargin) == markup::FoldingState::TooLarge && tellWhenTooLarge)
-        m_notify(tr("This document is larger than %1 MB: folding is off for it.")
-                     .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
+        m_notices.tell(tr("This document is larger than %1 MB: folding is off for it.")
+                           .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
 }
 
 void HtmlEditing::applyAll()

@@ -4,6 +4,7 @@
 // and the Edit and View commands act on the active document.
 
 #include "shell/core/CommandId.h"
+#include "shell/core/Notices.h"
 
 #include <QDir>
 #include <QHash>
@@ -35,10 +36,10 @@ namespace qf::app {
 class HtmlEditing : public QObject {
     Q_OBJECT
 public:
-    // Reads the completion vocabulary once from `dataDir`/vocabulary; `notify` shows a notice in the
+    // Reads the completion vocabulary once from `dataDir`/vocabulary; `notices` shows a notice in the
     // bottom strip (folding switched off for a large document, a vocabulary that could not be read).
     HtmlEditing(shell::CommandRegistry &commands, docs::Workspace &workspace, const QDir &dataDir,
-                std::function<void(const QString &)> notify, QObject *parent = nullptr);
+                shell::Notices &notices, QObject *parent = nullptr);
     ~HtmlEditing() override;
 
     // Gives `editor` the helpers with the current switches; called for every document editor.
@@ -74,7 +75,7 @@ private:
     editor::DocumentEditor *active() const;
 
     docs::Workspace &m_workspace;
-    std::function<void(const QString &)> m_notify;
+    shell::Notices &m_notices;
     std::unique_ptr<completion::WebVocabulary> m_vocabulary;
     QStringList m_vocabularyErrors;
     QList<QPointer<editor::DocumentEditor>> m_editors;

@@ -7,7 +7,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -29,11 +28,6 @@
 namespace qf::app {
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate(kTranslationContext, text);
-}
 
 QList<QKeySequence> itemShortcuts(const MenuItemRow &item)
 {

@@ -103,16 +103,15 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
                 connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
             });
     registerCommands();
-    m_htmlEditing = new HtmlEditing(
-        *m_commands, *m_workspace, m_dataDir, [this](const QString &text) { showNotice(text); }, this);
+    m_htmlEditing = new HtmlEditing(*m_commands, *m_workspace, m_dataDir, notices(), this);
     m_htmlEditing->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_htmlEditing,
             [this](editor::DocumentEditor *editor) { m_htmlEditing->attach(*editor); });
     if (!context.recoveryFolder.isEmpty())
-        m_recovery = std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder,
-                                                             [this](const QString &text) { showNotice(text); });
-    m_externalChanges = std::make_unique<docs::ExternalChanges>(*m_workspace, *m_fileCommands, *m_commands, *m_dialogs,
-                                                                [this](const QString &text) { showNotice(text); });
+        m_recovery =
+            std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder, notices());
+    m_externalChanges =
+        std::make_unique<docs::ExternalChanges>(*m_workspace, *m_fileCommands, *m_commands, *m_dialogs, notices());
     FormCreate(context.debugLogTarget);
     // The recent files sit right after Open in the File menu.
     QMenu *fileMenu = m_parts.menus.value(QStringLiteral("Fichier"));
@@ -122,11 +121,11 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         m_commands->guard([&] { m_fileCommands->openDocument(path, docs::FileCommands::Loading::Utf8); });
     };
     // Reopen with charset follows Open and the recent files.
-    fileMenu->insertMenu(fileItems.value(open + 1), charsets::buildReopenCharsetMenu(
-                                                        fileMenu, *m_commands, *m_workspace, *m_fileCommands,
-                                                        *m_dialogs, [this](const QString &text) { showNotice(text); }));
+    fileMenu->insertMenu(
+        fileItems.value(open + 1),
+        charsets::buildReopenCharsetMenu(fileMenu, *m_commands, *m_workspace, *m_fileCommands, *m_dialogs, notices()));
     m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
-                                               openFile, [this](const QString &text) { showNotice(text); });
+                                               openFile, notices());
     connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
     m_desktop->showRestoreSessionIn(m_parts.actions.value(QStringLiteral("RouvrirSession")));
     // The empty document area welcomes the user until a document opens, and again once the last one closes.
@@ -178,12 +177,9 @@ void TForm1::registerCommands()
     // Every HTML and CSS button and menu item, every palette button and the colour picker insert through
     // the one snippet entry point, into the active document's editor.
     m_snippets->registerCommands(*m_commands, [this]() -> QsciScintilla * { return m_workspace->activeEditor(); });
-    m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs,
-                                                          [this](const QString &text) { showNotice(text); });
+    m_fileCommands = std::make_unique<docs::FileCommands>(*m_commands, *m_workspace, *m_dialogs, notices());
     // An opened page that is not UTF-8, or that declares a charset it is not in, gets a bar saying so.
-    m_fileCommands->setOpenedHook([this](docs::Document &document) {
-        charsets::offerCharsetBar(document, [this](const QString &text) { showNotice(text); });
-    });
+    m_fileCommands->setOpenedHook([this](docs::Document &document) { charsets::offerCharsetBar(document, notices()); });
     // A document decoded from a charset is decoded again when its file is reloaded, and saving writes it in
     // UTF-8 declared as such; kept bytes typed into in UTF-8 are never written mixed.
     m_fileCommands->setDecodedReader([](docs::Document &document) {
@@ -210,8 +206,7 @@ void TForm1::registerCommands()
     });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
-    m_editingCommands =
-        std::make_unique<EditingCommands>(*m_commands, *m_workspace, [this](const QString &text) { showNotice(text); });
+    m_editingCommands = std::make_unique<EditingCommands>(*m_commands, *m_workspace, notices());
     // Find next and Find previous repeat whichever dialog searched last: the find dialog or the replace dialog.
     m_editCommands->setSearchListener([this](const shell::FindRequest &request) {
         m_editingCommands->rememberSearch({request.text, {request.matchCase, request.wholeWord}});
@@ -226,13 +221,12 @@ void TForm1::registerCommands()
             m_desktop->settings().setValue(settings::kReplaceHistory, replace);
             m_desktop->settings().sync();
         }};
-    m_searchCommands = std::make_unique<editing::SearchCommands>(
-        *m_commands, *m_workspace, *this, [this](const QString &text) { showNotice(text); }, std::move(history));
+    m_searchCommands =
+        std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, notices(), std::move(history));
     m_searchCommands->setSearchListener(
         [this](const editing::RepeatSearch &search) { m_editingCommands->rememberSearch(search); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
-    m_preview = new BrowserPreview(
-        *m_commands, *m_workspace, *m_browser, [this](const QString &text) { showNotice(text); }, {}, this);
+    m_preview = new BrowserPreview(*m_commands, *m_workspace, *m_browser, notices(), {}, this);
     m_commands->add(command::RouvrirSessionClick, [this](QObject *) {
         if (m_desktop)
             m_desktop->setRestoresSession(!m_desktop->restoresSession());

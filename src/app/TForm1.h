@@ -7,6 +7,7 @@
 #include "WindowTables.h"
 
 #include "shell/core/CommandId.h"
+#include "shell/core/Notices.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -95,6 +96,8 @@ public:
     DesktopState &desktop() const { return *m_desktop; }
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
+    // The same for the modules: every one that tells the user something is handed this once.
+    shell::Notices &notices() { return m_noticeStrip; }
     // Offers back the documents an earlier run left unsaved when it crashed or was killed.
     void offerRecoveredDocuments();
     // The recovery copies of this window's documents; null when none are kept.
@@ -142,6 +145,16 @@ private:
     QTabWidget *m_pageControl2 = nullptr;
     ClockHint *m_clock = nullptr;
     QLabel *m_notice = nullptr;
+    // Notices go to the bottom strip.
+    class NoticeStrip final : public shell::Notices {
+    public:
+        explicit NoticeStrip(TForm1 &window) : m_window(window) {}
+        void tell(const QString &text) override { m_window.showNotice(text); }
+
+    private:
+        TForm1 &m_window;
+    };
+    NoticeStrip m_noticeStrip{*this};
     docs::Workspace *m_workspace = nullptr;
     HtmlEditing *m_htmlEditing = nullptr;
     std::unique_ptr<DesktopState> m_desktop;

@@ -7,7 +7,6 @@
 #include "shell/ui/Dialogs.h"
 #include "shell/ui/ErrorBox.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +17,6 @@
 namespace qf::app {
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate(kTranslationContext, text);
-}
 
 QFrame *panel(const char *name, QWidget *parent)
 {

@@ -3,7 +3,6 @@
 #include "Pictures.h"
 #include "WindowTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -16,11 +15,6 @@
 namespace qf::app {
 
 namespace {
-QString translated(const char *text)
-{
-    return QCoreApplication::translate(kTranslationContext, text);
-}
-
 QLabel *heading(const QString &text, int pointSizeStep, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

@@ -4,14 +4,23 @@
 // so the tables can be checked without a display.
 
 #include "shell/core/CommandId.h"
+#include "shell/core/Translated.h"
+
+#include <QString>
 
 #include <span>
 #include <vector>
 
 namespace qf::app {
 
-// The context every window text is translated in (QCoreApplication::translate("TForm1", text)).
-inline constexpr const char *kTranslationContext = "TForm1";
+// The context every window text is translated in.
+inline constexpr const char *kTranslationContext = shell::kWindowContext;
+
+// A window text in the user's language.
+inline QString translated(const char *text)
+{
+    return shell::translated(kTranslationContext, text);
+}
 inline constexpr const char *kApplicationTitle = "Quillforge 1.0.0.0";
 
 // Design client size of the main window (the menu bar comes on top of it).

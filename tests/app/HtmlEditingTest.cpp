@@ -2,6 +2,7 @@
 // turn them on and off for open and later documents, and the Edit and View commands act on the active one.
 
 #include "HtmlEditing.h"
+#include "Translation.h"
 #include "WindowFixture.h"
 #include "completion/ui/ContextCompletion.h"
 #include "markup/Folding.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -135,16 +137,23 @@ private slots:
         QCOMPARE(hiddenLines(), 0);
     }
 
-    void largeDocumentOpensUnfoldedAndTheUserIsTold()
+    static QString largePage(const QTemporaryDir &dir)
     {
-        QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.html"));
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
         const QByteArray line(1023, 'a');
         for (long written = 0; written <= qf::markup::kFoldingSizeLimit; written += line.size() + 1)
             file.write(line + '\n');
-        file.close();
+        return path;
+    }
+
+    void largeDocumentOpensUnfoldedAndTheUserIsTold()
+    {
+        QTemporaryDir dir;
+        const QString path = largePage(dir);
+        QVERIFY(!path.isEmpty());
         window->openDocuments({path});
         QVERIFY(active());
         QCOMPARE(active()->folding(), QsciScintilla::NoFoldStyle);
@@ -187,6 +196,46 @@ private slots:
         QVERIFY(run("CompleterIciClick"));
         QVERIFY(!active()->SendScintilla(Sci::SCI_AUTOCACTIVE));
         QVERIFY2(window->notice().contains(QStringLiteral("html-elements.txt")), qPrintable(window->notice()));
+    }
+
+    // Both notices of the HTML helpers come out in the window's language.
+    void noticesAreInTheWindowsLanguage()
+    {
+        QTemporaryDir programDir;
+        QVERIFY(QDir(programDir.path()).mkpath(QStringLiteral("languages")));
+        QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
+                            programDir.filePath(QStringLiteral("languages/quillforge.fr.po"))));
+        const qf::app::TranslationResult result = qf::app::installTranslation(
+            *qApp, {QStringLiteral("quillforge"), QStringLiteral("--lang"), QStringLiteral("fr")}, programDir.path(),
+            QStringLiteral("quillforge"), QStringLiteral("de_DE"));
+        QVERIFY(!result.file.isEmpty());
+        const auto removeTranslators = qScopeGuard([] {
+            for (auto *translator : qApp->findChildren<qf::app::CatalogTranslator *>()) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        });
+
+        QTemporaryDir dir;
+        const QString large = largePage(dir);
+        QVERIFY(!large.isEmpty());
+        window->openDocuments({large});
+        QCOMPARE(window->notice(), QString::fromUtf8("Ce document dépasse 16 Mo : le pliage est désactivé pour lui."));
+
+        stop();
+        QTemporaryDir empty;
+        QVERIFY(start(empty.path()));
+        const QString page = empty.filePath(QStringLiteral("page.html"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<");
+        file.close();
+        window->openDocuments({page});
+        QVERIFY(active());
+        active()->SendScintilla(Sci::SCI_DOCUMENTEND);
+        QVERIFY(run("CompleterIciClick"));
+        QVERIFY2(window->notice().startsWith(QString::fromUtf8("Les mots de complétion n'ont pas pu être lus : ")),
+                 qPrintable(window->notice()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "DocumentEditor.h"
 #include "FakeDialogs.h"
 #include "FileCommands.h"
+#include "RecordingNotices.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 #include "WorkspaceFixture.h"
@@ -25,7 +26,7 @@ class CharsetBarTest : public QObject, WorkspaceFixture {
     Q_OBJECT
 
     std::unique_ptr<qf::docs::FileCommands> files;
-    QStringList notices;
+    RecordingNotices notices;
 
     QString page(const QByteArray &bytes, const QString &name = QStringLiteral("page.html"))
     {
@@ -51,9 +52,8 @@ private slots:
     {
         QVERIFY(startWorkspace());
         notices.clear();
-        files = std::make_unique<qf::docs::FileCommands>(*registry, *workspace, *dialogs,
-                                                         [this](const QString &text) { notices << text; });
-        files->setOpenedHook([](Document &document) { qf::charsets::offerCharsetBar(document); });
+        files = std::make_unique<qf::docs::FileCommands>(*registry, *workspace, *dialogs, notices);
+        files->setOpenedHook([this](Document &document) { qf::charsets::offerCharsetBar(document, notices); });
     }
     void cleanup()
     {
@@ -219,7 +219,7 @@ private slots:
             const QString path = page(bytes);
             Document &document = files->openDocument(path, loading);
             QVERIFY(!document.validUtf8);
-            QCOMPARE(notices.size(), 1);  // the bottom-strip notice stays beside the bar
+            QCOMPARE(notices.told.size(), 1);  // the bottom-strip notice stays beside the bar
             QWidget *bar = barOf(document);
             QVERIFY(bar);
             const int count = tabs->count();
@@ -232,6 +232,10 @@ private slots:
             QVERIFY(document.validUtf8);
             QCOMPARE(document.legacyCharset, QStringLiteral("windows-1252"));
             QVERIFY(bar->isHidden());
+            // The strip's notice follows: the one the opening gave no longer holds.
+            QCOMPARE(notices.told.size(), 2);
+            QCOMPARE(notices.told.last(),
+                     qf::charsets::reopenedNoticeText(QStringLiteral("page.html"), QStringLiteral("windows-1252")));
             workspace->close(document);
             notices.clear();
         }

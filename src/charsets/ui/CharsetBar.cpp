@@ -135,11 +135,11 @@ QString reopenedNoticeText(const QString &caption, const QString &charset)
         .arg(caption, charset);
 }
 
-CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer, Notify notify)
+CharsetBar::CharsetBar(docs::Document &document, const BarOffer &offer, shell::Notices &notices)
     : QWidget(document.sheet),
       m_document(document),
       m_offer(offer),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     setObjectName(QStringLiteral("CharsetBar"));
     setAutoFillBackground(true);
@@ -198,8 +198,7 @@ void CharsetBar::act(Action action)
         try {
             if (m_document.path) {
                 readCharsetInto(m_document, m_offer.charset, *m_document.path);
-                if (m_notify)
-                    m_notify(reopenedNoticeText(m_document.caption, readCharsetName(m_offer.charset)));
+                m_notices.tell(reopenedNoticeText(m_document.caption, readCharsetName(m_offer.charset)));
             }
         } catch (const files::CommandError &error) {
             m_label->setText(error.message());
@@ -221,7 +220,7 @@ void CharsetBar::act(Action action)
     deleteLater();
 }
 
-CharsetBar *offerCharsetBar(docs::Document &document, Notify notify)
+CharsetBar *offerCharsetBar(docs::Document &document, shell::Notices &notices)
 {
     if (!document.path || !document.sheet || !document.legacyCharset.isEmpty())
         return nullptr;
@@ -235,7 +234,7 @@ CharsetBar *offerCharsetBar(docs::Document &document, Notify notify)
     const BarOffer offer = barOfferFor(verdict, text);
     if (offer.kind == BarOffer::Kind::None)
         return nullptr;
-    auto *bar = new CharsetBar(document, offer, std::move(notify));
+    auto *bar = new CharsetBar(document, offer, notices);
     // Above the editor, inside the page: the page still holds exactly one editor.
     if (auto *layout = qobject_cast<QVBoxLayout *>(document.sheet->layout()))
         layout->insertWidget(0, bar);

@@ -6,6 +6,7 @@
 
 #include "charsets/core/PageCharset.h"
 #include "charsets/ui/LegacyOpenCommands.h"
+#include "shell/core/Notices.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,9 +39,6 @@ BarOffer barOfferFor(const PageVerdict &verdict);
 // The same for the page `bytes` (its editor's text), whose decoding in the charset offered is tried.
 BarOffer barOfferFor(const PageVerdict &verdict, std::string_view bytes);
 
-// Shows a short notice without interrupting (the window's bottom strip).
-using Notify = std::function<void(const QString &text)>;
-
 // The notice once a document was read again decoded from `charset`: the one its opening gave (its bytes
 // are not UTF-8 and will be saved as they are) no longer holds.
 QString reopenedNoticeText(const QString &caption, const QString &charset);
@@ -48,8 +46,8 @@ QString reopenedNoticeText(const QString &caption, const QString &charset);
 class CharsetBar : public QWidget {
 public:
     // Built over `document`'s tab page; shows `offer` and acts on `document`, which outlives it (the bar
-    // is a child of the tab page). `notify`, when given, hears of a reopen.
-    CharsetBar(docs::Document &document, const BarOffer &offer, Notify notify = {});
+    // is a child of the tab page). `notices` hears of a reopen.
+    CharsetBar(docs::Document &document, const BarOffer &offer, shell::Notices &notices);
 
 private:
     enum class Action { Reopen, FixDeclaration, Dismiss };
@@ -58,13 +56,13 @@ private:
 
     docs::Document &m_document;
     BarOffer m_offer;
-    Notify m_notify;
+    shell::Notices &m_notices;
     QLabel *m_label = nullptr;
 };
 
 // Classifies the file `document` was opened from and, when there is something to say, puts a bar above its
 // editor. Returns the bar, or null when none was needed or the file cannot be read again (the document
 // stays as it was opened).
-CharsetBar *offerCharsetBar(docs::Document &document, Notify notify = {});
+CharsetBar *offerCharsetBar(docs::Document &document, shell::Notices &notices);
 
 }  // namespace qf::charsets

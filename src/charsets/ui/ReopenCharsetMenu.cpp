@@ -108,7 +108,7 @@ QString reopenItemName(WebEncoding encoding)
 }
 
 void reopenWithCharset(docs::Document &document, WebEncoding encoding, docs::FileCommands &files,
-                       shell::Dialogs &dialogs, const std::function<void(const QString &text)> &notify)
+                       shell::Dialogs &dialogs, shell::Notices &notices)
 {
     if (!document.path)
         return;
@@ -120,8 +120,8 @@ void reopenWithCharset(docs::Document &document, WebEncoding encoding, docs::Fil
     if (encoding == WebEncoding::Utf8) {
         // Bytes that are not UTF-8 get the notice an Open gives them.
         files.reloadAsUtf8(document);
-        if (document.validUtf8 && notify)
-            notify(QCoreApplication::translate("Messages", "%1 was read again as UTF-8.").arg(document.caption));
+        if (document.validUtf8)
+            notices.tell(QCoreApplication::translate("Messages", "%1 was read again as UTF-8.").arg(document.caption));
     } else {
         editor::DocumentEditor &editor = *document.editor;
         const int line = editor.caretLine(), column = editor.caretColumn();
@@ -129,22 +129,20 @@ void reopenWithCharset(docs::Document &document, WebEncoding encoding, docs::Fil
         readCharsetInto(document, encoding, *document.path);
         editor.setCaretLineColumn(line, column);
         editor.setFirstVisibleLine(firstVisible);
-        if (notify)
-            notify(reopenedNoticeText(document.caption, nameOf(encoding)));
+        notices.tell(reopenedNoticeText(document.caption, nameOf(encoding)));
     }
     removeBars(document);
 }
 
 QMenu *buildReopenCharsetMenu(QWidget *parent, shell::CommandRegistry &registry, docs::Workspace &workspace,
-                              docs::FileCommands &files, shell::Dialogs &dialogs,
-                              std::function<void(const QString &text)> notify)
+                              docs::FileCommands &files, shell::Dialogs &dialogs, shell::Notices &notices)
 {
-    registry.add(command::ReopenCharsetClick, [&workspace, &files, &dialogs, notify](QObject *sender) {
+    registry.add(command::ReopenCharsetClick, [&workspace, &files, &dialogs, &notices](QObject *sender) {
         const auto *item = qobject_cast<QAction *>(sender);
         docs::Document *document = workspace.activeDocument();
         if (!item || !document)
             return;
-        reopenWithCharset(*document, WebEncoding(item->data().toInt()), files, dialogs, notify);
+        reopenWithCharset(*document, WebEncoding(item->data().toInt()), files, dialogs, notices);
     });
     auto *menu = new QMenu(QCoreApplication::translate("TForm1", "Reopen &with charset"), parent);
     menu->setObjectName(QStringLiteral("ReopenCharset"));

@@ -4,6 +4,7 @@
 
 #include "charsets/core/AnyCharset.h"
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/Notices.h"
 #include "shell/ui/Dialogs.h"
 
 #include <QString>
@@ -40,14 +41,13 @@ QString reopenItemName(WebEncoding encoding);
 // readCharsetInto does (a file that is not all text in it is refused, the text kept). The caret keeps its
 // line and column where they still exist; the bars that spoke of the text as it was go. Nothing for a
 // document without a file. Throws CommandError (FileError) when the file cannot be read.
-// `notify` (when given) hears that the document was read again.
+// `notices` hears that the document was read again.
 void reopenWithCharset(docs::Document &document, WebEncoding encoding, docs::FileCommands &files,
-                       shell::Dialogs &dialogs, const std::function<void(const QString &text)> &notify = {});
+                       shell::Dialogs &dialogs, shell::Notices &notices);
 
 // Builds the submenu over `parent` (the File menu) and registers the command its items run
 // (command::ReopenCharsetClick, whose sender is the item): it reopens the active document.
 QMenu *buildReopenCharsetMenu(QWidget *parent, shell::CommandRegistry &registry, docs::Workspace &workspace,
-                              docs::FileCommands &files, shell::Dialogs &dialogs,
-                              std::function<void(const QString &text)> notify = {});
+                              docs::FileCommands &files, shell::Dialogs &dialogs, shell::Notices &notices);
 
 }  // namespace qf::charsets

@@ -16,13 +16,13 @@
 namespace qf::docs {
 
 ExternalChanges::ExternalChanges(Workspace &workspace, FileCommands &files, shell::CommandRegistry &registry,
-                                 shell::Dialogs &dialogs, Notify notify, QObject *parent)
+                                 shell::Dialogs &dialogs, shell::Notices &notices, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
       m_files(files),
       m_registry(registry),
       m_dialogs(dialogs),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     // Several writes in a row arrive as several signals: one check once they have settled.
     auto *settle = new QTimer(this);
@@ -91,8 +91,8 @@ void ExternalChanges::checkDocument(Document &document)
     const files::FileStamp now = files::stampOf(*document.path);
     if (now.size < 0) {
         // Gone: the text stays, and Save writes it back.
-        if (!m_marked.count(document.editor) && m_notify)
-            m_notify(deletedNoticeText(document.caption));
+        if (!m_marked.count(document.editor))
+            m_notices.tell(deletedNoticeText(document.caption));
         setMarked(document, true);
         return;
     }
@@ -112,8 +112,8 @@ void ExternalChanges::checkDocument(Document &document)
     }
     m_kept.erase(document.editor);
     const bool modified = document.editor->isDocumentModified();
-    if (m_registry.guard([&] { m_files.reload(document); }) && !modified && m_notify)
-        m_notify(reloadedNoticeText(document.caption));
+    if (m_registry.guard([&] { m_files.reload(document); }) && !modified)
+        m_notices.tell(reloadedNoticeText(document.caption));
 }
 
 }  // namespace qf::docs

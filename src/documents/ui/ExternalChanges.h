@@ -5,6 +5,7 @@
 // calls it when it becomes active again, since watches can miss a file replaced under a new name).
 
 #include "files/FileRead.h"
+#include "shell/core/Notices.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -30,11 +31,9 @@ struct Document;
 class ExternalChanges : public QObject {
     Q_OBJECT
 public:
-    using Notify = std::function<void(const QString &text)>;
-
     // Reload failures go to `registry`'s error reporter.
     ExternalChanges(Workspace &workspace, FileCommands &files, shell::CommandRegistry &registry,
-                    shell::Dialogs &dialogs, Notify notify, QObject *parent = nullptr);
+                    shell::Dialogs &dialogs, shell::Notices &notices, QObject *parent = nullptr);
 
     // Compares every open document's file with the stamp it was read or saved with, and acts on the ones
     // that differ.
@@ -49,7 +48,7 @@ private:
     FileCommands &m_files;
     shell::CommandRegistry &m_registry;
     shell::Dialogs &m_dialogs;
-    Notify m_notify;
+    shell::Notices &m_notices;
     QFileSystemWatcher m_watcher;
     // The file's stamp the user already answered "keep mine" for, by editor: not asked again for it.
     std::map<const editor::DocumentEditor *, files::FileStamp> m_kept;

@@ -40,11 +40,11 @@ QString stillGrowingNoticeText(const QString &caption)
 }  // namespace
 
 FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs,
-                           Notify notify)
+                           shell::Notices &notices)
     : m_registry(registry),
       m_workspace(workspace),
       m_dialogs(dialogs),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     // Saving over an existing file asks first; the save dialog has no filter.
     m_saveDialog.confirmOverwrite = true;
@@ -152,8 +152,8 @@ void FileCommands::announceOpened(const Document &document, bool grew)
         news << notUtf8NoticeText(document.caption);
     if (document.editor->colouringOffForLongLines())
         news << longLinesNoticeText(document.caption);
-    if (!news.isEmpty() && m_notify)
-        m_notify(news.join(u' '));
+    if (!news.isEmpty())
+        m_notices.tell(news.join(u' '));
 }
 
 Document &FileCommands::openDocument(const QString &path, Loading loading)

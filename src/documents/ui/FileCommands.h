@@ -3,6 +3,7 @@
 // named on the command line, and the questions asked before the window closes.
 
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/Notices.h"
 #include "shell/ui/Dialogs.h"
 
 #include <QString>
@@ -22,12 +23,10 @@ struct Document;
 
 class FileCommands {
 public:
-    // Shows a short notice to the user without interrupting (the window's status line).
-    using Notify = std::function<void(const QString &text)>;
-
     // Registers the open, save, save all, close and close all commands of DocumentCommandIds.h with
     // `registry`, whose error reporter also reports the failures of drops, start-up files and quitting.
-    FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs, Notify notify);
+    FileCommands(shell::CommandRegistry &registry, Workspace &workspace, shell::Dialogs &dialogs,
+                 shell::Notices &notices);
 
     // The ways a file comes into a tab.
     enum class Loading {
@@ -113,7 +112,7 @@ private:
     shell::CommandRegistry &m_registry;
     Workspace &m_workspace;
     shell::Dialogs &m_dialogs;
-    Notify m_notify;
+    shell::Notices &m_notices;
     Opened m_opened;
     ReadDecoded m_readDecoded;
     BeforeWrite m_beforeWrite;

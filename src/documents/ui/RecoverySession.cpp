@@ -39,28 +39,22 @@ QString recoveredQuestionText(const QStringList &captions)
 }  // namespace
 
 RecoverySession::RecoverySession(Workspace &workspace, shell::Dialogs &dialogs, const QString &storeFolder,
-                                 Notify notify, QObject *parent)
+                                 shell::Notices &notices, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
       m_dialogs(dialogs),
-      m_notify(std::move(notify))
+      m_notices(notices)
 {
     try {
         m_store = std::make_unique<RecoveryStore>(storeFolder);
     } catch (const files::CommandError &error) {
-        if (m_notify)
-            m_notify(storeOffText(error.message()));
+        m_notices.tell(storeOffText(error.message()));
         return;
     }
     // Failures come from the writer's thread; the notice is shown on the window's.
     m_writer = std::make_unique<RecoveryWriter>(*m_store, [this](const QString &message) {
         QMetaObject::invokeMethod(
-            this,
-            [this, message] {
-                if (m_notify)
-                    m_notify(copyFailedText(message));
-            },
-            Qt::QueuedConnection);
+            this, [this, message] { m_notices.tell(copyFailedText(message)); }, Qt::QueuedConnection);
     });
     connect(&m_workspace, &Workspace::editorCreated, this, &RecoverySession::track);
     for (Document *document : m_workspace.documents())

@@ -5,6 +5,7 @@
 // or discarded. At the next start the copies an editor no longer running left behind are offered back.
 
 #include "documents/core/RecoveryStore.h"
+#include "shell/core/Notices.h"
 
 #include <QObject>
 #include <QString>
@@ -30,14 +31,12 @@ class Workspace;
 class RecoverySession : public QObject {
     Q_OBJECT
 public:
-    using Notify = std::function<void(const QString &text)>;
-
     // How long typing must pause before the copy is written.
     static constexpr int kPauseMs = 2000;
 
     // Opens the store at `storeFolder` and follows every editor the workspace creates from now on. When
-    // the store cannot be opened, the editor runs without copies and `notify` says so.
-    RecoverySession(Workspace &workspace, shell::Dialogs &dialogs, const QString &storeFolder, Notify notify,
+    // the store cannot be opened, the editor runs without copies and `notices` says so.
+    RecoverySession(Workspace &workspace, shell::Dialogs &dialogs, const QString &storeFolder, shell::Notices &notices,
                     QObject *parent = nullptr);
     // Finishes the writes asked for. Copies still on disk stay for the next start: the window settles
     // (and discards) its documents before it closes, so what is left here was not settled.
@@ -67,7 +66,7 @@ private:
 
     Workspace &m_workspace;
     shell::Dialogs &m_dialogs;
-    Notify m_notify;
+    shell::Notices &m_notices;
     std::unique_ptr<RecoveryStore> m_store;
     std::unique_ptr<RecoveryWriter> m_writer;  // after the store: stops before it
     std::map<editor::DocumentEditor *, Tracked> m_tracked;

@@ -42,11 +42,11 @@ QString selectedSearchText(DocumentEditor *editor)
 }  // namespace
 
 SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
-                               Notify notify, History history)
+                               shell::Notices &notices, History history)
     : m_registry(registry),
       m_workspace(workspace),
       m_window(window),
-      m_notify(std::move(notify)),
+      m_notices(notices),
       m_history(std::move(history))
 {
     registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
@@ -104,7 +104,7 @@ DocumentEditor *SearchCommands::readyEditor(bool replacing)
         return nullptr;
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
-        m_notify(docs::noActiveTabText());
+        m_notices.tell(docs::noActiveTabText());
         return nullptr;
     }
     if (!m_replace->validate() || (replacing && !m_replace->replaceProblem().isEmpty()))
@@ -127,7 +127,7 @@ void SearchCommands::findNext()
     const QByteArrayView text = editor->textView();
     const auto found = finder.findNext(text, selectionOf(*editor).end, {0, text.size()}, Direction::Forward);
     if (!found) {
-        m_notify(docs::notFoundText(request.find));
+        m_notices.tell(docs::notFoundText(request.find));
         return;
     }
     editor->selectRange(found->range.start, found->range.end);
@@ -170,7 +170,7 @@ void SearchCommands::replaceAll()
     if (request.inSelection) {
         scope = selectionOf(*editor);
         if (scope.start == scope.end) {
-            m_notify(QCoreApplication::translate("Messages", "Nothing is selected to replace in."));
+            m_notices.tell(QCoreApplication::translate("Messages", "Nothing is selected to replace in."));
             return;
         }
     }
@@ -180,7 +180,7 @@ void SearchCommands::replaceAll()
         m_run = run;
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         const auto progress = [this](int percent) {
-            m_notify(QCoreApplication::translate("Messages", "Replacing… %1%").arg(percent));
+            m_notices.tell(QCoreApplication::translate("Messages", "Replacing… %1%").arg(percent));
         };
         progress(0);
         QObject::connect(run, &ReplaceAllRun::progressed, run, progress);
@@ -194,7 +194,7 @@ void SearchCommands::replaceAll()
     // The same selection, grown or shrunk by the replacements, so that another replace works on it again.
     if (request.inSelection && count > 0)
         editor->selectRange(scope.start, scope.end + editor->textView().size() - before);
-    m_notify(QCoreApplication::translate("Messages", "%1 replaced").arg(count));
+    m_notices.tell(QCoreApplication::translate("Messages", "%1 replaced").arg(count));
 }
 
 void SearchCommands::replaceAllEnded(ReplaceAllRun *run, bool inSelection, const ReplaceAllRun::Outcome &outcome)
@@ -203,17 +203,17 @@ void SearchCommands::replaceAllEnded(ReplaceAllRun *run, bool inSelection, const
     run->deleteLater();
     DocumentEditor *editor = run->editor();
     if (outcome.stopped || !editor) {
-        m_notify(QString());
+        m_notices.tell(QString());
         return;
     }
     if (!outcome.error.isEmpty()) {
-        m_notify(QString());
+        m_notices.tell(QString());
         m_registry.reportError(outcome.error);
         return;
     }
     if (inSelection && outcome.count > 0)
         editor->selectRange(outcome.scope.start, outcome.scope.end);
-    m_notify(QCoreApplication::translate("Messages", "%1 replaced").arg(outcome.count));
+    m_notices.tell(QCoreApplication::translate("Messages", "%1 replaced").arg(outcome.count));
 }
 
 void SearchCommands::showGoToLine()
@@ -231,7 +231,7 @@ void SearchCommands::goTo(LineColumn place)
 {
     DocumentEditor *editor = m_workspace.activeEditor();
     if (!editor) {
-        m_notify(docs::noActiveTabText());
+        m_notices.tell(docs::noActiveTabText());
         return;
     }
     const LineColumn target = clampToDocument(place, editor->SendScintilla(DocumentEditor::SCI_GETLINECOUNT));

@@ -6,6 +6,7 @@
 #include "editing/core/SearchReplace.h"
 #include "editing/ui/EditorReplace.h"
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/Notices.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -30,7 +31,6 @@ class ReplaceDialog;
 
 class SearchCommands {
 public:
-    using Notify = std::function<void(const QString &)>;
     // The drop-down lists of the replace dialog, kept between runs.
     struct History {
         std::function<QStringList()> loadFind;
@@ -39,9 +39,9 @@ public:
     };
 
     // Registers ReplaceClick, FindInDocumentsClick and GoToLineClick. `window` parents the dialogs and
-    // holds the panel; `notify` writes to the bottom strip.
-    SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window, Notify notify,
-                   History history);
+    // holds the panel; `notices` writes to the bottom strip.
+    SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
+                   shell::Notices &notices, History history);
     ~SearchCommands();
 
     // Told of every search the replace dialog runs (Find next, Replace, Replace all), for Find next and
@@ -91,7 +91,7 @@ private:
     shell::CommandRegistry &m_registry;
     docs::Workspace &m_workspace;
     QMainWindow &m_window;
-    Notify m_notify;
+    shell::Notices &m_notices;
     History m_history;
     std::function<void(const RepeatSearch &)> m_searchListener;
     // Children of the window, which outlives these commands.
