@@ -2,6 +2,7 @@
 
 #include "DocumentEditor.h"
 #include "HtmlEditingCommandIds.h"
+#include "WindowTables.h"
 #include "Workspace.h"
 #include "completion/core/WebVocabulary.h"
 #include "completion/ui/ContextCompletion.h"
@@ -12,18 +13,8 @@
 #include "shell/core/CommandRegistry.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
 namespace qf::app {
-
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TForm1", text);
-}
-
-}  // namespace
 
 std::span<const HtmlEditing::SwitchRow> HtmlEditing::switchRows()
 {
@@ -80,8 +71,8 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
         if (!editor)
             return;
         if (m_vocabulary->isEmpty() && !m_vocabularyErrors.isEmpty()) {
-            m_notices.tell(
-                tr("Completion words could not be read: %1").arg(m_vocabularyErrors.join(QStringLiteral("; "))));
+            m_notices.tell(translated("Completion words could not be read: %1")
+                               .arg(m_vocabularyErrors.join(QStringLiteral("; "))));
             return;
         }
         completion::ContextCompletion::of(*editor, *m_vocabulary).request();
@@ -105,7 +96,7 @@ void HtmlEditing::apply(editor::DocumentEditor &editor, bool tellWhenTooLarge)
     if (!editor.lexer())
         return;
     if (markup::setFolding(editor, m_foldMargin) == markup::FoldingState::TooLarge && tellWhenTooLarge)
-        m_notices.tell(tr("This document is larger than %1 MB: folding is off for it.")
+        m_notices.tell(translated("This document is larger than %1 MB: folding is off for it.")
                            .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
 }
 
