@@ -1,5 +1,6 @@
 #include "completion/ui/ContextCompletion.h"
 
+#include "editor/EditorText.h"
 #include "markup/EditorMarkup.h"
 
 #include <Qsci/qscilexer.h>
@@ -15,10 +16,8 @@ namespace qf::completion {
 
 namespace {
 
-using Sci = QsciScintillaBase;
+using editor::EditorText;
 constexpr char kObjectName[] = "qf_context_completion";
-constexpr char kSeparator = '\n';
-constexpr char kTypeSeparator = '\x1e';
 // The context is decided by the text before the caret: a declaration or a tag never spans this much.
 constexpr long kReachBack = 64 * 1024;
 
@@ -56,7 +55,7 @@ ContextCompletion::ContextCompletion(QsciScintilla &editor, const WebVocabulary 
                     return;
                 const std::string entry(selection);
                 // Cancelling here is Scintilla's way to let us do the insertion.
-                m_editor.SendScintilla(Sci::SCI_AUTOCCANCEL);
+                m_editor.cancelList();
                 closed();
                 insert(entry);
             });
@@ -72,8 +71,7 @@ ContextCompletion &ContextCompletion::of(QsciScintilla &editor, const WebVocabul
 bool ContextCompletion::isListOpen() const
 {
     // The fixed list may have replaced ours in the same popup; it keeps its own order, ours is sorted.
-    return m_listOpen && m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE) &&
-           m_editor.SendScintilla(Sci::SCI_AUTOCGETORDER) == Sci::SC_ORDER_PERFORMSORT;
+    return m_listOpen && m_editor.isListActive() && EditorText(m_editor).listOrder() == EditorText::ListOrder::Sorted;
 }
 
 bool ContextCompletion::eventFilter(QObject *watched, QEvent *event)
@@ -95,39 +93,27 @@ bool ContextCompletion::request()
 {
     const auto dialect = markup::dialectOf(m_editor);
     const bool css = isCss(m_editor);
-    if ((!dialect && !css) || m_editor.SendScintilla(Sci::SCI_GETSELECTIONS) != 1)
+    EditorText text(m_editor);
+    if ((!dialect && !css) || text.selectionCount() != 1)
         return false;
-    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long caret = text.caret();
     const markup::EditorSlice slice = markup::sliceAround(m_editor, caret, kReachBack, 0);
     const std::size_t at = static_cast<std::size_t>(caret - slice.start);
     WebContext context = css ? cssContext(slice.text, at) : markupContext(slice.text, at, *dialect);
     const std::vector<std::string> items = m_vocabulary.candidates(context);
     if (items.empty())
         return false;
-    QByteArray joined;
-    for (const std::string &item : items) {
-        if (!joined.isEmpty())
-            joined.append(kSeparator);
-        joined.append(item.data(), static_cast<qsizetype>(item.size()));
-    }
     context.wordStart += static_cast<std::size_t>(slice.start);
     // Close another list first, so its owner hears that it is gone.
-    if (m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
-        m_editor.SendScintilla(Sci::SCI_AUTOCCANCEL);
-    // The same list settings as the fixed list, set on every show since both share the editor's list;
-    // here Scintilla filters by what is typed, so it sorts the list its own way.
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_PERFORMSORT));
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1UL);
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
-    m_editor.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
+    if (m_editor.isListActive())
+        m_editor.cancelList();
+    // The same list as the fixed list's, except that here Scintilla filters by what is typed, ignoring case,
+    // so it sorts the list its own way.
+    text.setListIgnoresCase(true);
     m_shown = context;
     m_listOpen = true;
-    m_editor.SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(caret - static_cast<long>(context.wordStart)),
-                           joined.constData());
-    if (!m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+    text.showList(items, caret - static_cast<long>(context.wordStart), EditorText::ListOrder::Sorted);
+    if (!m_editor.isListActive()) {
         m_listOpen = false;
         return false;
     }
@@ -138,34 +124,35 @@ void ContextCompletion::closed()
 {
     // The fixed list shares the popup and expects Scintilla's case-sensitive default.
     if (std::exchange(m_listOpen, false))
-        m_editor.SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 0UL);
+        EditorText(m_editor).setListIgnoresCase(false);
 }
 
 void ContextCompletion::insert(const std::string &entry)
 {
-    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    EditorText text(m_editor);
+    const long caret = text.caret();
     const long start = static_cast<long>(m_shown.wordStart);
     if (start > caret)
         return;
     // The word may have grown while the list was open: replace it up to its end, not just to the caret.
     long end = caret;
-    const long length = m_editor.SendScintilla(Sci::SCI_GETLENGTH);
+    const long length = text.length();
     while (end < length) {
-        const int ch = static_cast<int>(m_editor.SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(end)));
-        if (!(std::isalnum(ch & 0xff) || ch == '-' || ch == '_' || ch == ':'))
+        const int ch = text.byteAt(end);
+        if (!(std::isalnum(ch) || ch == '-' || ch == '_' || ch == ':'))
             break;
         ++end;
     }
     const bool attribute = m_shown.slot == WebSlot::AttributeName;
-    const std::string text = attribute ? entry + "=\"\"" : entry;
+    const std::string inserted = attribute ? entry + "=\"\"" : entry;
     {
         markup::UndoStep step(m_editor);
-        m_editor.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
-        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
+        text.remove({start, end});
+        text.insert(start, inserted);
     }
-    const long landing = start + static_cast<long>(text.size()) - (attribute ? 1 : 0);
-    m_editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(landing));
-    m_editor.SendScintilla(Sci::SCI_CHOOSECARETX);
+    const long landing = start + static_cast<long>(inserted.size()) - (attribute ? 1 : 0);
+    text.moveCaret(landing);
+    text.keepCaretColumn();
 }
 
 }  // namespace qf::completion

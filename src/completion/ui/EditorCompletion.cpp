@@ -5,6 +5,7 @@
 #include "completion/ui/Provider.h"
 
 #include "editor/EditGuards.h"
+#include "editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -18,12 +19,9 @@
 namespace qf::completion {
 namespace {
 
-using Sci = QsciScintillaBase;
+using editor::EditorText;
 
 constexpr char kObjectName[] = "qf_completion";
-// Entries hold spaces ("nav a"), so neither the space nor Scintilla's default '?' type marker may split them.
-constexpr char kSeparator = '\n';
-constexpr char kTypeSeparator = '\x1e';
 
 bool isCompletionKey(const QKeyEvent &event)
 {
@@ -61,7 +59,7 @@ Provider *attachedProvider(const QsciScintilla &editor)
 
 QListWidget *completionPopup(const QsciScintilla &editor)
 {
-    if (!editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
+    if (!editor.isListActive())
         return nullptr;
     return newestPopup(editor);
 }
@@ -139,12 +137,10 @@ void EditorCompletion::request()
 
 EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
 {
-    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    const long line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
-    const long lineStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    const long virtualSpace = m_editor.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE,
-                                                     m_editor.SendScintilla(Sci::SCI_GETMAINSELECTION));
-    if (virtualSpace > 0)
+    const EditorText text(m_editor);
+    const long caret = text.caret();
+    const long lineStart = text.lineStart(text.lineAt(caret));
+    if (text.caretInVirtualSpace())
         return {caret, {}};  // the caret stands past the end of its line
 
     // Read back from the caret a window at a time: a minified file can hold megabytes on one line, and
@@ -152,9 +148,7 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
     std::string before;
     for (long window = 256;; window *= 4) {
         const long from = std::max(lineStart, caret - window);
-        before.assign(static_cast<std::size_t>(caret - from) + 1, '\0');
-        m_editor.SendScintilla(Sci::SCI_GETTEXTRANGE, from, caret, before.data());
-        before.pop_back();  // the terminator Scintilla writes
+        before = text.copyOf({from, caret});
         const std::string_view word = currentWord(before, before.size());
         if (word.size() < before.size() || from == lineStart)
             return {caret - static_cast<long>(word.size()), std::string(word)};
@@ -163,7 +157,7 @@ EditorCompletion::Word EditorCompletion::wordBeforeCaret() const
 
 bool EditorCompletion::listIsOurs() const
 {
-    return m_listOpen && m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE);
+    return m_listOpen && m_editor.isListActive();
 }
 
 void EditorCompletion::offer(const Word &word, bool acceptSingle)
@@ -180,27 +174,11 @@ void EditorCompletion::offer(const Word &word, bool acceptSingle)
         return;
     }
 
-    QByteArray joined;
-    for (const std::string &item : items) {
-        if (!joined.isEmpty())
-            joined.append(kSeparator);
-        joined.append(item.data(), static_cast<qsizetype>(item.size()));
-    }
-
-    // Set on every show: other code using the same editor's list (QScintilla's own completion) changes them.
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
-    // Our order is the offer order; Scintilla's presorted mode would mis-select in an unsorted list.
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETORDER, static_cast<unsigned long>(Sci::SC_ORDER_CUSTOM));
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0UL);
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETFILLUPS, "");
-    m_editor.SendScintilla(Sci::SCI_AUTOCSTOPS, "");
-    m_editor.SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(m_provider->linesInWindow()));
-
     m_listOpen = true;
     m_wordStart = word.start;
-    m_editor.SendScintilla(Sci::SCI_AUTOCSHOW, 0UL, joined.constData());
-    if (!m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+    // Our order is the offer order; Scintilla's presorted mode would mis-select in an unsorted list.
+    EditorText(m_editor).showList(items, 0, EditorText::ListOrder::AsGiven, m_provider->linesInWindow());
+    if (!m_editor.isListActive()) {
         m_listOpen = false;
         return;
     }
@@ -210,7 +188,7 @@ void EditorCompletion::offer(const Word &word, bool acceptSingle)
 void EditorCompletion::close()
 {
     if (listIsOurs())
-        m_editor.SendScintilla(Sci::SCI_AUTOCCANCEL);
+        m_editor.cancelList();
     m_listOpen = false;
     m_cancelledWordStart = -1;
 }
@@ -233,7 +211,7 @@ void EditorCompletion::refilter()
 void EditorCompletion::reopenAfterDelete()
 {
     const long start = std::exchange(m_cancelledWordStart, -1);
-    if (start < 0 || !m_provider || m_editor.SendScintilla(Sci::SCI_AUTOCACTIVE))
+    if (start < 0 || !m_provider || m_editor.isListActive())
         return;
     const Word word = wordBeforeCaret();
     // Deleting past the word's start leaves the word the list was for: the list stays closed.
@@ -243,18 +221,18 @@ void EditorCompletion::reopenAfterDelete()
 
 void EditorCompletion::replaceWord(long start, std::string_view entry)
 {
-    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    EditorText text(m_editor);
+    const long caret = text.caret();
     if (start > caret)
         return;
     {
         // One undo step for the whole replacement.
         const editor::UndoStep step(m_editor);
-        const std::string text(entry);
-        m_editor.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), caret - start);
-        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(start), text.c_str());
+        text.remove({start, caret});
+        text.insert(start, std::string(entry));
     }
-    m_editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(start + static_cast<long>(entry.size())));
-    m_editor.SendScintilla(Sci::SCI_CHOOSECARETX);
+    text.moveCaret(start + static_cast<long>(entry.size()));
+    text.keepCaretColumn();
 }
 
 void EditorCompletion::shapePopup()
@@ -274,10 +252,8 @@ void EditorCompletion::shapePopup()
     // while the user types. Keep the wider popup on screen.
     QRect geometry = popup->geometry();
     geometry.setWidth(m_provider->popupWidth());
-    const long caret = m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
-    geometry.translate(m_editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, m_wordStart) -
-                           m_editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, caret),
-                       0);
+    const EditorText text(m_editor);
+    geometry.translate(text.xOf(m_wordStart) - text.xOf(text.caret()), 0);
     if (const QScreen *screen = m_editor.screen()) {
         const QRect available = screen->availableGeometry();
         if (geometry.right() > available.right())
