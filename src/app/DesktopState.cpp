@@ -43,7 +43,7 @@ QList<QColor> coloursNamed(const QStringList &names)
 }  // namespace
 
 DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
-                           QAction *recentBefore, OpenFile open, shell::Notices &notices, QString settingsFile,
+                           QAction *recentBefore, OpenFile open, shell::Notices &notices, UserSettings &settings,
                            QString sessionFile)
     : QObject(&window),
       m_window(window),
@@ -51,7 +51,7 @@ DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shel
       m_dialogs(dialogs),
       m_open(std::move(open)),
       m_notices(notices),
-      m_settings(settingsFile),
+      m_settings(settings),
       m_sessionFile(std::move(sessionFile)),
       m_recent(m_settings.value(settings::kRecentFiles).toStringList())
 {

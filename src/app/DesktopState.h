@@ -32,11 +32,12 @@ public:
     using OpenFile = std::function<void(const QString &path)>;
 
     // `recentBefore`: the File-menu item the "Recent files" submenu goes in front of. `open` opens a file
-    // as Open does (errors handled by it); `notices` writes to the bottom strip. `dialogs` get back what
+    // as Open does (errors handled by it); `notices` writes to the bottom strip; `settings` (which outlive this) keep
+    // what is remembered. `dialogs` get back what
     // they remembered last time (the file dialogs' folder, the colour dialog's custom colours).
     DesktopState(QMainWindow &window, docs::Workspace &workspace, shell::Dialogs &dialogs, QMenu &fileMenu,
-                 QAction *recentBefore, OpenFile open, shell::Notices &notices,
-                 QString settingsFile = defaultSettingsFile(), QString sessionFile = defaultSessionFile());
+                 QAction *recentBefore, OpenFile open, shell::Notices &notices, UserSettings &settings,
+                 QString sessionFile = defaultSessionFile());
 
     UserSettings &settings() { return m_settings; }
     const RecentFiles &recentFiles() const { return m_recent; }
@@ -73,7 +74,7 @@ private:
     shell::Dialogs &m_dialogs;
     OpenFile m_open;
     shell::Notices &m_notices;
-    UserSettings m_settings;
+    UserSettings &m_settings;
     QString m_sessionFile;
     RecentFiles m_recent;
     QMenu *m_recentMenu = nullptr;

@@ -66,6 +66,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
       m_ownDialogs(context.dialogs ? nullptr
                                    : std::make_unique<shell::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
       m_dialogs(context.dialogs ? context.dialogs : m_ownDialogs.get()),
+      m_settings(std::make_unique<UserSettings>()),
       m_highlighters(new editor::Highlighters(this)),
       m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(
           *m_dialogs,
@@ -125,7 +126,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         fileItems.value(open + 1),
         charsets::buildReopenCharsetMenu(fileMenu, *m_commands, *m_workspace, *m_fileCommands, *m_dialogs, notices()));
     m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
-                                               openFile, notices());
+                                               openFile, notices(), *m_settings);
     connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
     m_desktop->showRestoreSessionIn(m_parts.actions.value(QStringLiteral("RouvrirSession")));
     // The empty document area welcomes the user until a document opens, and again once the last one closes.
@@ -134,7 +135,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
         [this] { return m_desktop->recentFiles().entries(); }, openFile);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, m_welcome, &WelcomeView::follow);
     connect(m_desktop.get(), &DesktopState::recentFilesChanged, m_welcome, &WelcomeView::refreshRecent);
-    m_view = new ViewOptions(*m_commands, m_desktop->settings(), this);
+    m_view = new ViewOptions(*m_commands, *m_settings, this);
     m_view->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_view,
             [this](editor::DocumentEditor *editor) { m_view->attach(*editor); });
@@ -211,18 +212,8 @@ void TForm1::registerCommands()
     m_editCommands->setSearchListener([this](const shell::FindRequest &request) {
         m_editingCommands->rememberSearch({request.text, {request.matchCase, request.wholeWord}});
     });
-    // The replace dialog's lists are kept in the settings; they are read when the dialog is first shown,
-    // once the settings are loaded.
-    editing::SearchCommands::History history{
-        [this] { return m_desktop->settings().value(settings::kFindHistory).toStringList(); },
-        [this] { return m_desktop->settings().value(settings::kReplaceHistory).toStringList(); },
-        [this](const QStringList &find, const QStringList &replace) {
-            m_desktop->settings().setValue(settings::kFindHistory, find);
-            m_desktop->settings().setValue(settings::kReplaceHistory, replace);
-            m_desktop->settings().sync();
-        }};
     m_searchCommands =
-        std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, notices(), std::move(history));
+        std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, notices(), *m_settings);
     m_searchCommands->setSearchListener(
         [this](const editing::RepeatSearch &search) { m_editingCommands->rememberSearch(search); });
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });

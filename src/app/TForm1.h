@@ -48,6 +48,7 @@ class EditorStatus;
 class DebugLog;
 class HtmlEditing;
 class DesktopState;
+class UserSettings;
 class BrowserPreview;
 class WebBrowser;
 class WelcomeView;
@@ -135,6 +136,8 @@ private:
     QDir m_dataDir;
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
     shell::Dialogs *m_dialogs;
+    // Read first: every module that keeps something between runs is handed them.
+    std::unique_ptr<UserSettings> m_settings;
     editor::Highlighters *m_highlighters;
     std::unique_ptr<shell::CommandRegistry> m_commands;
     std::unique_ptr<snippets::SnippetCommands> m_snippets;

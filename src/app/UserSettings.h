@@ -5,6 +5,8 @@
 // for the user to look at), the editor starts with its defaults, and problem() says what happened so
 // the window can tell the user. A file that cannot be written is reported the same way when saving.
 
+#include "shell/core/Settings.h"
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,7 @@
 
 namespace qf::app {
 
-// The keys in use, in one place.
+// The keys the window keeps (a module keeps its own beside its code).
 namespace settings {
 inline constexpr char kWindowGeometry[] = "window/geometry";
 inline constexpr char kWindowMaximised[] = "window/maximised";
@@ -24,15 +26,13 @@ inline constexpr char kShowLineBreaks[] = "view/showLineBreaks";
 inline constexpr char kRecentFiles[] = "files/recent";
 inline constexpr char kLastFolder[] = "files/lastFolder";
 inline constexpr char kRestoreSession[] = "files/restoreSession";
-inline constexpr char kFindHistory[] = "search/findHistory";
-inline constexpr char kReplaceHistory[] = "search/replaceHistory";
 inline constexpr char kCustomColours[] = "colours/custom";
 }  // namespace settings
 
 // $XDG_CONFIG_HOME/quillforge/quillforge.conf.
 QString defaultSettingsFile();
 
-class UserSettings {
+class UserSettings final : public shell::Settings {
 public:
     explicit UserSettings(const QString &file = defaultSettingsFile());
 
@@ -40,11 +40,11 @@ public:
     // Empty while all is well; otherwise one sentence for the bottom strip.
     const QString &problem() const { return m_problem; }
 
-    QVariant value(const char *key, const QVariant &fallback = {}) const;
-    void setValue(const char *key, const QVariant &value);
+    QVariant value(const char *key, const QVariant &fallback = {}) const override;
+    void setValue(const char *key, const QVariant &value) override;
 
     // Writes pending changes; on failure problem() says so and false is returned.
-    bool sync();
+    bool sync() override;
 
 private:
     QString m_file;

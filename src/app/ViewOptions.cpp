@@ -19,7 +19,7 @@ std::span<const ViewOptions::SwitchRow> ViewOptions::switchRows()
     return rows;
 }
 
-ViewOptions::ViewOptions(shell::CommandRegistry &commands, UserSettings &settings, QObject *parent)
+ViewOptions::ViewOptions(shell::CommandRegistry &commands, shell::Settings &settings, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_state(readViewState(settings))

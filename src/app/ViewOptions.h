@@ -17,20 +17,19 @@ class QAction;
 
 namespace qf::shell {
 class CommandRegistry;
-}
+class Settings;
+}  // namespace qf::shell
 namespace qf::editor {
 class DocumentEditor;
 }
 
 namespace qf::app {
 
-class UserSettings;
-
 class ViewOptions : public QObject {
     Q_OBJECT
 public:
     // Starts from what `settings` holds and writes every change back to it.
-    ViewOptions(shell::CommandRegistry &commands, UserSettings &settings, QObject *parent = nullptr);
+    ViewOptions(shell::CommandRegistry &commands, shell::Settings &settings, QObject *parent = nullptr);
 
     // Gives `editor` the current zoom and switches and follows its own zooming; called for every document editor.
     void attach(editor::DocumentEditor &editor);
@@ -58,7 +57,7 @@ private:
     void store();
     void syncActions();
 
-    UserSettings &m_settings;
+    shell::Settings &m_settings;
     ViewState m_state;
     QList<QPointer<editor::DocumentEditor>> m_editors;
     QHash<QString, QAction *> m_actions;

@@ -14,14 +14,14 @@ int clampZoom(int zoom)
 namespace {
 // Written as "true" or "false"; anything else (a hand-edited "perhaps") is taken as off, where QVariant
 // would call any other word true.
-bool flag(const UserSettings &settings, const char *key)
+bool flag(const shell::Settings &settings, const char *key)
 {
     const QString text = settings.value(key).toString().trimmed().toLower();
     return text == QLatin1String("true") || text == QLatin1String("1");
 }
 }  // namespace
 
-ViewState readViewState(const UserSettings &settings)
+ViewState readViewState(const shell::Settings &settings)
 {
     ViewState state;
     bool isNumber = false;
@@ -33,7 +33,7 @@ ViewState readViewState(const UserSettings &settings)
     return state;
 }
 
-void writeViewState(UserSettings &settings, const ViewState &state)
+void writeViewState(shell::Settings &settings, const ViewState &state)
 {
     settings.setValue(settings::kZoom, state.zoom);
     settings.setValue(settings::kWordWrap, state.wordWrap);

@@ -2,9 +2,11 @@
 // How every document is displayed: the zoom and the View switches, shared by all documents and kept in
 // the user's settings between runs.
 
-namespace qf::app {
+namespace qf::shell {
+class Settings;
+}
 
-class UserSettings;
+namespace qf::app {
 
 struct ViewState {
     int zoom = 0;  // points added to every font size of the documents; 0 is the normal size
@@ -24,7 +26,7 @@ int clampZoom(int zoom);
 
 // What the settings hold; a missing or unreadable value gives its default, a zoom out of range the
 // nearest one allowed.
-ViewState readViewState(const UserSettings &settings);
-void writeViewState(UserSettings &settings, const ViewState &state);
+ViewState readViewState(const shell::Settings &settings);
+void writeViewState(shell::Settings &settings, const ViewState &state);
 
 }  // namespace qf::app

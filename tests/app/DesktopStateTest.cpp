@@ -127,13 +127,13 @@ TEST(UserSettings, RoundTripAndDefaults)
         EXPECT_TRUE(settings.problem().isEmpty());
         EXPECT_EQ(settings.value(settings::kZoom, 0).toInt(), 0);
         settings.setValue(settings::kZoom, 3);
-        settings.setValue(settings::kFindHistory, QStringList{QStringLiteral("<div"), QStringLiteral("é")});
+        settings.setValue(settings::kRecentFiles, QStringList{QStringLiteral("<div"), QStringLiteral("é")});
         settings.setValue(settings::kCustomColours, QStringList{QStringLiteral("#FF0000")});
         EXPECT_TRUE(settings.sync());
     }
     UserSettings again(file);
     EXPECT_EQ(again.value(settings::kZoom).toInt(), 3);
-    EXPECT_EQ(again.value(settings::kFindHistory).toStringList(),
+    EXPECT_EQ(again.value(settings::kRecentFiles).toStringList(),
               (QStringList{QStringLiteral("<div"), QStringLiteral("é")}));
     EXPECT_EQ(again.value(settings::kCustomColours).toStringList(), QStringList{QStringLiteral("#FF0000")});
 }

@@ -444,8 +444,8 @@ private slots:
         QCOMPARE(replaceDialog()->findHistory(), finds);
         QCOMPARE(replaceDialog()->replaceHistory(), replaces);
         const qf::app::UserSettings stored;
-        QCOMPARE(stored.value(qf::app::settings::kFindHistory).toStringList(), finds);
-        QCOMPARE(stored.value(qf::app::settings::kReplaceHistory).toStringList(), replaces);
+        QCOMPARE(stored.value(qf::editing::SearchCommands::kFindHistory).toStringList(), finds);
+        QCOMPARE(stored.value(qf::editing::SearchCommands::kReplaceHistory).toStringList(), replaces);
 
         stop();
         QVERIFY(start());

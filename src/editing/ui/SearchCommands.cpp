@@ -42,12 +42,12 @@ QString selectedSearchText(DocumentEditor *editor)
 }  // namespace
 
 SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
-                               shell::Notices &notices, History history)
+                               shell::Notices &notices, shell::Settings &settings)
     : m_registry(registry),
       m_workspace(workspace),
       m_window(window),
       m_notices(notices),
-      m_history(std::move(history))
+      m_settings(settings)
 {
     registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
     registry.add(command::FindInDocumentsClick, [this](QObject *) { showFindAll(); });
@@ -79,8 +79,8 @@ void SearchCommands::showReplace()
 {
     if (!m_replace) {
         m_replace = new ReplaceDialog(&m_window);
-        m_replace->setHistory(m_history.loadFind ? m_history.loadFind() : QStringList(),
-                              m_history.loadReplace ? m_history.loadReplace() : QStringList());
+        m_replace->setHistory(m_settings.value(kFindHistory).toStringList(),
+                              m_settings.value(kReplaceHistory).toStringList());
         QObject::connect(m_replace, &ReplaceDialog::findNextRequested, m_replace,
                          [this] { m_registry.guard([this] { findNext(); }); });
         QObject::connect(m_replace, &ReplaceDialog::replaceRequested, m_replace,
@@ -94,8 +94,9 @@ void SearchCommands::showReplace()
 void SearchCommands::saveHistory()
 {
     m_replace->rememberTexts();
-    if (m_history.save)
-        m_history.save(m_replace->findHistory(), m_replace->replaceHistory());
+    m_settings.setValue(kFindHistory, m_replace->findHistory());
+    m_settings.setValue(kReplaceHistory, m_replace->replaceHistory());
+    m_settings.sync();
 }
 
 DocumentEditor *SearchCommands::readyEditor(bool replacing)
@@ -250,7 +251,7 @@ void SearchCommands::showFindAll()
 {
     if (!m_findAll) {
         m_findAll = new FindAllPanel(m_workspace, &m_window);
-        m_findAll->setHistory(m_history.loadFind ? m_history.loadFind() : QStringList());
+        m_findAll->setHistory(m_settings.value(kFindHistory).toStringList());
         m_window.addDockWidget(Qt::BottomDockWidgetArea, m_findAll);
         QObject::connect(m_findAll, &FindAllPanel::searchRequested, m_findAll,
                          [this] { m_registry.guard([this] { m_findAll->search(); }); });

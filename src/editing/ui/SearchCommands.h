@@ -7,6 +7,7 @@
 #include "editing/ui/EditorReplace.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/core/Notices.h"
+#include "shell/core/Settings.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -31,17 +32,14 @@ class ReplaceDialog;
 
 class SearchCommands {
 public:
-    // The drop-down lists of the replace dialog, kept between runs.
-    struct History {
-        std::function<QStringList()> loadFind;
-        std::function<QStringList()> loadReplace;
-        std::function<void(const QStringList &find, const QStringList &replace)> save;
-    };
-
     // Registers ReplaceClick, FindInDocumentsClick and GoToLineClick. `window` parents the dialogs and
-    // holds the panel; `notices` writes to the bottom strip.
+    // holds the panel; `notices` writes to the bottom strip. The drop-down lists of the replace dialog are
+    // kept in `settings` between runs, read when a dialog first shows.
     SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
-                   shell::Notices &notices, History history);
+                   shell::Notices &notices, shell::Settings &settings);
+    // Where the replace dialog's drop-down lists are kept in the user's settings.
+    static constexpr char kFindHistory[] = "search/findHistory";
+    static constexpr char kReplaceHistory[] = "search/replaceHistory";
     ~SearchCommands();
 
     // Told of every search the replace dialog runs (Find next, Replace, Replace all), for Find next and
@@ -92,7 +90,7 @@ private:
     docs::Workspace &m_workspace;
     QMainWindow &m_window;
     shell::Notices &m_notices;
-    History m_history;
+    shell::Settings &m_settings;
     std::function<void(const RepeatSearch &)> m_searchListener;
     // Children of the window, which outlives these commands.
     ReplaceDialog *m_replace = nullptr;

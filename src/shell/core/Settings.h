@@ -1,8 +1,7 @@
 #pragma once
 // The user's settings as a module sees them: values under keys the module owns ("view/zoom",
-// "search/findHistory"), read at start and written back when they change. The window hands one
-// implementation to every module that keeps something between runs; tests use an in-memory one
-// (tests/support/MemorySettings.h).
+// "search/findHistory"), read at start and written back when they change. The window hands its one
+// implementation (the settings file) to every module that keeps something between runs.
 
 #include <QVariant>
 
