@@ -19,21 +19,6 @@ namespace qf::app {
 namespace {
 using Sci = QsciScintillaBase;
 
-editing::LineBreaks lineBreaksOf(const files::LineBreaks &breaks)
-{
-    if (breaks.mixed)
-        return editing::LineBreaks::Mixed;
-    switch (breaks.usual) {
-    case files::LineBreak::Lf:
-        return editing::LineBreaks::Lf;
-    case files::LineBreak::CrLf:
-        return editing::LineBreaks::CrLf;
-    case files::LineBreak::Cr:
-        return editing::LineBreaks::Cr;
-    }
-    return editing::LineBreaks::Lf;
-}
-
 constexpr const char *kFieldNames[] = {"lblCaret", "lblSelection", "lblLineBreaks", "lblBytes", "lblInsertMode"};
 }  // namespace
 
@@ -133,7 +118,7 @@ void EditorStatus::refresh()
                                                           static_cast<unsigned long>(selectionStart), selectionEnd)
                                   : 0;
         texts << editing::selectionText(selected);
-        texts << editing::lineBreaksText(lineBreaksOf(document->lineBreaks));
+        texts << editing::lineBreaksText(document->lineBreaks);
         texts << editing::byteStateText(document->validUtf8 ? editing::ByteState::Utf8 : editing::ByteState::KeptAsIs);
         texts << editing::insertModeText(editor->SendScintilla(Sci::SCI_GETOVERTYPE) != 0);
     }

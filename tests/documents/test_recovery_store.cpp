@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +114,22 @@ TEST(RecoveryCopyFormat, ACopyWithoutTheFileFormFieldsReadsAsLineFeeds)
     EXPECT_FALSE(copy->byteOrderMark);
     EXPECT_TRUE(copy->validUtf8);
     EXPECT_TRUE(copy->legacyCharset.isEmpty());
+}
+
+TEST(RecoveryCopyFormat, StoredLineBreakNamesKeepTheirMeaning)
+{
+    // Copies name their breaks, never number them: a copy written by an earlier editor reads the same.
+    for (const auto &[usual, final, expected] :
+         {std::tuple{"crlf", "cr", qf::files::LineBreaks{LineBreak::CrLf, true, LineBreak::Cr}},
+          std::tuple{"cr", "lf", qf::files::LineBreaks{LineBreak::Cr, true, LineBreak::Lf}},
+          std::tuple{"lf", "crlf", qf::files::LineBreaks{LineBreak::Lf, true, LineBreak::CrLf}}}) {
+        SCOPED_TRACE(usual);
+        const std::optional<RecoveryCopy> copy =
+            decodeRecoveryCopy(QByteArray("QUILLFORGE-RECOVERY 1\ncaption: a.html\ncaret: 0\nlength: 1\nline-break: ") +
+                               usual + "\nmixed-breaks: 1\nfinal-break: " + final + "\n\nx");
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->lineBreaks, expected);
+    }
 }
 
 TEST(RecoveryCopyFormat, RefusesUnknownFileFormValues)

@@ -2,6 +2,7 @@
 
 #include "GoToLine.h"
 #include "StatusFields.h"
+#include "files/EditorTextStream.h"
 #include "files/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -145,26 +146,31 @@ TEST(StatusFields, SelectionLengthInCharacters)
     EXPECT_EQ(caretText(12, 5), QStringLiteral("Ln 12, Col 5"));
 }
 
+// What the field shows for a file's line breaks as reading the file found them.
 TEST(StatusFields, LineBreakStyles)
 {
+    const auto breaksOf = [](const QByteArray &bytes) {
+        qf::files::EditorTextStream stream(false, [](QByteArrayView) {});
+        stream.add(bytes);
+        stream.finish();
+        return stream.lineBreaks();
+    };
     struct Row {
         QByteArray text;
-        LineBreaks breaks;
         QString shown;
     } rows[] = {
-        {"", LineBreaks::None, u""_qs},
-        {"one line", LineBreaks::None, u""_qs},
-        {"a\nb\n", LineBreaks::Lf, u"LF"_qs},
-        {"a\r\nb\r\n", LineBreaks::CrLf, u"CR LF"_qs},
-        {"a\rb", LineBreaks::Cr, u"CR"_qs},
-        {"a\r\nb\n", LineBreaks::Mixed, u"Mixed line breaks"_qs},
-        {"a\r\r\n", LineBreaks::Mixed, u"Mixed line breaks"_qs},
-        {"a\r", LineBreaks::Cr, u"CR"_qs},
+        // A file without a break gets this system's, as new lines typed into it do.
+        {"", u"LF"_qs},
+        {"one line", u"LF"_qs},
+        {"a\nb\n", u"LF"_qs},
+        {"a\r\nb\r\n", u"CR LF"_qs},
+        {"a\rb", u"CR"_qs},
+        {"a\r\nb\n", u"Mixed line breaks"_qs},
+        {"a\r\r\n", u"Mixed line breaks"_qs},
+        {"a\r", u"CR"_qs},
     };
-    for (const Row &row : rows) {
-        EXPECT_EQ(lineBreaksOf(row.text), row.breaks) << row.text.toStdString();
-        EXPECT_EQ(lineBreaksText(row.breaks), row.shown);
-    }
+    for (const Row &row : rows)
+        EXPECT_EQ(lineBreaksText(breaksOf(row.text)), row.shown) << row.text.toStdString();
 }
 
 TEST(StatusFields, ByteStateAndInsertMode)

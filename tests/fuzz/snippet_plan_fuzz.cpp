@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Snippet snippet{text, placement, true};
 
     // The plan holds the snippet's lines, unchanged, broken only by the document's own line break.
-    const std::string_view eol = lineBreakBytes(lineBreak);
+    const QByteArrayView breakBytes = qf::files::lineBreakBytes(lineBreak);
+    const std::string_view eol(breakBytes.data(), std::size_t(breakBytes.size()));
     const InsertionPlan plan = planInsertion(snippet, lineBreak);
     const std::vector<std::string_view> lines = linesOf(text);
     const std::vector<std::string_view> planned = linesBetween(plan.bytes, eol);

@@ -106,30 +106,6 @@ qsizetype characterCount(QByteArrayView bytes)
     return count;
 }
 
-LineBreaks lineBreaksOf(QByteArrayView bytes)
-{
-    bool lf = false, crlf = false, cr = false;
-    const char *data = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (data[i] == '\n') {
-            lf = true;
-        } else if (data[i] == '\r') {
-            if (i + 1 < bytes.size() && data[i + 1] == '\n') {
-                crlf = true;
-                ++i;
-            } else {
-                cr = true;
-            }
-        }
-    }
-    const int kinds = int(lf) + int(crlf) + int(cr);
-    if (kinds == 0)
-        return LineBreaks::None;
-    if (kinds > 1)
-        return LineBreaks::Mixed;
-    return lf ? LineBreaks::Lf : crlf ? LineBreaks::CrLf : LineBreaks::Cr;
-}
-
 QString caretText(qsizetype line, qsizetype column)
 {
     return QCoreApplication::translate("Messages", "Ln %1, Col %2").arg(line).arg(column);
@@ -140,21 +116,19 @@ QString selectionText(qsizetype characters)
     return characters > 0 ? QCoreApplication::translate("Messages", "Sel %1").arg(characters) : QString();
 }
 
-QString lineBreaksText(LineBreaks breaks)
+QString lineBreaksText(const files::LineBreaks &breaks)
 {
-    switch (breaks) {
-    case LineBreaks::None:
-        return {};
-    case LineBreaks::Lf:
-        return QStringLiteral("LF");
-    case LineBreaks::CrLf:
-        return QStringLiteral("CR LF");
-    case LineBreaks::Cr:
-        return QStringLiteral("CR");
-    case LineBreaks::Mixed:
+    if (breaks.mixed)
         return QCoreApplication::translate("Messages", "Mixed line breaks");
+    switch (breaks.usual) {
+    case files::LineBreak::CrLf:
+        return QStringLiteral("CR LF");
+    case files::LineBreak::Cr:
+        return QStringLiteral("CR");
+    case files::LineBreak::Lf:
+        break;
     }
-    return {};
+    return QStringLiteral("LF");
 }
 
 QString byteStateText(ByteState state, const QString &charset)

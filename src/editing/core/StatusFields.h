@@ -4,6 +4,8 @@
 // legacy charset) and insert or overwrite. Columns and lengths count characters: a UTF-8 sequence is one,
 // a byte that is not UTF-8 is one, a tab reaches the next tab stop.
 
+#include "files/TextLines.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -34,16 +36,12 @@ qsizetype byteOffsetOfColumn(QByteArrayView line, qsizetype column, int tabWidth
 // Characters in `bytes` (a CR LF counts two, as the editor keeps both).
 qsizetype characterCount(QByteArrayView bytes);
 
-enum class LineBreaks { None, Lf, CrLf, Cr, Mixed };
-// The breaks a text uses: None without any, Mixed with more than one kind.
-LineBreaks lineBreaksOf(QByteArrayView bytes);
-
 enum class ByteState { Utf8, KeptAsIs, Legacy };
 
 // The fields' texts, translated through the "Messages" context.
 QString caretText(qsizetype line, qsizetype column);                  // "Ln 12, Col 5"
 QString selectionText(qsizetype characters);                          // "Sel 3"; empty without a selection
-QString lineBreaksText(LineBreaks breaks);                            // "LF", "CR LF", "CR", "Mixed", empty for None
+QString lineBreaksText(const files::LineBreaks &breaks);              // "LF", "CR LF", "CR" or "Mixed line breaks"
 QString byteStateText(ByteState state, const QString &charset = {});  // "UTF-8", "Not UTF-8, kept as is", the charset
 QString insertModeText(bool overwrite);                               // "INS" / "OVR"
 

@@ -16,23 +16,11 @@ int characterCount(std::string_view utf8)
 
 }  // namespace
 
-std::string_view lineBreakBytes(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::CrLf:
-        return "\r\n";
-    case LineBreak::Cr:
-        return "\r";
-    case LineBreak::Lf:
-        break;
-    }
-    return "\n";
-}
-
 InsertionPlan planInsertion(const Snippet &snippet, LineBreak lineBreak)
 {
     InsertionPlan plan;
-    const std::string_view eol = lineBreakBytes(lineBreak);
+    const QByteArrayView breakBytes = files::lineBreakBytes(lineBreak);
+    const std::string_view eol(breakBytes.data(), std::size_t(breakBytes.size()));
     const std::string_view text = snippet.text;
     plan.bytes.reserve(text.size());
     // Any break counts, not only CR LF: a text built at run time may carry a bare LF or CR.

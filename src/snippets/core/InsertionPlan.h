@@ -2,6 +2,7 @@
 // What inserting a snippet does, worked out without an editor: the bytes that go into the document and
 // where the caret lands afterwards.
 
+#include "files/TextLines.h"
 #include "snippets/core/Snippet.h"
 
 #include <string>
@@ -9,9 +10,7 @@
 
 namespace qf::snippets {
 
-enum class LineBreak { CrLf, Lf, Cr };
-
-std::string_view lineBreakBytes(LineBreak lineBreak);
+using files::LineBreak;
 
 struct InsertionPlan {
     // The snippet's text with each of its line breaks replaced by the document's own, so a saved file
