@@ -3,6 +3,7 @@
 #include "snippets/core/InsertionPlan.h"
 
 #include "editor/EditGuards.h"
+#include "editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -11,6 +12,7 @@
 namespace qf::snippets {
 namespace {
 
+using editor::EditorText;
 using editor::UndoStep;
 
 LineBreak lineBreakOf(const QsciScintilla &editor)
@@ -36,25 +38,23 @@ void insertSnippet(QsciScintilla *editor, const Snippet &snippet)
 
     // The caret, not the anchor: with a selection the text goes in where the caret stands and the
     // selected text stays as it is.
-    const long start = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    EditorText text(*editor);
+    const long start = text.caret();
     {
         UndoStep step(*editor);
-        editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(start), plan.bytes.c_str());
+        text.insert(start, plan.bytes);
     }
     const long end = start + static_cast<long>(plan.bytes.size());
-    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(end));
+    text.moveCaret(end);
 
     if (snippet.focusEditor)
         editor->setFocus(Qt::OtherFocusReason);
 
     // Display columns, so a tab before the insertion point on the same line does not throw the caret off.
-    const long endLine = editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
-    const long endColumn = editor->SendScintilla(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(end));
-    const long line = std::max(0L, endLine - plan.linesUp);
-    const long column = std::max(0L, endColumn + plan.columnShift);
-    const long target = editor->SendScintilla(QsciScintilla::SCI_FINDCOLUMN, static_cast<unsigned long>(line), column);
-    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(target));
-    editor->SendScintilla(QsciScintilla::SCI_CHOOSECARETX);
+    const long line = std::max(0L, text.lineAt(end) - plan.linesUp);
+    const long column = std::max(0L, text.columnOf(end) + plan.columnShift);
+    text.moveCaret(text.positionAtColumn(line, column));
+    text.keepCaretColumn();
 }
 
 }  // namespace qf::snippets
