@@ -125,7 +125,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("aide/about"), "text");
         FakeDialogs dialogs;
-        TForm1 window(WindowContext{QDir(dir.path()), {}, &dialogs});
+        TForm1 window(WindowContext{QDir(dir.path()), {}, &dialogs, {}, {}});
         QPointer<TFormPropos> seen;
         QTimer::singleShot(0, [&] {
             seen = dynamic_cast<TFormPropos *>(QApplication::activeModalWidget());
@@ -192,7 +192,7 @@ private slots:
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
         FakeDialogs dialogs;
-        TForm1 window(WindowContext{QDir(QStringLiteral("/opt/quillforge")), {}, &dialogs});
+        TForm1 window(WindowContext{QDir(QStringLiteral("/opt/quillforge")), {}, &dialogs, {}, {}});
         QVERIFY(window.runCommand(command::AideClick));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(recorder.urls.size(), 1);

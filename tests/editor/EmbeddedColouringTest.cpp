@@ -325,7 +325,7 @@ void EmbeddedColouringTest::typingRestylesLikeAFreshColouring()
     for (long i = 0; i < final.size(); ++i) {
         // A line end shows no colour, and the style sheet lexer alone already leaves different ones there
         // depending on the line it resumed from.
-        if (final[i] == '\n')
+        if (final.at(i) == '\n')
             continue;
         const long got = styleAt(*editor, i);
         const long want = styleAt(*fresh, i);
@@ -383,7 +383,7 @@ void EmbeddedColouringTest::colouringInSlicesEndsAsAFullColouring()
         editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
     QVERIFY(from < page.size() - 300);
     for (long i = from; i < page.size(); ++i) {
-        if (page[i] != '\n' && styleAt(*editor, i) != styleAt(*whole, i))
+        if (page.at(i) != '\n' && styleAt(*editor, i) != styleAt(*whole, i))
             QFAIL(qPrintable(QStringLiteral("style %1 instead of %2 at %3: %4|%5")
                                  .arg(styleAt(*editor, i))
                                  .arg(styleAt(*whole, i))

@@ -32,10 +32,10 @@ struct RecoveryCopy {
     qint64 caret = 0;             // byte position of the caret
     QByteArray text;              // the document's bytes, as the editor holds them
     // How the document's file was written, so that saving the recovered document gives that form back.
-    files::LineBreaks lineBreaks;
+    files::LineBreaks lineBreaks{};
     bool byteOrderMark = false;
     bool validUtf8 = true;
-    QString legacyCharset;      // empty when the file was read as UTF-8
+    QString legacyCharset{};    // empty when the file was read as UTF-8
     bool readAsIs = false;      // read byte for byte (dropped): a reload reads it so again
     bool oneEmptyLine = false;  // the file held a lone break: an empty text saves as that break
 
