@@ -3,6 +3,7 @@
 // shows them. The widget builder (MainWindowBuilder) walks these tables; nothing here knows about widgets,
 // so the tables can be checked without a display.
 
+#include "app/Version.h"
 #include "shell/core/CommandId.h"
 #include "shell/core/Translated.h"
 
@@ -21,7 +22,6 @@ inline QString translated(const char *text)
 {
     return shell::translated(kTranslationContext, text);
 }
-inline constexpr const char *kApplicationTitle = "Quillforge 1.0.0.0";
 
 // Design client size of the main window (the menu bar comes on top of it).
 inline constexpr int kDesignClientWidth = 1028;

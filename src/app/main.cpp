@@ -9,6 +9,7 @@
 #include "RecoveryStore.h"
 #include "TForm1.h"
 #include "Translation.h"
+#include "app/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillforge"));
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(qf::app::kVersion));
     // The desktop entry's name ties the window to its entry; the icon is the one installed for that entry,
     // built into the program as well so that a window started from anywhere shows it.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillforge"));

@@ -535,6 +535,22 @@ TEST(ShippedFiles, FrenchTranslationCoversEveryWindowText)
         EXPECT_FALSE(catalog->find(kTranslationContext, text).isEmpty()) << "untranslated: " << s(text);
 }
 
+// The version is set once, as the project's; the files written by hand that show it must say the same.
+TEST(ShippedFiles, NameTheProjectsVersion)
+{
+    EXPECT_EQ(std::string(kApplicationTitle), std::string("Quillforge ") + kVersion);
+    const QString title = QString::fromLatin1(kApplicationTitle);
+    for (const auto &[file, expected] : {
+             std::pair{"packaging/quillforge.metainfo.xml", QStringLiteral("<release version=\"%1\"").arg(kVersion)},
+             std::pair{"packaging/man/quillforge.1", QStringLiteral("\"%1\"").arg(title)},
+             std::pair{"packaging/man/quillforge-convert.1", QStringLiteral("\"%1\"").arg(title)},
+             std::pair{"aide/index.html", QStringLiteral("<title>%1 ").arg(title)},
+         }) {
+        const QString text = QString::fromUtf8(readFile(QStringLiteral(QF_SOURCE_DIR "/") + QLatin1String(file)));
+        EXPECT_TRUE(text.contains(expected)) << file << " does not name " << kVersion;
+    }
+}
+
 TEST(ShippedFiles, HelpPageExplainsEveryMenuItemShortcutAndButton)
 {
     const QString page = QString::fromUtf8(readFile(QStringLiteral(QF_SOURCE_DIR "/aide/index.html")));
