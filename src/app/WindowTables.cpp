@@ -1,295 +1,76 @@
 #include "WindowTables.h"
 
 #include "AppCommandIds.h"
-#include "HtmlEditingCommandIds.h"
+#include "HtmlEditingControls.h"
+#include "PreviewControls.h"
 #include "ViewCommandIds.h"
-#include "charsets/core/CharsetCommandIds.h"
+#include "ViewControls.h"
+#include "charsets/core/CharsetControls.h"
 #include "documents/core/DocumentCommandIds.h"
-#include "editing/core/EditingCommandIds.h"
-#include "snippets/core/SnippetCommandIds.h"
+#include "documents/core/DocumentControls.h"
+#include "editing/core/EditingControls.h"
+#include "snippets/core/SnippetControls.h"
 
 #include <QtGlobal>
+
+#include <string_view>
 
 namespace qf::app {
 namespace {
 
-using S = CaptionStyle;
-using N = HintNote;
-
-// A 30 x 30 picture button of the file-command panel.
-constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture, shell::CommandId command)
-{
-    return {name, left, top, 30, 30, "", S::Normal, hint, N::None, picture, command};
-}
-
-// A button of a command tab sheet: always 30 high, 8 pixels below the sheet's top.
-constexpr ButtonRow tab(const char *name, int left, int width, const char *caption, S style, const char *hint, N note,
-                        int picture, shell::CommandId command)
-{
-    return {name, left, kTabButtonTop, width, kTabButtonHeight, caption, style, hint, note, picture, command};
-}
-
-constexpr int none = kNoPicture;
-
 // QT_TRANSLATE_NOOP marks the texts for lupdate; they are translated where they are shown.
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
-constexpr ButtonRow kFileButtons[] = {
-    file("btnNouveauHtml", 9, 8, TR("New HTML file"), 20, docs::command::btnNouveauHtmlClick),
-    file("btnNouveauXHtml", 42, 8, TR("New XHTML file"), 25, docs::command::btnNouveauXHtmlClick),
-    file("btnNouveauCss", 72, 8, TR("New CSS file"), 21, docs::command::btnNouveauCssClick),
-    file("btnNouveauXml", 104, 8, TR("New XML file"), 26, docs::command::btnNouveauXmlClick),
-    file("btnJS", 136, 8, TR("New JavaScript file"), 44, docs::command::btnJSClick),
-    file("btnOuvrir", 10, 40, TR("Open"), 22, docs::command::btnOuvrirClick),
-    file("btnSave", 42, 40, TR("Save current file"), 23, docs::command::btnSaveClick),
-    file("btnSaveAll", 72, 40, TR("Save All"), 43, docs::command::btnSaveAllClick),
-    file("btnFermer", 104, 40, TR("Close active tab"), 24, docs::command::btnFermerClick),
-    file("btnUndo", 10, 72, TR("Undo"), 40, docs::command::btnUndoClick),
-    file("btnRedo", 41, 72, TR("Redo"), 41, docs::command::btnRedoClick),
-    file("btnRechercher", 72, 72, TR("Search"), 39, docs::command::btnRechercherClick),
-    file("btnApercu", 104, 72, TR("Preview in the web browser"), 45, command::btnApercuClick),
+// The menus of the bar and the groups each is made of, in order; a line separates two groups. Every
+// module puts its items in these groups (see moduleControls()).
+constexpr const char *kFileGroups[] = {"file.new", "file.open", "file.save", "file.close", "file.session", "file.quit"};
+constexpr const char *kEditGroups[] = {"edit.undo", "edit.search",    "edit.clipboard", "edit.select",
+                                       "edit.find", "edit.documents", "edit.markup"};
+constexpr const char *kViewGroups[] = {"view.markup",  "view.folding", "view.zoom",
+                                       "view.display", "view.text",    "view.preview"};
+constexpr const char *kCommonGroups[] = {"common.blocks", "common.break", "common.styles", "common.alignments"};
+constexpr const char *kToolsGroups[] = {"tools.open", "tools.convert"};
+constexpr const char *kHelpGroups[] = {"help.help", "help.about"};
+
+struct MenuFrame {
+    const char *name;
+    const char *title;
+    std::span<const char *const> groups;
 };
 
-constexpr ButtonRow kCommon[] = {
-    tab("btnH1", 0, 74, TR("Title"), S::Normal, TR("Title <h>"), N::None, none, snippets::command::btnH1Click),
-    tab("btnTexte", 80, 75, TR("Text"), S::Normal, TR("Text <p>"), N::None, none, snippets::command::btnTexteClick),
-    tab("btnBr", 160, 32, TR("Br"), S::Normal, TR("Line break"), N::None, none, snippets::command::btnBrClick),
-    tab("btnGras", 200, 35, TR("G"), S::Bold, TR("Bold"), N::None, none, snippets::command::btnGrasClick),
-    tab("btnItalic", 232, 35, TR("I"), S::Italic, TR("Italic"), N::None, none, snippets::command::btnItalicClick),
-    tab("btnSurlign", 264, 32, TR("S"), S::Underline, TR("Underline"), N::None, none,
-        snippets::command::btnSurlignClick),
-    tab("btnStrong", 304, 59, TR("Strong"), S::Normal, TR("Highlighting"), N::None, none,
-        snippets::command::btnStrongClick),
-    tab("BitBtn1", 368, 30, "", S::Normal, TR("Left alignment"), N::None, 0, snippets::command::BitBtn1Click),
-    tab("BitBtn2", 400, 30, "", S::Normal, TR("Center Alignment"), N::None, 1, snippets::command::BitBtn2Click),
-    tab("BitBtn3", 432, 30, "", S::Normal, TR("Right alignment"), N::None, 2, snippets::command::BitBtn3Click),
-    tab("BitBtn4", 464, 30, "", S::Normal, TR("Justified alignment"), N::None, 3, snippets::command::BitBtn4Click),
-    tab("btnColor", 504, 30, "", S::Normal, TR("Color"), N::None, 42, snippets::command::btnColorClick),
-    tab("btnCom", 544, 30, "", S::Normal, TR("Comment"), N::None, 4, snippets::command::btnComClick),
+constexpr MenuFrame kMenuFrames[] = {
+    {"Fichier", TR("&File"), kFileGroups},   {"Edition", TR("&Edition"), kEditGroups},
+    {"Affichage", TR("&View"), kViewGroups}, {"Commun", TR("&Common"), kCommonGroups},
+    {"Outils", TR("&Tools"), kToolsGroups},  {"AideMenu", TR("&Help"), kHelpGroups},
 };
 
-constexpr ButtonRow kSpecialized[] = {
-    tab("btnImage", 0, 30, "", S::Normal, TR("Insert an image"), N::None, 5, snippets::command::btnImageClick),
-    tab("btnGaucheHtml", 40, 30, "", S::Normal, TR("HTML tag to insert an image on the left"), N::NeedsCssTab, 15,
-        snippets::command::btnGaucheHtmlClick),
-    tab("btnCentreHtml", 72, 30, "", S::Normal, TR("HTML tag to insert an image in the center"), N::NeedsCssTab, 13,
-        snippets::command::btnCentreHtmlClick),
-    tab("btnDroitHtml", 104, 30, "", S::Normal, TR("HTML tag to insert an image on the right"), N::NeedsCssTab, 13,
-        snippets::command::btnDroitHtmlClick),
-    tab("btnVideo", 144, 30, "", S::Normal, TR("Insert a video player"), N::None, 12, snippets::command::btnVideoClick),
-    tab("btnLien", 176, 30, "", S::Normal, TR("Hyperlink"), N::None, 6, snippets::command::btnLienClick),
-    tab("btnLigne", 208, 30, "", S::Normal, TR("Horizontal line"), N::None, 7, snippets::command::btnLigneClick),
-    tab("btnEnteteHTML", 248, 76, TR("Header"), S::Normal, TR("HTML tag to insert a header"), N::NeedsCssTab, none,
-        snippets::command::btnEnteteHTMLClick),
-    tab("btnFooterHTML", 328, 91, TR("Footer"), S::Normal, TR("HTML tag to insert a footer"), N::NeedsCssTab, none,
-        snippets::command::btnFooterHTMLClick),
-    tab("btnLateralHTML", 432, 91, TR("Side menu"), S::Normal, TR("HTML tag to insert a side menu"), N::NeedsCssTab,
-        none, snippets::command::btnLateralHTMLClick),
-    tab("btnLettrineHTML", 544, 30, "", S::Normal, TR("HTML tag to insert a drop cap"), N::NeedsCssTab, 19,
-        snippets::command::btnLettrineHTMLClick),
-    tab("btnMenuDeroulant", 584, 30, "", S::Normal, TR("Scrolling menu"), N::None, 16,
-        snippets::command::btnMenuDeroulantClick),
-    tab("btnPrint", 616, 30, "", S::Normal, TR("Print"), N::None, 17, snippets::command::btnPrintClick),
-    tab("btnPopUp", 648, 30, "", S::Normal, TR("Dialog window"), N::None, 18, snippets::command::btnPopUpClick),
-};
+// The panels the window gives the modules' buttons, in the order they are built.
+constexpr const char *kPanels[] = {"Panel3"};
 
-constexpr ButtonRow kTablesAndLists[] = {
-    tab("btnTableau", 0, 30, "", S::Normal, TR("Table"), N::None, 8, snippets::command::btnTableauClick),
-    tab("btnList2", 32, 30, "", S::Normal, TR("Ordered list"), N::None, 10, snippets::command::btnList2Click),
-    tab("btnList", 64, 30, "", S::Normal, TR("Unordered list"), N::None, 9, snippets::command::btnListClick),
-};
-
-constexpr ButtonRow kForm[] = {
-    tab("btnCheckbox", 0, 30, "", S::Normal, TR("Insert a checkbox"), N::None, 27, snippets::command::btnCheckboxClick),
-    tab("btnRadio", 32, 30, "", S::Normal, TR("Insert a radio button"), N::None, 28, snippets::command::btnRadioClick),
-    tab("btnBox", 64, 30, "", S::Normal, TR("Insert a box"), N::None, 29, snippets::command::btnBoxClick),
-    tab("btnMenuDeroul", 96, 30, "", S::Normal, TR("Insert drop-down menu"), N::None, 30,
-        snippets::command::btnMenuDeroulClick),
-    tab("btnBoiteTexte", 128, 30, "", S::Normal, TR("Insert a text box"), N::None, 31,
-        snippets::command::btnBoiteTexteClick),
-    tab("btnPassword", 160, 30, "", S::Normal, TR("Insert a password"), N::None, 32,
-        snippets::command::btnPasswordClick),
-    tab("btnTextArea", 192, 30, "", S::Normal, TR("Insert a text box"), N::None, 33,
-        snippets::command::btnTextAreaClick),
-    tab("btnBouton", 224, 30, "", S::Normal, TR("Insert a button"), N::None, 34, snippets::command::btnBoutonClick),
-    tab("btnRecommencer", 256, 30, "", S::Normal, TR("Insert button to start again"), N::None, 35,
-        snippets::command::btnRecommencerClick),
-    tab("btnSoumettre", 288, 30, "", S::Normal, TR("Insert button to submit"), N::None, 36,
-        snippets::command::btnSoumettreClick),
-    tab("btnFichier", 320, 30, "", S::Normal, TR("Insert a button to select a file"), N::None, 37,
-        snippets::command::btnFichierClick),
-};
-
-constexpr ButtonRow kCss[] = {
-    tab("btnCSS", 0, 30, "", S::Normal, TR("Call a CSS stylesheet"), N::None, 11, snippets::command::btnCSSClick),
-    tab("btnComCss", 32, 30, "", S::Normal, TR("Comment"), N::None, 4, snippets::command::btnComCssClick),
-    tab("btnEnteteCSS", 72, 75, TR("Header"), S::Normal, TR("CSS tag to insert a header"), N::NeedsHtmlTab, none,
-        snippets::command::btnEnteteCSSClick),
-    tab("btnFooterCSS", 152, 99, TR("Footer"), S::Normal, TR("CSS tag to insert a footer"), N::NeedsHtmlTab, none,
-        snippets::command::btnFooterCSSClick),
-    tab("btnFondCss", 256, 88, TR("Background"), S::Normal, TR("CSS tag to insert a background image"), N::None, none,
-        snippets::command::btnFondCssClick),
-    tab("btnLateralCss", 352, 99, TR("Side menu"), S::Normal, TR("CSS tag to insert a side menu"), N::NeedsHtmlTab,
-        none, snippets::command::btnLateralCssClick),
-    tab("btnTitreCSS", 456, 75, TR("Title"), S::Normal, TR("CSS tag to adjust the title"), N::None, none,
-        snippets::command::btnTitreCSSClick),
-    tab("btnTexteCSS", 536, 75, TR("Text"), S::Normal, TR("CSS tag to adjust the text"), N::None, none,
-        snippets::command::btnTexteCSSClick),
-    tab("btnLettrineCSS", 616, 30, "", S::Normal, TR("CSS tag to insert a drop cap"), N::NeedsHtmlTab, 19,
-        snippets::command::btnLettrineCSSClick),
-    tab("GrasCSS", 648, 30, TR("G"), S::Bold, TR("Bold CSS tag"), N::None, none, snippets::command::GrasCSSClick),
-    tab("ItalicCSS", 680, 30, TR("I"), S::Italic, TR("CSS Italic Tag"), N::None, none,
-        snippets::command::ItalicCSSClick),
-    tab("SoulignCSS", 712, 30, TR("S"), S::Underline, TR("CSS Underline tag"), N::None, none,
-        snippets::command::SoulignCSSClick),
-    tab("BarreCSS", 744, 30, TR("B"), S::Normal, TR("CSS strikethrough text tag"), N::None, none,
-        snippets::command::BarreCSSClick),
-    tab("LignDessCSS", 776, 30, TR("S"), S::Normal, TR("Line CSS tag above text"), N::None, none,
-        snippets::command::LignDessCSSClick),
-    tab("btnGaucheCss", 816, 30, "", S::Normal, TR("CSS tag to insert an image on the left"), N::NeedsHtmlTab, 15,
-        snippets::command::btnGaucheCssClick),
-    tab("btnCentreCss", 848, 30, "", S::Normal, TR("CSS tag to insert an image in the center"), N::NeedsHtmlTab, 13,
-        snippets::command::btnCentreCssClick),
-    tab("btnDroitCss", 880, 30, "", S::Normal, TR("CSS tag to insert an image on the right"), N::NeedsHtmlTab, 14,
-        snippets::command::btnDroitCssClick),
-};
-
-// Buttons with the same name and hint as another: "Comment" on two tabs, "Insert a text box" twice.
-constexpr AccessibleNote kAccessibleNotes[] = {
-    {"btnCom", TR("HTML comment <!-- -->")},
-    {"btnComCss", TR("CSS comment /* */")},
-    {"btnBoiteTexte", TR("One-line text field <input type=\"text\">")},
-    {"btnTextArea", TR("Text area of several lines <textarea>")},
-};
-
-constexpr CommandTab kTabs[] = {
-    {"TabSheet1", TR("Common"), kCommon},
-    {"TabSheet2", TR("Specialized"), kSpecialized},
-    {"TabSheet3", TR("Tables and lists"), kTablesAndLists},
-    {"TabSheet5", TR("Form"), kForm},
-    {"TabSheet4", TR("CSS"), kCss},
-};
-
-constexpr MenuItemRow separator{nullptr, nullptr, nullptr, {}, false};
-
-constexpr MenuItemRow kFileMenu[] = {
-    {"NouveauHTML", TR("&New HTML"), "Ctrl+N", docs::command::NouveauHTMLClick, false},
-    {"NouveauXHTML", TR("New &XHTML"), "Ctrl+Shift+X", docs::command::NouveauXHTMLClick, false},
-    {"NouveauCSS", TR("N&ew CSS"), "Ctrl+Shift+N", docs::command::NouveauCSSClick, false},
-    {"NouceauXML", TR("New X&ML"), "Ctrl+Shift+M", docs::command::NouceauXMLClick, false},
-    {"MenuItem2", TR("New &JavaScript"), "Ctrl+Shift+J", docs::command::MenuItem2Click, false},
-    separator,
-    {"OuvrirHC", TR("&Open"), "Ctrl+O", docs::command::OuvrirHCClick, false},
-    separator,
-    {"Enregistrer", TR("&Save"), "Ctrl+S", docs::command::EnregistrerClick, false},
-    {"MenuItem1", TR("Save &All"), "Ctrl+Shift+S", docs::command::MenuItem1Click, false},
-    separator,
-    {"Fermer", TR("Close active &tab"), "Ctrl+Shift+Q", docs::command::FermerClick, false},
-    {"FermerAll", TR("Close a&ll"), "", docs::command::FermerAllClick, false},
-    separator,
+// The window's own commands.
+constexpr MenuItemRow kSession[] = {
     // A switch: its item carries a check mark.
     {"RouvrirSession", TR("Reo&pen the documents at the next start"), "", command::RouvrirSessionClick, false},
-    separator,
+};
+constexpr MenuItemRow kQuit[] = {
     {"Quitter", TR("&Close"), "Ctrl+Shift+Alt+Q", command::QuitterClick, false},
 };
-
-constexpr MenuItemRow kEditMenu[] = {
-    {"Annuler", TR("&Undo"), "Ctrl+Z", docs::command::AnnulerClick, false},
-    {"Refaire", TR("&Redo"), "Ctrl+Shift+Z", docs::command::RefaireClick, false},
-    separator,
-    {"Rechercher", TR("&Search"), "Ctrl+F", docs::command::RechercherClick, false},
-    separator,
-    {"Couper", TR("Cu&t"), "Ctrl+X", docs::command::CouperClick, false},
-    {"Copier", TR("&Copy"), "Ctrl+C", docs::command::CopierClick, false},
-    {"Coller", TR("&Paste"), "Ctrl+V", docs::command::CollerClick, false},
-    {"Supprimer", TR("&Delete"), "Del", docs::command::SupprimerClick, false},
-    separator,
-    {"SelectAll", TR("Select &all"), "Ctrl+A", docs::command::SelectAllClick, false},
-    // Daily editing: repeating the last search, replacing, finding in every document, going to a line and
-    // moving between documents from the keyboard.
-    separator,
-    {"FindNext", TR("Find &next"), "F3", editing::command::FindNextClick, false},
-    {"FindPrevious", TR("Find pre&vious"), "Shift+F3", editing::command::FindPreviousClick, false},
-    {"Replace", TR("Rep&lace"), "Ctrl+Shift+H", editing::command::ReplaceClick, false},
-    {"FindInDocuments", TR("F&ind in all documents"), "Ctrl+Shift+F", editing::command::FindInDocumentsClick, false},
-    {"GoToLine", TR("G&o to line"), "Ctrl+Alt+G", editing::command::GoToLineClick, false},
-    separator,
-    {"NextDocument", TR("Ne&xt document"), "Ctrl+PgDown; Ctrl+Tab", editing::command::NextDocumentClick, false},
-    {"PreviousDocument", TR("Previous docu&ment"), "Ctrl+PgUp; Ctrl+Shift+Tab", editing::command::PreviousDocumentClick,
-     false},
-    separator,
-    {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
-    {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
-    {"CompleterIci", TR("Complete &here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
-};
-
-// The first four and the word wrap and show items are switches: their items carry a check mark.
-constexpr MenuItemRow kViewMenu[] = {
-    {"FermerBalises", TR("&Close tags automatically"), "", command::FermerBalisesClick, false},
-    {"SurlignerBalises", TR("&Highlight matching tags"), "", command::SurlignerBalisesClick, false},
-    {"MargePliage", TR("Fold &margin"), "", command::MargePliageClick, false},
-    {"CompletionAuto", TR("Complete &automatically"), "", command::CompletionAutoClick, false},
-    separator,
-    {"PlierTout", TR("&Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
-    {"DeplierTout", TR("&Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
-    // Zoom and the display switches apply to every document and are kept between runs.
-    separator,
-    {"ZoomAvant", TR("&Zoom in"), "Ctrl++; Ctrl+=", command::ZoomAvantClick, false},
-    {"ZoomArriere", TR("Zoom &out"), "Ctrl+-", command::ZoomArriereClick, false},
-    {"ZoomNormal", TR("&Normal size"), "Ctrl+0", command::ZoomNormalClick, false},
-    separator,
-    {"RetourLigne", TR("&Word wrap"), "", command::RetourLigneClick, false},
-    {"MontrerEspaces", TR("Show white &space"), "", command::MontrerEspacesClick, false},
-    {"MontrerFinsLigne", TR("Show line &breaks"), "", command::MontrerFinsLigneClick, false},
-    separator,
+constexpr MenuItemRow kBackToText[] = {
     // From a button, a tab or the palette, the keyboard goes back to the document.
     {"RetourTexte", TR("Back to the &text"), "Esc", command::RetourTexteClick, false},
-    separator,
-    {"ApercuNavigateur", TR("&Preview in the web browser"), "F12", command::ApercuNavigateurClick, false},
 };
-
-constexpr MenuItemRow kCommonMenu[] = {
-    {"Titreh1", TR("&Title <h1>"), "Ctrl+H", snippets::command::Titreh1Click, false},
-    {"Textep", TR("Te&xt <p>"), "Ctrl+P", snippets::command::TextepClick, false},
-    separator,
-    {"br", TR("&Line break <br>"), "Ctrl+B", snippets::command::brClick, false},
-    separator,
-    {"Gras", TR("&Bold"), "Ctrl+G", snippets::command::GrasClick, false},
-    {"Italic", TR("&Italic"), "Ctrl+I", snippets::command::ItalicClick, false},
-    {"Souligner", TR("&Underline"), "Ctrl+U", snippets::command::SoulignerClick, false},
-    {"Strong", TR("&Strong"), "Ctrl+Shift+G", snippets::command::StrongClick, false},
-    separator,
-    {"AlignG", TR("Le&ft alignment"), "Ctrl+L", snippets::command::AlignGClick, false},
-    {"AlignC", TR("&Centered Alignment"), "Ctrl+E", snippets::command::AlignCClick, false},
-    {"AlignD", TR("&Right alignment"), "Ctrl+R", snippets::command::AlignDClick, false},
-    {"AlignJ", TR("&Justified alignment"), "Ctrl+J", snippets::command::AlignJClick, false},
-};
-
-constexpr MenuItemRow kToolsMenu[] = {
-    {"MenuOpenWin", TR("&Open charset=windows-1252"), "", charsets::command::MenuOpenWinClick, false},
-    {"MenuOpenIso1", TR("Open charset=iso-8859-&1"), "", charsets::command::MenuOpenIso1Click, false},
-    {"MenuOpenIso15", TR("Open charset=iso-8859-1&5"), "", charsets::command::MenuOpenIso15Click, false},
-    separator,
-    {"ConverstionCharsetWin", TR("&Windows-1252-utf-8 charset conversion"), "",
-     charsets::command::ConverstionCharsetWinClick, false},
-    {"ConverstionCharsetIso1", TR("&Iso-8859-1-utf-8 charset conversion"), "",
-     charsets::command::ConverstionCharsetIso1Click, false},
-    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 &charset conversion"), "",
-     charsets::command::ConverstionCharsetIso15Click, false},
-};
-
-constexpr MenuItemRow kHelpMenu[] = {
+constexpr MenuItemRow kHelp[] = {
     // Help must open from anywhere, also while a dialog or a document editor has the focus.
     {"Aide", TR("&Help"), "F1", command::AideClick, true},
-    separator,
+};
+constexpr MenuItemRow kAbout[] = {
     {"Apropos", TR("&About"), "", command::AproposClick, false},
 };
-
-constexpr MenuEntry kMenus[] = {
-    {"Fichier", TR("&File"), kFileMenu},   {"Edition", TR("&Edition"), kEditMenu},
-    {"Affichage", TR("&View"), kViewMenu}, {"Commun", TR("&Common"), kCommonMenu},
-    {"Outils", TR("&Tools"), kToolsMenu},  {"AideMenu", TR("&Help"), kHelpMenu},
+constexpr shell::MenuGroup kWindowMenuItems[] = {
+    {"Fichier", "file.session", kSession}, {"Fichier", "file.quit", kQuit},    {"Affichage", "view.text", kBackToText},
+    {"AideMenu", "help.help", kHelp},      {"AideMenu", "help.about", kAbout},
 };
+constexpr shell::ModuleControls kWindowControls{kWindowMenuItems, {}, {}, {}};
 
 // Shared outline of the "new document" pictures: a page with a folded corner.
 #define PAGE "p 2 1 10 1 14 5 14 15 2 15;"
@@ -378,17 +159,76 @@ constexpr WelcomeRow kWelcome[] = {
 
 }  // namespace
 
+std::span<const shell::ModuleControls *const> moduleControls()
+{
+    static const shell::ModuleControls *const modules[] = {
+        &docs::controls(), &editing::controls(), &htmlEditingControls(), &viewControls(),
+        &kWindowControls,  &previewControls(),   &snippets::controls(),  &charsets::controls(),
+    };
+    return modules;
+}
+
+namespace {
+
+// The modules' controls placed in the window's menus and panels, composed once.
+struct Composed {
+    std::vector<ButtonRow> fileButtons;
+    std::vector<CommandTab> tabs;
+    std::vector<AccessibleNote> notes;
+    std::vector<std::vector<MenuItemRow>> menuItems;
+    std::vector<MenuEntry> menus;
+
+    Composed()
+    {
+        constexpr MenuItemRow separator{nullptr, nullptr, nullptr, {}, false};
+        for (const shell::ModuleControls *module : moduleControls()) {
+            for (const shell::PanelButtons &panel : module->panelButtons) {
+                Q_ASSERT_X(std::string_view(panel.panel) == kPanels[0], "moduleControls", panel.panel);
+                fileButtons.insert(fileButtons.end(), panel.buttons.begin(), panel.buttons.end());
+            }
+            tabs.insert(tabs.end(), module->tabs.begin(), module->tabs.end());
+            notes.insert(notes.end(), module->accessibleNotes.begin(), module->accessibleNotes.end());
+        }
+        for (const MenuFrame &frame : kMenuFrames) {
+            std::vector<MenuItemRow> &items = menuItems.emplace_back();
+            for (const char *group : frame.groups) {
+                const std::size_t before = items.size();
+                for (const shell::ModuleControls *module : moduleControls()) {
+                    for (const shell::MenuGroup &contribution : module->menuItems) {
+                        if (std::string_view(contribution.menu) == frame.name &&
+                            std::string_view(contribution.group) == group) {
+                            if (items.size() == before && before > 0)
+                                items.push_back(separator);
+                            items.insert(items.end(), contribution.items.begin(), contribution.items.end());
+                        }
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < std::size(kMenuFrames); ++i)
+            menus.push_back({kMenuFrames[i].name, kMenuFrames[i].title, menuItems[i]});
+    }
+};
+
+const Composed &composed()
+{
+    static const Composed instance;
+    return instance;
+}
+
+}  // namespace
+
 std::span<const ButtonRow> fileCommandButtons()
 {
-    return kFileButtons;
+    return composed().fileButtons;
 }
 std::span<const CommandTab> commandTabs()
 {
-    return kTabs;
+    return composed().tabs;
 }
 std::span<const MenuEntry> menus()
 {
-    return kMenus;
+    return composed().menus;
 }
 std::span<const PictureRow> pictures()
 {
@@ -396,7 +236,7 @@ std::span<const PictureRow> pictures()
 }
 std::span<const AccessibleNote> accessibleNotes()
 {
-    return kAccessibleNotes;
+    return composed().notes;
 }
 
 std::span<const WelcomeRow> welcomeButtons()
@@ -409,13 +249,13 @@ std::vector<shell::CommandId> tableCommands()
     std::vector<shell::CommandId> commands;
     for (const WelcomeRow &row : kWelcome)
         commands.push_back(row.command);
-    for (const ButtonRow &button : kFileButtons)
+    for (const ButtonRow &button : fileCommandButtons())
         commands.push_back(button.command);
-    for (const CommandTab &tab : kTabs) {
+    for (const CommandTab &tab : commandTabs()) {
         for (const ButtonRow &button : tab.buttons)
             commands.push_back(button.command);
     }
-    for (const MenuEntry &menu : kMenus) {
+    for (const MenuEntry &menu : menus()) {
         for (const MenuItemRow &item : menu.items) {
             if (item.name)
                 commands.push_back(item.command);

@@ -1,10 +1,12 @@
 #pragma once
-// The main window as data: every region, button, tab, menu item and picture, in the order the window
-// shows them. The widget builder (MainWindowBuilder) walks these tables; nothing here knows about widgets,
-// so the tables can be checked without a display.
+// The main window as data: its regions, its menus and the groups they are made of, its pictures and the
+// welcome view, and every module's controls placed in them (each module keeps its own table; the window
+// only composes them), in the order the window shows them. The widget builder (MainWindowBuilder) walks
+// these tables; nothing here knows about widgets, so the tables can be checked without a display.
 
 #include "app/Version.h"
 #include "shell/core/CommandId.h"
+#include "shell/core/Controls.h"
 #include "shell/core/Translated.h"
 
 #include <QString>
@@ -27,52 +29,19 @@ inline QString translated(const char *text)
 inline constexpr int kDesignClientWidth = 1028;
 inline constexpr int kDesignClientHeight = 600;
 
-enum class CaptionStyle { Normal, Bold, Italic, Underline };
-
-// A hint may carry a fixed second line telling which other tab's tags the inserted text relies on.
-enum class HintNote { None, NeedsCssTab, NeedsHtmlTab };
+// The rows of the controls, which every module declares in its own table (shell/core/Controls.h).
+using shell::AccessibleNote;
+using shell::ButtonRow;
+using shell::CaptionStyle;
+using shell::CommandTab;
+using shell::HintNote;
+using shell::kNoPicture;
+using shell::kTabButtonHeight;
+using shell::kTabButtonTop;
+using shell::MenuItemRow;
 
 inline constexpr const char *kNeedsCssTabLine = "(Requires CSS tags available in the CSS tab)";
 inline constexpr const char *kNeedsHtmlTabLine = "(Requires HTML tags available in the Specialized tab)";
-
-inline constexpr int kNoPicture = -1;
-
-struct ButtonRow {
-    const char *name;  // object name
-    int left;          // design placement inside its panel or tab sheet
-    int top;
-    int width;
-    int height;
-    const char *caption;  // "" when the button shows only its picture
-    CaptionStyle style;
-    const char *hint;  // first line of the hint
-    HintNote note;
-    int picture;  // index into the picture list, or kNoPicture
-    shell::CommandId command;
-};
-
-// A line added to a button's accessible description (its hint stays as it is) where two buttons would
-// otherwise be announced alike: it says what sets this one apart.
-struct AccessibleNote {
-    const char *button;  // object name
-    const char *note;
-};
-
-struct CommandTab {
-    const char *name;  // tab sheet object name
-    const char *caption;
-    std::span<const ButtonRow> buttons;
-};
-
-// A menu row; a null name is a separator line. Captions mark their access key with "&" (Alt + the letter
-// when the menu is open); no two items of a menu, nor two menus of the bar, share one.
-struct MenuItemRow {
-    const char *name;
-    const char *caption;
-    const char *shortcut;  // QKeySequence portable text, "" for none; several keys "; "-separated, the first shown
-    shell::CommandId command;
-    bool applicationWide;  // the shortcut works whatever window or control has the focus
-};
 
 struct MenuEntry {
     const char *name;
@@ -112,10 +81,6 @@ struct RegionSizes {
 };
 inline constexpr RegionSizes kRegions{};
 
-// Every tab sheet button is this high and this far from the sheet's top.
-inline constexpr int kTabButtonTop = 8;
-inline constexpr int kTabButtonHeight = 30;
-
 // Settings of the never-shown track bar whose position is the clock hint's refresh interval (ms).
 inline constexpr int kReshowTimeoutMinimum = 0;
 inline constexpr int kReshowTimeoutMaximum = 2000;
@@ -127,6 +92,10 @@ std::span<const MenuEntry> menus();
 std::span<const PictureRow> pictures();
 std::span<const WelcomeRow> welcomeButtons();
 std::span<const AccessibleNote> accessibleNotes();
+
+// Every module whose controls the window places, in the order they are placed within a group or panel. A
+// new feature module adds its table here.
+std::span<const shell::ModuleControls *const> moduleControls();
 
 // Every command the buttons and menu items run, in table order: each must be registered before the
 // window is used.

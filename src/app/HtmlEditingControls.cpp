@@ -1,0 +1,50 @@
+#include "HtmlEditingControls.h"
+
+#include "HtmlEditingCommandIds.h"
+
+#include <QtGlobal>
+
+namespace qf::app {
+namespace {
+
+using shell::MenuGroup;
+using shell::MenuItemRow;
+
+// QT_TRANSLATE_NOOP marks the texts for lupdate; the window translates them where it shows them.
+#define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
+
+constexpr MenuItemRow kMarkup[] = {
+    {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
+    {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
+    {"CompleterIci", TR("Complete &here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
+};
+// Switches: their items carry a check mark.
+constexpr MenuItemRow kSwitches[] = {
+    {"FermerBalises", TR("&Close tags automatically"), "", command::FermerBalisesClick, false},
+    {"SurlignerBalises", TR("&Highlight matching tags"), "", command::SurlignerBalisesClick, false},
+    {"MargePliage", TR("Fold &margin"), "", command::MargePliageClick, false},
+    {"CompletionAuto", TR("Complete &automatically"), "", command::CompletionAutoClick, false},
+};
+constexpr MenuItemRow kFolding[] = {
+    {"PlierTout", TR("&Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
+    {"DeplierTout", TR("&Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
+};
+
+#undef TR
+
+constexpr MenuGroup kMenuItems[] = {
+    {"Edition", "edit.markup", kMarkup},
+    {"Affichage", "view.markup", kSwitches},
+    {"Affichage", "view.folding", kFolding},
+};
+
+constexpr shell::ModuleControls kControls{kMenuItems, {}, {}, {}};
+
+}  // namespace
+
+const shell::ModuleControls &htmlEditingControls()
+{
+    return kControls;
+}
+
+}  // namespace qf::app

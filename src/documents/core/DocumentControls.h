@@ -1,0 +1,11 @@
+#pragma once
+// The document module's controls: the file-command panel's buttons, the File menu's new, open, save and
+// close items and the Edit menu's undo, find and clipboard items.
+
+#include "shell/core/Controls.h"
+
+namespace qf::docs {
+
+const shell::ModuleControls &controls();
+
+}  // namespace qf::docs
