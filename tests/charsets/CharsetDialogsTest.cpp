@@ -68,7 +68,7 @@ class CharsetDialogsTest : public QObject, WorkspaceFixture {
         drive = [steps](TFormCharset &form) {
             form.show();
             steps(form);
-            form.btnClose->click();
+            form.closeButton()->click();
             QVERIFY(!form.isVisible());
         };
         QVERIFY(registry->run(qf::shell::CommandId(handler)));
@@ -136,16 +136,17 @@ private slots:
             QCOMPARE(form.size(), QSize(474, 87));
             QCOMPARE(form.minimumSize(), form.maximumSize());
             QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-            QCOMPARE(form.edtDirectory->geometry(), QRect(8, 16, 456, 28));
-            QCOMPARE(form.btnConvert->geometry(), QRect(8, 48, 75, 25));
-            QCOMPARE(form.btnClose->geometry(), QRect(389, 48, 75, 25));
-            QCOMPARE(form.btnConvert->text(), QStringLiteral("Convert"));
-            QCOMPARE(form.btnClose->text(), QStringLiteral("Close"));
-            QCOMPARE(form.btnConvert->toolTip(), QStringLiteral("Opens a Windows-1252 encoded file and converts it to "
-                                                                "UTF-8\nConverts all files in the directory."));
-            QVERIFY(form.btnClose->toolTip().isEmpty());
-            QVERIFY(form.edtDirectory->text().isEmpty());
-            QVERIFY(form.OpenDialog1.filter.isEmpty());
+            QCOMPARE(form.directoryEdit()->geometry(), QRect(8, 16, 456, 28));
+            QCOMPARE(form.convertButton()->geometry(), QRect(8, 48, 75, 25));
+            QCOMPARE(form.closeButton()->geometry(), QRect(389, 48, 75, 25));
+            QCOMPARE(form.convertButton()->text(), QStringLiteral("Convert"));
+            QCOMPARE(form.closeButton()->text(), QStringLiteral("Close"));
+            QCOMPARE(form.convertButton()->toolTip(),
+                     QStringLiteral("Opens a Windows-1252 encoded file and converts it to "
+                                    "UTF-8\nConverts all files in the directory."));
+            QVERIFY(form.closeButton()->toolTip().isEmpty());
+            QVERIFY(form.directoryEdit()->text().isEmpty());
+            QVERIFY(form.fileRequest().filter.isEmpty());
 
             // Follow the focus chain from the first stop: the three controls in the row's order.
             QWidget *first = form.findChild<QWidget *>(tabOrder[0]);
@@ -181,8 +182,8 @@ private slots:
                 withDialog(row.handler, [&](TFormCharset &form) {
                     QCOMPARE(form.charset(), row.charset);
                     QCOMPARE(form.parentWidget(), window.get());
-                    QVERIFY2(form.edtDirectory->text().isEmpty(), "nothing is remembered between uses");
-                    form.edtDirectory->setText(QStringLiteral("typed"));
+                    QVERIFY2(form.directoryEdit()->text().isEmpty(), "nothing is remembered between uses");
+                    form.directoryEdit()->setText(QStringLiteral("typed"));
                     seen = &form;
                 });
                 QVERIFY(seen.isNull());
@@ -202,7 +203,7 @@ private slots:
             shown = dynamic_cast<TFormCharset *>(QApplication::activeModalWidget());
             QVERIFY(shown && shown->isVisible());
             QCOMPARE(shown->charset(), LegacyCharset::Iso8859_15);
-            shown->btnClose->click();
+            shown->closeButton()->click();
             clicked = true;
         });
         QVERIFY(registry->run(qf::shell::CommandId("ConverstionCharsetIso15Click")));
@@ -224,8 +225,8 @@ private slots:
         dialogs->openAnswers.enqueue(path("notes.txt"));  // any file picks its directory
 
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.btnConvert->click();
-            QCOMPARE(form.edtDirectory->text(), dir->path() + u'/');
+            form.convertButton()->click();
+            QCOMPARE(form.directoryEdit()->text(), dir->path() + u'/');
             QVERIFY2(form.isVisible(), "the dialog stays open after a conversion");
         });
 
@@ -253,8 +254,8 @@ private slots:
         writeFile(path("mixed.html"), mixed);
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("system.html")), path("out.html")));
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(dir->path());
-            form.btnConvert->click();
+            form.directoryEdit()->setText(dir->path());
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(path("mixed.html")), mixed);
         QCOMPARE(readFile(outside.filePath(QStringLiteral("system.html"))), kLegacy);
@@ -286,8 +287,8 @@ private slots:
         QFETCH(QByteArray, after);
         writeFile(path("page.html"), before);
         withDialog(handler.constData(), [&](TFormCharset &form) {
-            form.edtDirectory->setText(dir->path());
-            form.btnConvert->click();
+            form.directoryEdit()->setText(dir->path());
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(path("page.html")), after);
     }
@@ -297,11 +298,11 @@ private slots:
     {
         writeFile(path("a.html"), kLegacy);
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(dir->path());
-            form.btnConvert->click();
-            QCOMPARE(form.edtDirectory->text(), dir->path());
+            form.directoryEdit()->setText(dir->path());
+            form.convertButton()->click();
+            QCOMPARE(form.directoryEdit()->text(), dir->path());
             QCOMPARE(readFile(path("a.html")), kConverted);
-            form.btnConvert->click();
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(path("a.html")), kConverted);
         QCOMPARE(dialogs->kinds(), (QStringList{"open", "message", "open", "message"}));
@@ -314,7 +315,7 @@ private slots:
     {
         writeFile(path("a.html"), kLegacy);
         QVERIFY(QDir::setCurrent(dir->path()));
-        withDialog("ConverstionCharsetIso1Click", [&](TFormCharset &form) { form.btnConvert->click(); });
+        withDialog("ConverstionCharsetIso1Click", [&](TFormCharset &form) { form.convertButton()->click(); });
         QCOMPARE(readFile(path("a.html")), kLegacy);
         QCOMPARE(messages(), QStringList{"message:No directory given: nothing was converted."});
     }
@@ -324,8 +325,8 @@ private slots:
         writeFile(path("site/a.html"), kLegacy);
         QVERIFY(QDir::setCurrent(dir->path()));
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(QStringLiteral("site"));
-            form.btnConvert->click();
+            form.directoryEdit()->setText(QStringLiteral("site"));
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(path("site/a.html")), kConverted);
     }
@@ -334,8 +335,8 @@ private slots:
     {
         const QString missing = path("no-such-dir");
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(missing);
-            form.btnConvert->click();
+            form.directoryEdit()->setText(missing);
+            form.convertButton()->click();
             QVERIFY(form.isVisible());
         });
         QCOMPARE(messages(),
@@ -350,8 +351,8 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("m.html")));
         writeFile(path("z.html"), kLegacy);
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(dir->path());
-            form.btnConvert->click();
+            form.directoryEdit()->setText(dir->path());
+            form.convertButton()->click();
             QVERIFY(form.isVisible());
         });
         QCOMPARE(readFile(path("a.html")), kConverted);
@@ -376,8 +377,8 @@ private slots:
 
         dialogs->errorAnswers.enqueue(qf::shell::Dialogs::Button::Abort);
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            form.edtDirectory->setText(dir->path());
-            form.btnConvert->click();
+            form.directoryEdit()->setText(dir->path());
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(locked), kLegacy);
         QCOMPARE(readFile(path("a.html")), kConverted);
@@ -396,7 +397,7 @@ private slots:
         QString label;
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
             form.setProgressDelay(0);
-            form.edtDirectory->setText(dir->path());
+            form.directoryEdit()->setText(dir->path());
             // Runs at the first moment the walk lets events through, which is from the progress window.
             QTimer::singleShot(0, &form, [&form, &label] {
                 auto *progress = form.findChild<QProgressDialog *>();
@@ -404,7 +405,7 @@ private slots:
                 label = progress->labelText();
                 progress->cancel();
             });
-            form.btnConvert->click();
+            form.convertButton()->click();
         });
         qsizetype converted = 0;
         while (converted < names.size() && readFile(path(names[converted])) == kConverted)
@@ -423,10 +424,10 @@ private slots:
     static QStringList checkRows(const TFormCharset &form)
     {
         QStringList rows;
-        for (int i = 0; i < form.lstCheck->topLevelItemCount(); ++i) {
+        for (int i = 0; i < form.checkList()->topLevelItemCount(); ++i) {
             QStringList cells;
-            for (int c = 0; c < form.lstCheck->columnCount(); ++c)
-                cells << form.lstCheck->topLevelItem(i)->text(c);
+            for (int c = 0; c < form.checkList()->columnCount(); ++c)
+                cells << form.checkList()->topLevelItem(i)->text(c);
             rows << cells.join(u" | ");
         }
         return rows;
@@ -457,14 +458,14 @@ private slots:
         dialogs->openAnswers.enqueue(path("notes.txt"));
 
         withDialog("ConverstionCharsetWinClick", [&](TFormCharset &form) {
-            QVERIFY(!form.lstCheck->isVisible());
-            form.btnCheck->click();
+            QVERIFY(!form.checkList()->isVisible());
+            form.checkButton()->click();
             QTRY_VERIFY(!form.checking());
-            QCOMPARE(form.edtDirectory->text(), dir->path() + u'/');
-            QVERIFY(form.lstCheck->isVisible());
+            QCOMPARE(form.directoryEdit()->text(), dir->path() + u'/');
+            QVERIFY(form.checkList()->isVisible());
             QVERIFY(form.width() > 474 && form.height() > 87);
-            QCOMPARE(form.btnCheck->text(), QStringLiteral("Check first"));
-            QVERIFY(form.btnConvert->isEnabled());
+            QCOMPARE(form.checkButton()->text(), QStringLiteral("Check first"));
+            QVERIFY(form.convertButton()->isEnabled());
             QCOMPARE(
                 checkRows(form),
                 (QStringList{
@@ -480,8 +481,9 @@ private slots:
                     "utf8.html | UTF-8 | windows-1252 | none | already UTF-8: declares windows-1252, is UTF-8",
                     "z.html |  |  | fails | Unable to open file \"" + path("z.html") + "\": Is a directory",
                 }));
-            QCOMPARE(form.lblCheck->text(), QStringLiteral("8 pages checked, nothing written.\n"
-                                                           "To convert: 4, unchanged: 1, left alone: 2, failed: 1."));
+            QCOMPARE(form.checkLabel()->text(),
+                     QStringLiteral("8 pages checked, nothing written.\n"
+                                    "To convert: 4, unchanged: 1, left alone: 2, failed: 1."));
             QCOMPARE(readFile(path("a.html")), kLegacy);
             QCOMPARE(readFile(path("ascii.html")), ascii);
             QCOMPARE(readFile(path("utf8.html")), utf8Lying);
@@ -491,7 +493,7 @@ private slots:
 
             // Convert afterwards does what it always did: every page from the dialog's own charset.
             QVERIFY(QDir(dir->path()).rmdir(QStringLiteral("z.html")));
-            form.btnConvert->click();
+            form.convertButton()->click();
         });
         QCOMPARE(readFile(path("a.html")), kConverted);
         QCOMPARE(readFile(path("euro.html")), QByteArray("<meta charset=iso-8859-15><p>10 \xC2\xA4</p>"));
@@ -518,13 +520,13 @@ private slots:
         QVERIFY(QDir::setCurrent(dir->path()));
         writeFile(path("a.html"), kLegacy);
         withDialog("ConverstionCharsetIso1Click", [&](TFormCharset &form) {
-            form.edtDirectory->setText(folder);
-            form.btnCheck->click();
+            form.directoryEdit()->setText(folder);
+            form.checkButton()->click();
             QTRY_VERIFY(!form.checking());
-            QCOMPARE(form.lblCheck->text(), shown.contains(u"%1") ? shown.arg(folder) : shown);
-            QVERIFY(form.lblCheck->isVisible());
-            QCOMPARE(form.lstCheck->topLevelItemCount(), 0);
-            QVERIFY(form.btnConvert->isEnabled());
+            QCOMPARE(form.checkLabel()->text(), shown.contains(u"%1") ? shown.arg(folder) : shown);
+            QVERIFY(form.checkLabel()->isVisible());
+            QCOMPARE(form.checkList()->topLevelItemCount(), 0);
+            QVERIFY(form.convertButton()->isEnabled());
         });
         QCOMPARE(messages(), QStringList{});
         QCOMPARE(readFile(path("a.html")), kLegacy);
@@ -544,20 +546,21 @@ private slots:
                 onGuiThread = onGuiThread || QThread::currentThread() == guiThread;
                 gate.acquire();
             });
-            form.edtDirectory->setText(dir->path());
+            form.directoryEdit()->setText(dir->path());
             gate.release(2);
-            form.btnCheck->click();
+            form.checkButton()->click();
             QVERIFY(form.checking());
-            QTRY_COMPARE(form.lblCheck->text(), QStringLiteral("Checking page 3 of 5..."));
-            QCOMPARE(form.btnCheck->text(), QStringLiteral("Stop"));
-            QVERIFY(!form.btnConvert->isEnabled());
-            form.btnCheck->click();
+            QTRY_COMPARE(form.checkLabel()->text(), QStringLiteral("Checking page 3 of 5..."));
+            QCOMPARE(form.checkButton()->text(), QStringLiteral("Stop"));
+            QVERIFY(!form.convertButton()->isEnabled());
+            form.checkButton()->click();
             gate.release();
             QTRY_VERIFY(!form.checking());
-            QCOMPARE(form.lstCheck->topLevelItemCount(), 2);
-            QCOMPARE(form.lblCheck->text(), QStringLiteral("Check stopped: 2 of 5 pages checked, nothing written.\n"
-                                                           "To convert: 2, unchanged: 0, left alone: 0, failed: 0."));
-            QVERIFY(form.btnConvert->isEnabled() && form.btnCheck->isEnabled());
+            QCOMPARE(form.checkList()->topLevelItemCount(), 2);
+            QCOMPARE(form.checkLabel()->text(),
+                     QStringLiteral("Check stopped: 2 of 5 pages checked, nothing written.\n"
+                                    "To convert: 2, unchanged: 0, left alone: 0, failed: 0."));
+            QVERIFY(form.convertButton()->isEnabled() && form.checkButton()->isEnabled());
         });
         QVERIFY(!onGuiThread);
         for (int i = 1; i <= 5; ++i)
@@ -577,8 +580,8 @@ private slots:
                 reached = done;
                 QThread::msleep(20);
             });
-            form.edtDirectory->setText(dir->path());
-            form.btnCheck->click();
+            form.directoryEdit()->setText(dir->path());
+            form.checkButton()->click();
             QTRY_VERIFY(reached > 0);
         });
         QVERIFY(seen.isNull());
@@ -590,10 +593,10 @@ private slots:
     {
         writeFile(path("one.htm"), kLegacy);
         TFormCharsetWin form(*dialogs, [](const QString &) {});
-        QCOMPARE(form.ConvertFile(path("one.htm")), FileOutcome::Converted);
+        QCOMPARE(form.convertFile(path("one.htm")), FileOutcome::Converted);
         QCOMPARE(readFile(path("one.htm")), kConverted);
-        QCOMPARE(form.ConvertFile(path("one.htm")), FileOutcome::LeftAlone);
-        QVERIFY_THROWS_EXCEPTION(FileError, form.ConvertFile(path("missing.html")));
+        QCOMPARE(form.convertFile(path("one.htm")), FileOutcome::LeftAlone);
+        QVERIFY_THROWS_EXCEPTION(FileError, form.convertFile(path("missing.html")));
     }
 };
 

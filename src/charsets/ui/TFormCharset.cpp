@@ -113,65 +113,67 @@ TFormCharset::TFormCharset(const CharsetDialogRow &row, shell::Dialogs &dialogs,
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
 
-    btnConvert = new QPushButton(tr("Convert"), this);
-    btnConvert->setObjectName(QStringLiteral("btnConvert"));
-    btnConvert->setToolTip(tr(kConvertHint));
-    place(btnConvert, kConvertPlace);
-    btnClose = new QPushButton(tr("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    place(btnClose, kClosePlace);
-    edtDirectory = new QLineEdit(this);
-    edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
-    place(edtDirectory, kDirectoryPlace);
+    m_convertButton = new QPushButton(tr("Convert"), this);
+    m_convertButton->setObjectName(QStringLiteral("btnConvert"));
+    m_convertButton->setToolTip(tr(kConvertHint));
+    place(m_convertButton, kConvertPlace);
+    m_closeButton = new QPushButton(tr("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("btnClose"));
+    place(m_closeButton, kClosePlace);
+    m_directoryEdit = new QLineEdit(this);
+    m_directoryEdit->setObjectName(QStringLiteral("edtDirectory"));
+    place(m_directoryEdit, kDirectoryPlace);
 
-    btnCheck = new QPushButton(messageText("Check first"), this);
-    btnCheck->setObjectName(QStringLiteral("btnCheck"));
-    btnCheck->setToolTip(messageText("Lists what each page is and what Convert would do with it, without writing"));
-    place(btnCheck, kCheckPlace);
-    lblCheck = new QLabel(this);
-    lblCheck->setObjectName(QStringLiteral("lblCheck"));
-    lblCheck->setWordWrap(true);
-    lblCheck->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place(lblCheck, kCheckLabelPlace);
-    checkProgress = new QProgressBar(this);
-    checkProgress->setObjectName(QStringLiteral("checkProgress"));
-    place(checkProgress, kCheckProgressPlace);
-    lstCheck = new QTreeWidget(this);
-    lstCheck->setObjectName(QStringLiteral("lstCheck"));
-    lstCheck->setRootIsDecorated(false);
-    lstCheck->setUniformRowHeights(true);
-    lstCheck->setAlternatingRowColors(true);
-    lstCheck->setHeaderLabels({messageText("Page"), messageText("What it is"), messageText("Declares"),
-                               messageText("What conversion would do"), messageText("Note")});
-    lstCheck->header()->setStretchLastSection(true);
+    m_checkButton = new QPushButton(messageText("Check first"), this);
+    m_checkButton->setObjectName(QStringLiteral("btnCheck"));
+    m_checkButton->setToolTip(
+        messageText("Lists what each page is and what Convert would do with it, without writing"));
+    place(m_checkButton, kCheckPlace);
+    m_checkLabel = new QLabel(this);
+    m_checkLabel->setObjectName(QStringLiteral("lblCheck"));
+    m_checkLabel->setWordWrap(true);
+    m_checkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(m_checkLabel, kCheckLabelPlace);
+    m_checkProgress = new QProgressBar(this);
+    m_checkProgress->setObjectName(QStringLiteral("checkProgress"));
+    place(m_checkProgress, kCheckProgressPlace);
+    m_checkList = new QTreeWidget(this);
+    m_checkList->setObjectName(QStringLiteral("lstCheck"));
+    m_checkList->setRootIsDecorated(false);
+    m_checkList->setUniformRowHeights(true);
+    m_checkList->setAlternatingRowColors(true);
+    m_checkList->setHeaderLabels({messageText("Page"), messageText("What it is"), messageText("Declares"),
+                                  messageText("What conversion would do"), messageText("Note")});
+    m_checkList->header()->setStretchLastSection(true);
     constexpr int kColumnWidths[] = {170, 110, 100, 190};  // the note takes the rest
     for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        lstCheck->setColumnWidth(column, kColumnWidths[column]);
-    place(lstCheck, kCheckListPlace);
+        m_checkList->setColumnWidth(column, kColumnWidths[column]);
+    place(m_checkList, kCheckListPlace);
     // Hidden until the first check: a user who never asks for one sees the dialog as it always was.
-    for (QWidget *w : std::initializer_list<QWidget *>{lblCheck, checkProgress, lstCheck})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_checkLabel, m_checkProgress, m_checkList})
         w->hide();
     m_checkTimer = new QTimer(this);
     m_checkTimer->setInterval(kCheckRefreshMs);
     connect(m_checkTimer, &QTimer::timeout, this, [this] { showCheckProgress(); });
 
-    QWidget *const order[] = {row.directoryFirst ? static_cast<QWidget *>(edtDirectory) : btnConvert,
-                              row.directoryFirst ? static_cast<QWidget *>(btnConvert) : edtDirectory, btnClose};
+    QWidget *const order[] = {row.directoryFirst ? static_cast<QWidget *>(m_directoryEdit) : m_convertButton,
+                              row.directoryFirst ? static_cast<QWidget *>(m_convertButton) : m_directoryEdit,
+                              m_closeButton};
     setTabOrder(order[0], order[1]);
     setTabOrder(order[1], order[2]);
     // The new controls come after the three that always were, so their order stays as it was.
-    setTabOrder(order[2], btnCheck);
-    setTabOrder(btnCheck, lstCheck);
+    setTabOrder(order[2], m_checkButton);
+    setTabOrder(m_checkButton, m_checkList);
     // The first stop has the keyboard when the dialog opens; left to itself, the dialog would hand it to
     // its first button whatever the order.
     order[0]->setFocus();
 
-    connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
-    connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    connect(m_convertButton, &QPushButton::clicked, this, [this] { pickAndConvert(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_checkButton, &QPushButton::clicked, this, [this] { pickAndCheck(); });
 
     // No filter: any file may be picked, only the directory it lies in matters.
-    OpenDialog1.mustExist = true;
+    m_fileRequest.mustExist = true;
 
     // Centred on the screen rather than on the window below, where the conversion has nothing to show.
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -192,13 +194,13 @@ void TFormCharset::done(int result)
     QDialog::done(result);
 }
 
-void TFormCharset::btnConvertClick()
+void TFormCharset::pickAndConvert()
 {
-    const QString picked = m_dialogs.openFile(OpenDialog1);
+    const QString picked = m_dialogs.openFile(m_fileRequest);
     if (!picked.isEmpty())
-        edtDirectory->setText(files::directoryOf(picked));
+        m_directoryEdit->setText(files::directoryOf(picked));
 
-    const ConversionSummary summary = ConvertSelectedFiles(edtDirectory->text());
+    const ConversionSummary summary = convertDirectory(m_directoryEdit->text());
     if (summary.emptyDirectoryArguments > 0) {
         m_dialogs.message(QCoreApplication::translate("Messages", kNoDirectoryText.data()));
         return;
@@ -217,53 +219,48 @@ void TFormCharset::btnConvertClick()
     m_dialogs.message(QCoreApplication::translate("Messages", first.data()) + u'\n' + fromStd(countsLine(summary)));
 }
 
-void TFormCharset::btnCloseClick()
-{
-    close();
-}
-
 bool TFormCharset::checking() const
 {
     return m_check != nullptr;
 }
 
-void TFormCharset::btnCheckClick()
+void TFormCharset::pickAndCheck()
 {
     if (m_check) {
         // Asked once; the thread stops before its next page and the list shows what it checked.
         m_check->stop = true;
-        btnCheck->setEnabled(false);
+        m_checkButton->setEnabled(false);
         return;
     }
-    const QString picked = m_dialogs.openFile(OpenDialog1);
+    const QString picked = m_dialogs.openFile(m_fileRequest);
     if (!picked.isEmpty())
-        edtDirectory->setText(files::directoryOf(picked));
-    startCheck(edtDirectory->text());
+        m_directoryEdit->setText(files::directoryOf(picked));
+    startCheck(m_directoryEdit->text());
 }
 
 void TFormCharset::showCheckPanel()
 {
-    if (lstCheck->isVisible())
+    if (m_checkList->isVisible())
         return;
     setFixedSize(kCheckedWidth, kCheckedHeight);
-    for (QWidget *w : std::initializer_list<QWidget *>{lblCheck, checkProgress, lstCheck})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_checkLabel, m_checkProgress, m_checkList})
         w->show();
 }
 
 void TFormCharset::startCheck(const QString &directory)
 {
     showCheckPanel();
-    lstCheck->clear();
-    checkProgress->setRange(0, 0);
-    checkProgress->setValue(0);
+    m_checkList->clear();
+    m_checkProgress->setRange(0, 0);
+    m_checkProgress->setValue(0);
     if (directory.isEmpty()) {
         // As with Convert: an empty field never means the program's own folder.
-        checkProgress->hide();
-        lblCheck->setText(messageText("No directory given: nothing was checked."));
+        m_checkProgress->hide();
+        m_checkLabel->setText(messageText("No directory given: nothing was checked."));
         return;
     }
-    checkProgress->show();
-    lblCheck->setText(messageText("Reading the folder..."));
+    m_checkProgress->show();
+    m_checkLabel->setText(messageText("Reading the folder..."));
 
     m_check = std::make_unique<CheckRun>();
     CheckRun *const run = m_check.get();
@@ -290,9 +287,9 @@ void TFormCharset::startCheck(const QString &directory)
         if (m_check.get() == run)
             checkFinished();
     });
-    btnCheck->setText(messageText("Stop"));
-    btnConvert->setEnabled(false);
-    edtDirectory->setReadOnly(true);
+    m_checkButton->setText(messageText("Stop"));
+    m_convertButton->setEnabled(false);
+    m_directoryEdit->setReadOnly(true);
     run->thread->start();
     m_checkTimer->start();
 }
@@ -305,9 +302,9 @@ void TFormCharset::showCheckProgress()
     if (total == 0)
         return;
     const std::size_t done = std::min(m_check->done.load(), total);
-    checkProgress->setRange(0, int(total));
-    checkProgress->setValue(int(done));
-    lblCheck->setText(messageText("Checking page %1 of %2...").arg(done + 1).arg(total));
+    m_checkProgress->setRange(0, int(total));
+    m_checkProgress->setValue(int(done));
+    m_checkLabel->setText(messageText("Checking page %1 of %2...").arg(done + 1).arg(total));
 }
 
 void TFormCharset::stopCheck()
@@ -325,22 +322,23 @@ void TFormCharset::checkFinished()
     m_check->thread->wait();
     const std::unique_ptr<CheckRun> run = std::move(m_check);
     m_checkTimer->stop();
-    btnCheck->setText(messageText("Check first"));
-    btnCheck->setEnabled(true);
-    btnConvert->setEnabled(true);
-    edtDirectory->setReadOnly(false);
-    checkProgress->hide();
+    m_checkButton->setText(messageText("Check first"));
+    m_checkButton->setEnabled(true);
+    m_convertButton->setEnabled(true);
+    m_directoryEdit->setReadOnly(false);
+    m_checkProgress->hide();
 
     const ConversionSummary &s = run->summary;
     if (!s.directoryErrors.empty()) {
-        lblCheck->setText(
+        m_checkLabel->setText(
             messageText("The folder cannot be checked: %1").arg(fromStd(s.directoryErrors.front().message)));
         return;
     }
     for (const PageRecord &page : s.pages) {
         const QString path = QFile::decodeName(QByteArray(page.path.data(), qsizetype(page.path.size())));
-        auto *item = new QTreeWidgetItem(lstCheck, {files::fileNameOf(path), fromStd(page.kind), fromStd(page.declares),
-                                                    fromStd(whatConversionDoes(page)), fromStd(page.note)});
+        auto *item =
+            new QTreeWidgetItem(m_checkList, {files::fileNameOf(path), fromStd(page.kind), fromStd(page.declares),
+                                              fromStd(whatConversionDoes(page)), fromStd(page.note)});
         item->setToolTip(0, path);
         item->setToolTip(4, fromStd(page.note));
     }
@@ -348,15 +346,15 @@ void TFormCharset::checkFinished()
     const QString first =
         s.cancelled ? messageText("Check stopped: %1 of %2 pages checked, nothing written.").arg(checked).arg(s.found)
                     : messageText("%1 pages checked, nothing written.").arg(checked);
-    lblCheck->setText(first + u'\n' +
-                      messageText("To convert: %1, unchanged: %2, left alone: %3, failed: %4.")
-                          .arg(s.converted.size())
-                          .arg(s.unchanged.size())
-                          .arg(s.leftAlone.size())
-                          .arg(s.failed.size()));
+    m_checkLabel->setText(first + u'\n' +
+                          messageText("To convert: %1, unchanged: %2, left alone: %3, failed: %4.")
+                              .arg(s.converted.size())
+                              .arg(s.unchanged.size())
+                              .arg(s.leftAlone.size())
+                              .arg(s.failed.size()));
 }
 
-ConversionSummary TFormCharset::ConvertSelectedFiles(const QString &directory)
+ConversionSummary TFormCharset::convertDirectory(const QString &directory)
 {
     ConversionRequest request;
     request.charset = charset();
@@ -389,7 +387,7 @@ ConversionSummary TFormCharset::ConvertSelectedFiles(const QString &directory)
     return Converter().convertDirectories(request, onProgress);
 }
 
-FileOutcome TFormCharset::ConvertFile(const QString &fileName)
+FileOutcome TFormCharset::convertFile(const QString &fileName)
 {
     return Converter().convertFile(charset(), localPath(fileName));
 }

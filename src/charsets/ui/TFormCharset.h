@@ -57,30 +57,25 @@ public:
     const CharsetDialogRow &row() const { return m_row; }
     LegacyCharset charset() const { return m_row.charset; }
 
-    QPushButton *btnConvert;
-    QPushButton *btnClose;
-    QLineEdit *edtDirectory;
-    // Checking: the button (which stops a check under way), and below the other controls, shown from the
-    // first check on, how far it got or what it found, and one row per page.
-    QPushButton *btnCheck;
-    QProgressBar *checkProgress;
-    QLabel *lblCheck;
-    QTreeWidget *lstCheck;
-    // Lets the user pick any file; the directory it lies in is the one converted.
-    shell::FileDialogRequest OpenDialog1;
+    // The controls, by their object names: btnConvert, btnClose, edtDirectory, and for checking btnCheck
+    // (which stops a check under way) and, below the other controls and shown from the first check on,
+    // checkProgress and lblCheck (how far it got or what it found) and lstCheck (one row per page).
+    QPushButton *convertButton() const { return m_convertButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QLineEdit *directoryEdit() const { return m_directoryEdit; }
+    QPushButton *checkButton() const { return m_checkButton; }
+    QProgressBar *checkProgress() const { return m_checkProgress; }
+    QLabel *checkLabel() const { return m_checkLabel; }
+    QTreeWidget *checkList() const { return m_checkList; }
+    // What the file dialog is asked for: any file, the directory it lies in being the one converted.
+    const shell::FileDialogRequest &fileRequest() const { return m_fileRequest; }
 
-    // Picks a directory through OpenDialog1 (a cancelled pick keeps the typed one), converts it and says
-    // how it went: the counts, nothing given, cancelled, or the first failure in the error box.
-    void btnConvertClick();
-    void btnCloseClick();
-    // Picks a directory as btnConvertClick does and starts checking it, or stops the check under way.
-    void btnCheckClick();
     bool checking() const;
     // Converts the "*.html" files (ASCII case ignored) of `directory` itself, not of its subdirectories,
     // stopping at the first failure. Shows progress with a Cancel button once the walk takes a while.
-    ConversionSummary ConvertSelectedFiles(const QString &directory);
+    ConversionSummary convertDirectory(const QString &directory);
     // Converts one file in place; throws FileError when it cannot, the file then keeping its old content.
-    FileOutcome ConvertFile(const QString &fileName);
+    FileOutcome convertFile(const QString &fileName);
 
     // How long a walk runs before its progress window appears.
     void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
@@ -91,11 +86,25 @@ public:
 
 private:
     struct CheckRun;
+    // Picks a directory through the file dialog (a cancelled pick keeps the typed one), converts it and
+    // says how it went: the counts, nothing given, cancelled, or the first failure in the error box.
+    void pickAndConvert();
+    // Picks a directory as pickAndConvert does and starts checking it, or stops the check under way.
+    void pickAndCheck();
     void startCheck(const QString &directory);
     void stopCheck();
     void showCheckProgress();
     void checkFinished();
     void showCheckPanel();
+
+    QPushButton *m_convertButton;
+    QPushButton *m_closeButton;
+    QLineEdit *m_directoryEdit;
+    QPushButton *m_checkButton;
+    QProgressBar *m_checkProgress;
+    QLabel *m_checkLabel;
+    QTreeWidget *m_checkList;
+    shell::FileDialogRequest m_fileRequest;
 
     const CharsetDialogRow &m_row;
     shell::Dialogs &m_dialogs;
