@@ -94,7 +94,8 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     buildEditingParts();
     // Menu shortcuts must reach the menus while an editor has the focus.
     const QList<QKeySequence> shortcuts = menuShortcuts();
-    // Every document editor completes words: CSS documents from SynCompletion2, all others from SynCompletion1.
+    // Every document editor completes words: style sheets from the CSS completion list, all others from the
+    // markup one.
     auto *providers = new completion::CompletionProviders(this);
     connect(m_workspace, &docs::Workspace::editorCreated, this,
             [this, shortcuts, providers](editor::DocumentEditor *editor) {
@@ -140,6 +141,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     connect(m_workspace, &docs::Workspace::editorCreated, m_view,
             [this](editor::DocumentEditor *editor) { m_view->attach(*editor); });
     // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
+    describeCommands(*m_commands);
     std::vector<shell::CommandId> wired = tableCommands();
     for (const snippets::PaletteEntry &entry : snippets::palette())
         wired.push_back(shell::CommandId(entry.handler));

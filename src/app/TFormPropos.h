@@ -21,7 +21,7 @@ inline constexpr const char *kAboutTextPath = "aide/about";
 
 class TFormPropos : public QDialog {
 public:
-    // Builds the box and loads its text (FormCreate). A file that cannot be read is reported through
+    // Builds the box and loads its text. A file that cannot be read is reported through
     // `dialogs.errorBox`; the box is then built all the same, with an empty text.
     TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath);
 

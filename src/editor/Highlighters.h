@@ -19,10 +19,10 @@ class Highlighters : public QObject {
 public:
     explicit Highlighters(QObject *parent = nullptr);
 
-    QsciLexerHTML *html() const { return m_html; }            // SynHTMLSyn1: HTML and XHTML
-    QsciLexerCSS *css() const { return m_css; }               // SynCssSyn1
-    QsciLexerXML *xml() const { return m_xml; }               // SynXMLSyn1
-    QsciLexerJavaScript *javaScript() const { return m_js; }  // SynJScriptSyn1
+    QsciLexerHTML *html() const { return m_html; }            // HTML and XHTML documents
+    QsciLexerCSS *css() const { return m_css; }               // style sheets
+    QsciLexerXML *xml() const { return m_xml; }               // XML documents
+    QsciLexerJavaScript *javaScript() const { return m_js; }  // scripts
 
     QsciLexer *forKind(files::DocumentKind kind) const;
     // GetHighlighterForExtension: the shared highlighter for an extension (with its dot), or null.

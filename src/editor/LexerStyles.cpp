@@ -32,7 +32,7 @@ constexpr auto range()
     return styles;
 }
 
-// ---- HTML and XHTML (SynHTMLSyn1) ----------------------------------------------------------------------
+// ---- HTML and XHTML ----------------------------------------------------------------------------------------------
 constexpr int kHtmlEscape[] = {H::Entity, H::SGMLEntity};  // "&eacute;", "&#8241;"
 // Server code blocks <% %> and <?php ?>, with everything the lexer colours inside them.
 constexpr auto kHtmlAsp = [] {
@@ -152,7 +152,7 @@ constexpr StyleMapping kHtmlEvent[] = {
     {"String", kEventString},         {"Symbol", {}},
 };
 
-// ---- CSS (SynCssSyn1) ----------------------------------------------------------------------------------
+// ---- CSS ---------------------------------------------------------------------------------------------------------
 constexpr int kCssComment[] = {C::Comment};
 // Everything after "name:" is one Value style for this lexer (words, numbers and units alike), so values
 // take the Identifier look; our colouring then gives numbers and units styles of their own.
@@ -179,7 +179,7 @@ constexpr StyleMapping kCss[] = {
     {"Selector", kCssSelector},
 };
 
-// ---- XML (SynXMLSyn1): the XML lexer uses the HTML lexer's style numbers --------------------------------
+// ---- XML: the XML lexer uses the HTML lexer's style numbers ------------------------------------------------------
 constexpr int kXmlElement[] = {H::Tag, H::UnknownTag};
 constexpr int kXmlAttribute[] = {H::Attribute, H::UnknownAttribute};
 constexpr int kXmlValue[] = {H::HTMLNumber, H::HTMLDoubleQuotedString, H::HTMLSingleQuotedString, H::HTMLValue};
@@ -211,7 +211,7 @@ constexpr StyleMapping kXml[] = {
     {"Whitespace", {}},
 };
 
-// ---- JavaScript (SynJScriptSyn1): the C++ lexer's styles ----------------------------------------------
+// ---- JavaScript: the C++ lexer's styles --------------------------------------------------------------------------
 constexpr int kJsIdentifier[] = {J::Identifier, J::GlobalClass};
 constexpr int kJsReserved[] = {J::Keyword};
 constexpr int kJsNonReserved[] = {J::KeywordSet2};

@@ -1,6 +1,6 @@
 #pragma once
-// The window's two completion providers and their list builders. Both offer the same vocabulary;
-// SynCompletion2 serves CSS documents and SynCompletion1 every other document editor.
+// The window's two completion providers and their list builders. Both offer the same vocabulary; the CSS
+// completion list serves style sheets and the markup completion list every other document editor.
 
 #include "completion/ui/Provider.h"
 

@@ -8,8 +8,8 @@ class QWidget;
 namespace qf::completion {
 
 struct FilterCheckBoxes {
-    QCheckBox *chkExecHTML = nullptr;  // "FilterHTML", goes with SynCompletion1
-    QCheckBox *chkExecCSS = nullptr;   // "FilterCSS", goes with SynCompletion2
+    QCheckBox *chkExecHTML = nullptr;  // "FilterHTML", filters the markup completion list
+    QCheckBox *chkExecCSS = nullptr;   // "FilterCSS", filters the CSS completion list
 };
 
 // Creates both check boxes as hidden children of `parent`, checked. A change of chkExecHTML gives the

@@ -24,7 +24,7 @@ public:
 
     // RechercherClick: the next find starts at the top; shows the find dialog.
     void startSearch();
-    // FindDialog1Find: finds the request's text from the search position of the active document, selects
+    // When the find dialog asks: finds the request's text from the search position of the active document, selects
     // it and gives the editor the focus; says so when there is no document or nothing more to find.
     void find(const shell::FindRequest &request);
     // Told of every search the find dialog runs, for Find next and Find previous to repeat the last one.

@@ -116,7 +116,7 @@ private:
     Opened m_opened;
     ReadDecoded m_readDecoded;
     BeforeWrite m_beforeWrite;
-    // SaveDialog1 as the next save finds it: what a use does not set stays from the previous one.
+    // The save dialog's request as the next save finds it: what a use does not set stays from the previous one.
     shell::FileDialogRequest m_saveDialog;
 };
 

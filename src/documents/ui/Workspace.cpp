@@ -151,7 +151,7 @@ void Workspace::pageControl2Change()
 {
     QWidget *page = m_tabs->currentWidget();
     const Document *document = documentOf(page);
-    // ActiveFileName: the active document's file name, which leads the window caption.
+    // The active document's file name leads the window caption.
     const QString activeFileName = document ? files::fileNameOf(document->caption) : QString();
     m_windowCaption = page ? activeFileName + QStringLiteral(" - ") + m_title : m_title;
     emit windowCaptionChanged(m_windowCaption);

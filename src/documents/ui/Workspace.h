@@ -1,5 +1,5 @@
 #pragma once
-// The documents of the window: one Document and one tab of PageControl2 per open document, the tab
+// The documents of the window: one Document and one tab of the document tabs per open document, the tab
 // holding the document's editor. Every command that acts on the current document asks for activeDocument().
 
 #include "DirectoryMap.h"
@@ -28,7 +28,7 @@ namespace qf::docs {
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    // `pageControl` is the window's document tab control (PageControl2); `title` the application title.
+    // `pageControl` is the window's document tabs (object name PageControl2); `title` the application title.
     Workspace(QTabWidget *pageControl, editor::Highlighters &highlighters, QString title, QObject *parent = nullptr);
 
     QTabWidget *pageControl() const { return m_tabs; }
@@ -80,7 +80,7 @@ public:
     // Closes a document's tab and destroys the document and its editor; its directory entry stays.
     void close(Document &document);
 
-    // PageControl2Change: ActiveFileName and the window caption follow the active tab.
+    // The active document's file name and the window caption follow the active tab.
     void pageControl2Change();
     QString windowCaption() const { return m_windowCaption; }
 

@@ -64,7 +64,7 @@ public:
     virtual QString saveFile(const FileDialogRequest &request) = 0;
     // Modal colour dialog; nullopt when cancelled. `customColours` fills the dialog's custom slots.
     virtual std::optional<QColor> chooseColor(const QColor &initial, const QList<QColor> &customColours) = 0;
-    // Shows the find dialog (FindDialog1) and returns at once: it is not modal and stays open, and each
+    // Shows the find dialog and returns at once: it is not modal and stays open, and each
     // time the user asks it to find, `onFind` runs with the request. Showing it again brings it to the front
     // with what it holds. Dialogs without a find dialog show nothing.
     virtual void showFindDialog(const FindHandler &onFind) { (void)onFind; }
