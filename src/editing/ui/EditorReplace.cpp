@@ -1,6 +1,8 @@
 #include "editing/ui/EditorReplace.h"
 
 #include "DocumentEditor.h"
+#include "editor/EditGuards.h"
+#include "editor/EditorText.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@ namespace qf::editing {
 namespace {
 
 using editor::DocumentEditor;
+using editor::EditorText;
 
 // Matches closer together than this on average are replaced as one span from the first to the last: one
 // edit per match costs far more time once they are many, while the span's undo copy (its old and new bytes)
@@ -20,9 +23,7 @@ constexpr qsizetype kSpanBytesPerMatch = 1024;
 
 void replaceRange(DocumentEditor &editor, TextRange range, QByteArrayView bytes)
 {
-    editor.SendScintilla(DocumentEditor::SCI_SETTARGETRANGE, static_cast<unsigned long>(range.start),
-                         static_cast<long>(range.end));
-    editor.SendScintilla(DocumentEditor::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+    EditorText(editor).replace({range.start, range.end}, bytes);
 }
 
 // Applies edits [first, last) to the editor, whose text after the edits before `first` lies `shift` bytes
@@ -36,9 +37,7 @@ qsizetype applyEdits(DocumentEditor &editor, const ReplaceEdits &edits, size_t f
         // Built before the edit from the span in the editor's buffer, which moves once the text changes.
         // Only the span is asked for: the whole text in one piece would move the buffer's gap to its end,
         // a copy of everything after the span for each batch of a replacement cut into batches.
-        const auto *spanText = reinterpret_cast<const char *>(
-            editor.SendScintilla(DocumentEditor::SCI_GETRANGEPOINTER, static_cast<unsigned long>(span.start),
-                                 static_cast<long>(span.end - span.start)));
+        const char *spanText = EditorText(editor).bytesInPlace({span.start, span.end}).data();
         QByteArray bytes;
         bytes.reserve(span.end - span.start + edits.bytes.size());
         qsizetype at = span.start;
@@ -61,7 +60,7 @@ qsizetype applyEdits(DocumentEditor &editor, const ReplaceEdits &edits, size_t f
 // with the steps around it).
 void addMarker(DocumentEditor &editor, long token)
 {
-    editor.SendScintilla(DocumentEditor::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+    EditorText(editor).addUndoMarker(token);
 }
 
 // How long one slice of an undo or redo of a background replace all may hold the window.
@@ -86,9 +85,8 @@ qsizetype replaceAllInEditor(DocumentEditor &editor, const Finder &finder, const
         return 0;
     editor.withQuietEdits(
         [&] {
-            editor.SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
+            const editor::UndoStep step(editor);
             applyEdits(editor, edits, 0, edits.edits.size(), 0);
-            editor.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION);
         },
         editor::QuietEdits::When::Always);
     return edits.count();
@@ -115,17 +113,19 @@ ReplaceAllSteps::~ReplaceAllSteps()
 
 void ReplaceAllSteps::modified(int type, int token)
 {
-    if (!(type & DocumentEditor::SC_MOD_CONTAINER))
+    const EditorText::Modification modification = EditorText::modificationOf(type);
+    if (!modification.marker)
         return;
-    const bool undone = type & DocumentEditor::SC_PERFORMED_UNDO;
-    const bool redone = type & DocumentEditor::SC_PERFORMED_REDO;
+    const bool undone = modification.undone;
+    const bool redone = modification.redone;
     if (m_going == Going::No) {
         // Inside the component's undo or redo of the marker: the rest follows from the event loop.
         if ((undone && token == kLastMarker) || (redone && token == kFirstMarker)) {
             m_going = undone ? Going::Undoing : Going::Redoing;
             m_reached = false;
-            m_wasReadOnly = m_editor.SendScintilla(DocumentEditor::SCI_GETREADONLY) != 0;
-            m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+            EditorText text(m_editor);
+            m_wasReadOnly = text.documentReadOnly();
+            text.setDocumentReadOnly(true);
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
             QTimer::singleShot(0, this, [this] { step(false); });
         }
@@ -143,16 +143,20 @@ void ReplaceAllSteps::step(bool all)
     const bool undoing = m_going == Going::Undoing;
     QElapsedTimer clock;
     clock.start();
-    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
+    EditorText text(m_editor);
+    text.setDocumentReadOnly(false);
     m_editor.withQuietEdits(
         [&] {
             while (!m_reached && (all || clock.elapsed() < kStepSliceMs)) {
                 // A history cut short (the undo buffer emptied, say) ends it where it is.
-                if (!m_editor.SendScintilla(undoing ? DocumentEditor::SCI_CANUNDO : DocumentEditor::SCI_CANREDO)) {
+                if (!(undoing ? m_editor.isUndoAvailable() : m_editor.isRedoAvailable())) {
                     m_reached = true;
                     break;
                 }
-                m_editor.SendScintilla(undoing ? DocumentEditor::SCI_UNDO : DocumentEditor::SCI_REDO);
+                if (undoing)
+                    m_editor.undo();
+                else
+                    m_editor.redo();
             }
         },
         editor::QuietEdits::When::Always);
@@ -160,14 +164,14 @@ void ReplaceAllSteps::step(bool all)
         stop();
         return;
     }
-    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    text.setDocumentReadOnly(true);
     QTimer::singleShot(0, this, [this] { step(false); });
 }
 
 void ReplaceAllSteps::stop()
 {
     m_going = Going::No;
-    m_editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+    EditorText(m_editor).setDocumentReadOnly(m_wasReadOnly);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -188,8 +192,9 @@ ReplaceAllRun::ReplaceAllRun(DocumentEditor &editor, Finder finder, Replacement 
     // The worker reads the editor's buffer in place. Handing out the pointer puts the buffer's gap at its
     // end, and while the document is read-only nothing moves it again.
     const QByteArrayView text = editor.textView();
-    m_wasReadOnly = editor.SendScintilla(DocumentEditor::SCI_GETREADONLY) != 0;
-    editor.SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    EditorText held(editor);
+    m_wasReadOnly = held.documentReadOnly();
+    held.setDocumentReadOnly(true);
     m_search.reached.store(scope.start);
     connect(&editor, &DocumentEditor::aboutToBeDestroyed, this, [this] {
         stopSearch();
@@ -237,7 +242,7 @@ void ReplaceAllRun::giveEditorBack()
         addMarker(*m_editor, ReplaceAllSteps::kLastMarker);
         m_lastMarked = true;
     }
-    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, static_cast<unsigned long>(m_wasReadOnly));
+    EditorText(*m_editor).setDocumentReadOnly(m_wasReadOnly);
 }
 
 int ReplaceAllRun::percent() const
@@ -310,13 +315,10 @@ bool ReplaceAllRun::applySlice(bool all)
     const size_t count = m_edits.edits.size();
     QElapsedTimer clock;
     clock.start();
-    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 0UL);
+    EditorText text(*m_editor);
+    text.setDocumentReadOnly(false);
     // Each slice is an undo step of its own: undone, it costs a fraction of the slice.
-    m_editor->SendScintilla(DocumentEditor::SCI_BEGINUNDOACTION);
-    struct EndStep {
-        DocumentEditor &editor;
-        ~EndStep() { editor.SendScintilla(DocumentEditor::SCI_ENDUNDOACTION); }
-    } endStep{*m_editor};
+    const editor::UndoStep step(*m_editor);
     m_editor->withQuietEdits(
         [&] {
             // At least one batch a slice, however short its time.
@@ -344,7 +346,7 @@ bool ReplaceAllRun::applySlice(bool all)
             }
         },
         editor::QuietEdits::When::Always);
-    m_editor->SendScintilla(DocumentEditor::SCI_SETREADONLY, 1UL);
+    text.setDocumentReadOnly(true);
     return m_next < count;
 }
 

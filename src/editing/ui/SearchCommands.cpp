@@ -10,6 +10,7 @@
 #include "editing/ui/FindAllPanel.h"
 #include "editing/ui/GoToLineDialog.h"
 #include "editing/ui/ReplaceDialog.h"
+#include "editor/EditorText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,11 +21,12 @@ namespace qf::editing {
 namespace {
 
 using editor::DocumentEditor;
+using editor::EditorText;
 
 TextRange selectionOf(DocumentEditor &editor)
 {
-    return {editor.SendScintilla(DocumentEditor::SCI_GETSELECTIONSTART),
-            editor.SendScintilla(DocumentEditor::SCI_GETSELECTIONEND)};
+    const editor::ByteRange selection = EditorText(editor).selection();
+    return {selection.start, selection.end};
 }
 
 // The selected text when it fits a one-line search field; empty otherwise.
@@ -147,13 +149,9 @@ void SearchCommands::replaceOne()
     const TextRange selection = selectionOf(*editor);
     if (const auto groups = finder.matchAt(text, selection, {0, text.size()})) {
         const QByteArray bytes = replacement.expand(text, *groups);
-        editor->withQuietEdits([&] {
-            editor->SendScintilla(DocumentEditor::SCI_SETTARGETRANGE, static_cast<unsigned long>(selection.start),
-                                  static_cast<long>(selection.end));
-            editor->SendScintilla(DocumentEditor::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
-                                  bytes.constData());
-        });
-        editor->SendScintilla(DocumentEditor::SCI_GOTOPOS, static_cast<unsigned long>(selection.start + bytes.size()));
+        EditorText edited(*editor);
+        editor->withQuietEdits([&] { edited.replace({selection.start, selection.end}, bytes); });
+        edited.moveCaret(selection.start + bytes.size());
     }
     findNext();
 }
@@ -235,15 +233,16 @@ void SearchCommands::goTo(LineColumn place)
         m_notices.tell(docs::noActiveTabText());
         return;
     }
-    const LineColumn target = clampToDocument(place, editor->SendScintilla(DocumentEditor::SCI_GETLINECOUNT));
-    const auto line = static_cast<unsigned long>(target.line - 1);
-    const long start = editor->SendScintilla(DocumentEditor::SCI_POSITIONFROMLINE, line);
-    const long end = editor->SendScintilla(DocumentEditor::SCI_GETLINEENDPOSITION, line);
+    EditorText text(*editor);
+    const LineColumn target = clampToDocument(place, editor->lines());
+    const long line = target.line - 1;
+    const long start = text.lineStart(line);
+    const long end = text.lineEnd(line);
     const QByteArrayView bytes = editor->textView().sliced(start, end - start);
     const qsizetype offset = byteOffsetOfColumn(bytes, target.column, editor->tabWidth());
-    editor->SendScintilla(DocumentEditor::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    editor->ensureLineVisible(static_cast<int>(line));
     editor->selectRange(start + offset, start + offset);
-    editor->SendScintilla(DocumentEditor::SCI_CHOOSECARETX);
+    text.keepCaretColumn();
     editor->setFocus(Qt::OtherFocusReason);
 }
 
