@@ -9,6 +9,7 @@
 #include "documents/core/DocumentCommandIds.h"
 #include "documents/core/DocumentControls.h"
 #include "editing/core/EditingControls.h"
+#include "shell/core/CommandRegistry.h"
 #include "snippets/core/SnippetControls.h"
 
 #include <QtGlobal>
@@ -242,6 +243,27 @@ std::span<const AccessibleNote> accessibleNotes()
 std::span<const WelcomeRow> welcomeButtons()
 {
     return kWelcome;
+}
+
+void describeCommands(shell::CommandRegistry &registry)
+{
+    const auto describe = [&registry](shell::CommandId id, const char *text, const char *keys) {
+        registry.describe(id, {text, keys, kTranslationContext});
+    };
+    for (const MenuEntry &menu : menus()) {
+        for (const MenuItemRow &item : menu.items) {
+            if (item.name)
+                describe(item.command, item.caption, item.shortcut);
+        }
+    }
+    for (const ButtonRow &button : fileCommandButtons())
+        describe(button.command, button.hint, "");
+    for (const CommandTab &tab : commandTabs()) {
+        for (const ButtonRow &button : tab.buttons)
+            describe(button.command, button.hint, "");
+    }
+    for (const WelcomeRow &row : kWelcome)
+        describe(row.command, row.caption, "");
 }
 
 std::vector<shell::CommandId> tableCommands()

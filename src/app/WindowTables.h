@@ -14,6 +14,10 @@
 #include <span>
 #include <vector>
 
+namespace qf::shell {
+class CommandRegistry;
+}
+
 namespace qf::app {
 
 // The context every window text is translated in.
@@ -96,6 +100,10 @@ std::span<const AccessibleNote> accessibleNotes();
 // Every module whose controls the window places, in the order they are placed within a group or panel. A
 // new feature module adds its table here.
 std::span<const shell::ModuleControls *const> moduleControls();
+
+// Gives `registry` the text and keys of every command the window's controls run: a menu item's caption and
+// shortcut, otherwise a button's hint.
+void describeCommands(shell::CommandRegistry &registry);
 
 // Every command the buttons and menu items run, in table order: each must be registered before the
 // window is used.

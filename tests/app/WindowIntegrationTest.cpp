@@ -54,6 +54,32 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }
 
+    // A list of keys for the user to read and change starts from the registry: every command a control
+    // runs is there with the text it is offered under, a menu item's caption and key before a button's hint.
+    void registryListsTheControlsCommandsWithTextAndKeys()
+    {
+        QHash<QString, qf::shell::CommandRegistry::Description> listed;
+        for (const auto &entry : window->commands().listing())
+            listed.insert(entry.id, entry.description);
+        const auto keysOf = [&](const char *id) { return QString::fromLatin1(listed.value(QLatin1String(id)).keys); };
+        const auto textOf = [&](const char *id) { return QString::fromLatin1(listed.value(QLatin1String(id)).text); };
+        QCOMPARE(textOf("EnregistrerClick"), QStringLiteral("&Save"));
+        QCOMPARE(keysOf("EnregistrerClick"), QStringLiteral("Ctrl+S"));
+        QCOMPARE(textOf("btnSaveClick"), QStringLiteral("Save current file"));
+        QCOMPARE(textOf("Titreh1Click"), QStringLiteral("&Title <h1>"));
+        QCOMPARE(keysOf("Titreh1Click"), QStringLiteral("Ctrl+H"));
+        QCOMPARE(keysOf("NextDocumentClick"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));
+        QStringList undescribed;
+        for (const auto &menu : qf::app::menus())
+            for (const auto &item : menu.items)
+                if (item.name &&
+                    !*listed
+                          .value(QString::fromLatin1(item.command.name().data(), qsizetype(item.command.name().size())))
+                          .text)
+                    undescribed << QLatin1String(item.name);
+        QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(u' ')));
+    }
+
     void insertionButtonsAndPaletteReachTheActiveDocument()
     {
         newDocument("NouveauHTMLClick");

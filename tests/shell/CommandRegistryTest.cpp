@@ -131,4 +131,26 @@ TEST(ErrorBoxText, EndsTheMessageWithAFullStopThenExplainsTheButtons)
     EXPECT_EQ(qf::shell::errorBoxText("Done."), "Done." + tail);
 }
 
+TEST_F(Registry, ListsEveryCommandWithTheFirstDescriptionGiven)
+{
+    registry.add(ids::UndoClick, [](QObject *) {});
+    registry.add(ids::SaveClick, [](QObject *) {});
+    registry.describe(ids::SaveClick, {"&Save", "Ctrl+S", "TForm1"});
+    // A button offering the same command later does not replace the menu item's text.
+    registry.describe(ids::SaveClick, {"Save current file", "", "TForm1"});
+    // Describing what nobody registered lists nothing, and the null id is no command.
+    registry.describe(ids::MissingClick, {"Missing", "", "TForm1"});
+    registry.describe(CommandId(), {"Nothing", "", "TForm1"});
+    const std::vector<CommandRegistry::Listed> listed = registry.listing();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(s(listed[0].id), "SaveClick");
+    EXPECT_STREQ(listed[0].description.text, "&Save");
+    EXPECT_STREQ(listed[0].description.keys, "Ctrl+S");
+    EXPECT_STREQ(listed[0].description.context, "TForm1");
+    // Undescribed, it is listed all the same, with empty texts.
+    EXPECT_EQ(s(listed[1].id), "UndoClick");
+    EXPECT_STREQ(listed[1].description.text, "");
+    EXPECT_STREQ(listed[1].description.keys, "");
+}
+
 }  // namespace

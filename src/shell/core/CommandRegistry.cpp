@@ -30,6 +30,26 @@ void CommandRegistry::replace(CommandId id, Handler handler)
     it->handler = std::move(handler);
 }
 
+void CommandRegistry::describe(CommandId id, const Description &description)
+{
+    if (id.isNull())
+        return;
+    const QString name = key(id);
+    if (!m_descriptions.contains(name))
+        m_descriptions.insert(name, description);
+}
+
+std::vector<CommandRegistry::Listed> CommandRegistry::listing() const
+{
+    QStringList ids = m_commands.keys();
+    ids.sort();
+    std::vector<Listed> listed;
+    listed.reserve(std::size_t(ids.size()));
+    for (const QString &id : ids)
+        listed.push_back({id, m_descriptions.value(id)});
+    return listed;
+}
+
 bool CommandRegistry::contains(CommandId id) const
 {
     return m_commands.contains(key(id));

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace qf::shell {
 
@@ -51,6 +52,25 @@ public:
     // Hands `message` to the error reporter.
     void reportError(const QString &message);
 
+    // What a command shows the user wherever it is offered: its text (a menu caption with its "&" access
+    // key, or a button's hint), translated in `context` when shown, and its default keys (QKeySequence
+    // portable text, "; "-separated, "" for none). The first description of a command holds; a command
+    // offered by a menu item and a button keeps the menu item's. Texts are string literals of the
+    // modules' tables.
+    struct Description {
+        const char *text = "";
+        const char *keys = "";
+        const char *context = "";
+    };
+    void describe(CommandId id, const Description &description);
+    // Every registered command with its description (empty texts when none was given), by id, for the
+    // lists of keys and commands the user can read and change.
+    struct Listed {
+        QString id;
+        Description description;
+    };
+    std::vector<Listed> listing() const;
+
 private:
     struct Command {
         Handler handler;
@@ -60,6 +80,7 @@ private:
 
     ErrorReporter m_reportError;
     QHash<QString, Command> m_commands;
+    QHash<QString, Description> m_descriptions;
     std::function<void()> m_beforeEach;
     int m_depth = 0;  // guarded actions running
 };
