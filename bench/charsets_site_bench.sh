@@ -14,6 +14,13 @@
 # iconv converts from it and sed rewrites the declaration (installs uchardet when it is missing). The
 # loop takes a minute or so; QF_BENCH_LOOP_PAGES=N times it on the first N pages only and scales the
 # time to the whole site. QF_BUILD_DIR overrides the build directory.
+#
+# The copies are timed on the file system WORKDIR lies on, whose mount options weigh here: replacing a
+# page frees the old page's blocks, and a file system mounted with online discard (or without a journal)
+# sends the device a discard for each, which costs as much as the copy itself. QF_BENCH_FRESH_EXT4=1 (as
+# root) times them on a freshly made ext4 with Debian's default options instead, in an image file under
+# WORKDIR mounted through a loop device, for a figure that does not depend on how this machine's disk is
+# mounted.
 set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,6 +47,20 @@ if [ "$(cat "$work/corpus.done" 2>/dev/null)" != "$non_western" ]; then
   echo "$non_western" > "$work/corpus.done"
 fi
 
+place="$work"
+if [ "${QF_BENCH_FRESH_EXT4:-0}" = 1 ]; then
+  place="$work/ext4"
+  mkdir -p "$place"
+  mountpoint -q "$place" && umount "$place"
+  rm -f "$work/ext4.img"
+  truncate -s 1G "$work/ext4.img"
+  mkfs.ext4 -q -F "$work/ext4.img"
+  mount -o loop "$work/ext4.img" "$place"
+  trap 'umount "$place"; rm -f "$work/ext4.img"' EXIT
+  cp -r "$site" "$place/site"
+  site="$place/site"
+fi
+
 source "$src/bench/timing.sh"
 fresh() { fresh_copy "$site" "$1"; }
 types=(--include '*.html' --include '*.htm' --include '*.xhtml' --include '*.php' --include '*.shtml' --include '*.css')
@@ -55,17 +76,17 @@ user_loop() {
 }
 
 echo "Site: $(find "$site" -type f | wc -l) pages (${non_western} % in non-Western languages), $(du -sm "$site" | cut -f1) MB in $site"
-echo "This machine: $(nproc) cores"
+echo "This machine: $(nproc) cores; timed on $(findmnt -n -o FSTYPE,OPTIONS -T "$place")"
 echo
 
 floor_times=() auto_times=()
 for i in $(seq "$repeats"); do
-  rm -rf "$work/floor"; sync
-  t0=$(now); cp -r "$site" "$work/floor"; sync; t1=$(now)
+  rm -rf "$place/floor"; sync
+  t0=$(now); cp -r "$site" "$place/floor"; sync; t1=$(now)
   floor_times+=("$(elapsed "$t0" "$t1")")
 
-  fresh "$work/auto"
-  t0=$(now); "$bin/quillforge-convert" --from auto --recursive "${types[@]}" "$work/auto" > "$work/auto.out" || true
+  fresh "$place/auto"
+  t0=$(now); "$bin/quillforge-convert" --from auto --recursive "${types[@]}" "$place/auto" > "$work/auto.out" || true
   sync; t1=$(now)
   auto_times+=("$(elapsed "$t0" "$t1")")
 done
@@ -75,8 +96,8 @@ echo "cp -r + sync (floor):                   ${floor} s   (runs: ${floor_times[
 echo "quillforge-convert --from auto + sync:  ${auto} s   (runs: ${auto_times[*]})"
 grep -E '^(Converted|Left alone|Unchanged|Failed)' "$work/auto.out" | sed 's/^/    /'
 
-fresh "$work/loop"
-mapfile -t all_files < <(find "$work/loop" -type f | sort)
+fresh "$place/loop"
+mapfile -t all_files < <(find "$place/loop" -type f | sort)
 time_loop "shell loop (uchardet, iconv, sed) + sync:" "$pages" "$loop_pages" "${all_files[@]}"
 
 echo
