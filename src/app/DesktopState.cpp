@@ -2,6 +2,7 @@
 
 #include "DocumentEditor.h"
 #include "Workspace.h"
+#include "editor/EditorText.h"
 #include "files/Errors.h"
 #include "shell/ui/Dialogs.h"
 
@@ -150,8 +151,8 @@ Session DesktopState::currentSession() const
         if (document == active)
             session.active = int(session.documents.size());
         editor::DocumentEditor &editor = *document->editor;
-        session.documents.append({*document->path, qint64(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
-                                  int(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE))});
+        session.documents.append(
+            {*document->path, qint64(editor::EditorText(editor).caret()), editor.firstVisibleLine()});
     }
     if (session.active < 0 && !session.documents.isEmpty())
         session.active = int(session.documents.size()) - 1;
@@ -176,9 +177,9 @@ void DesktopState::restoreSession()
             continue;  // could not be opened: the opener has said why
         docs::Document *document = m_workspace.activeDocument();
         editor::DocumentEditor &editor = *document->editor;
-        const qint64 length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(std::min(saved.caret, length)));
-        editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(saved.firstLine));
+        editor::EditorText text(editor);
+        text.moveCaret(long(std::min<qint64>(saved.caret, text.length())));
+        editor.setFirstVisibleLine(saved.firstLine);
         if (i == session.active)
             activeSheet = document->sheet;
     }

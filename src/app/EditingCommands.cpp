@@ -4,6 +4,7 @@
 #include "Workspace.h"
 #include "documents/core/DocumentMessages.h"
 #include "editing/core/EditingCommandIds.h"
+#include "editor/EditorText.h"
 
 #include <QTabWidget>
 
@@ -35,10 +36,9 @@ void EditingCommands::findAgain(bool backwards)
         return;
     const QByteArrayView text = editor->textView();
     // Forwards from the selection's end, backwards from its start: a match just found is not found again.
-    const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const editor::ByteRange selection = editor::EditorText(*editor).selection();
     const std::optional<editing::FoundMatch> found =
-        finder.findNext(text, backwards ? start : end, {0, text.size()},
+        finder.findNext(text, backwards ? selection.start : selection.end, {0, text.size()},
                         backwards ? editing::Direction::Backward : editing::Direction::Forward);
     if (!found) {
         m_notices.tell(docs::notFoundText(m_lastSearch->text));

@@ -3,8 +3,7 @@
 #include "DocumentEditor.h"
 #include "Workspace.h"
 #include "editing/core/StatusFields.h"
-
-#include <Qsci/qsciscintillabase.h>
+#include "editor/EditorText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 namespace qf::app {
 
 namespace {
-using Sci = QsciScintillaBase;
 
 constexpr const char *kFieldNames[] = {"lblCaret", "lblSelection", "lblLineBreaks", "lblBytes", "lblInsertMode"};
 }  // namespace
@@ -58,7 +56,7 @@ void EditorStatus::follow(editor::DocumentEditor *editor)
             m_connections << connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorStatus::schedule);
             m_connections << connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
                                      [this](int position, int type, const char *, int, int, int, int, int, int, int) {
-                                         if ((type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) &&
+                                         if (editor::EditorText::modificationOf(type).textChanged &&
                                              position < m_columnStart.lineStart + m_columnStart.mark.offset)
                                              m_columnStart = {};
                                      });
@@ -93,9 +91,10 @@ void EditorStatus::refresh()
     editor::DocumentEditor *editor = document ? document->editor : nullptr;
     QStringList texts;
     if (editor) {
-        const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
-        const long line = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-        const long lineStart = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const editor::EditorText text(*editor);
+        const long caret = text.caret();
+        const long line = text.lineAt(caret);
+        const long lineStart = text.lineStart(line);
         // Only the caret's line up to the caret, from where its column was known before: the gap of the
         // editor's buffer sits at the caret while typing, so this reads in place without moving text.
         const int tabWidth = editor->tabWidth();
@@ -104,23 +103,17 @@ void EditorStatus::refresh()
             m_columnStart.mark.offset <= caret - lineStart)
             from = m_columnStart.mark;
         const long readFrom = lineStart + from.offset;
-        const auto *bytes = reinterpret_cast<const char *>(editor->SendScintilla(
-            Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(readFrom), static_cast<long>(caret - readFrom)));
-        const QByteArrayView before(bytes, bytes ? caret - readFrom : 0);
+        const QByteArrayView before = text.bytesInPlace({readFrom, caret});
         editing::ColumnMark next;
         const qsizetype column = editing::displayColumnFrom(before, before.size(), tabWidth, {0, from.column}, &next);
         m_columnStart = {lineStart, tabWidth, {from.offset + next.offset, next.column}};
         texts << editing::caretText(line + 1, column);
-        const long selectionStart = editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-        const long selectionEnd = editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
-        const long selected = selectionEnd > selectionStart
-                                  ? editor->SendScintilla(Sci::SCI_COUNTCHARACTERS,
-                                                          static_cast<unsigned long>(selectionStart), selectionEnd)
-                                  : 0;
+        const editor::ByteRange selection = text.selection();
+        const long selected = selection.end > selection.start ? text.characterCount(selection) : 0;
         texts << editing::selectionText(selected);
         texts << editing::lineBreaksText(document->lineBreaks);
         texts << editing::byteStateText(document->validUtf8 ? editing::ByteState::Utf8 : editing::ByteState::KeptAsIs);
-        texts << editing::insertModeText(editor->SendScintilla(Sci::SCI_GETOVERTYPE) != 0);
+        texts << editing::insertModeText(editor->overwriteMode());
     }
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString text = texts.value(i);

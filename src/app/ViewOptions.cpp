@@ -3,6 +3,7 @@
 #include "DocumentEditor.h"
 #include "UserSettings.h"
 #include "ViewCommandIds.h"
+#include "editor/EditorText.h"
 #include "shell/core/CommandRegistry.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ void ViewOptions::attach(editor::DocumentEditor &editor)
     connect(&editor, &QsciScintillaBase::SCN_ZOOM, this, [this, guarded = QPointer(&editor)] {
         if (!guarded)
             return;
-        const int zoom = int(guarded->SendScintilla(QsciScintillaBase::SCI_GETZOOM));
+        const int zoom = editor::EditorText(*guarded).zoom();
         if (clampZoom(zoom) != m_state.zoom)
             setZoom(zoom);
         else if (zoom != m_state.zoom)
@@ -59,7 +60,7 @@ void ViewOptions::attach(editor::DocumentEditor &editor)
 
 void ViewOptions::apply(editor::DocumentEditor &editor) const
 {
-    if (editor.SendScintilla(QsciScintillaBase::SCI_GETZOOM) != m_state.zoom)
+    if (editor::EditorText(editor).zoom() != m_state.zoom)
         editor.zoomTo(m_state.zoom);
     // The line numbers grow with the text: their margin keeps room for six digits at every zoom.
     if (editor.marginType(0) == QsciScintilla::NumberMargin && editor.marginWidth(0) > 0)
