@@ -5,6 +5,7 @@
 #include "TextSearch.h"
 #include "Workspace.h"
 #include "documents/core/DocumentCommandIds.h"
+#include "editor/EditorText.h"
 #include "files/Errors.h"
 
 namespace qf::docs {
@@ -33,8 +34,8 @@ constexpr EditOperation kEditOperations[] = {
     {command::SupprimerClick,
      [](DocumentEditor &e) {
          // Only a selection is deleted; without one nothing happens (not the character after the caret).
-         if (!e.SendScintilla(DocumentEditor::SCI_GETSELECTIONEMPTY))
-             e.withQuietEdits([&e] { e.SendScintilla(DocumentEditor::SCI_CLEAR); });
+         if (!editor::EditorText(e).selectionEmpty())
+             e.withQuietEdits([&e] { editor::EditorText(e).deleteForward(); });
      }},
     {command::SelectAllClick, [](DocumentEditor &e) { e.selectAll(); }},
 };

@@ -2,6 +2,8 @@
 
 #include "DocumentEditor.h"
 #include "Workspace.h"
+#include "editor/EditGuards.h"
+#include "editor/EditorText.h"
 #include "files/DocumentKind.h"
 #include "files/Errors.h"
 #include "files/FileRead.h"
@@ -127,7 +129,7 @@ RecoveryCopy RecoverySession::copyOf(editor::DocumentEditor &editor) const
             break;
         }
     }
-    copy.caret = editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    copy.caret = editor::EditorText(editor).caret();
     copy.text = editor.textBytes();
     return copy;
 }
@@ -218,11 +220,13 @@ void RecoverySession::offerRecovered()
             // nothing marks it so and keeps the restored text as the base of the history. It comes once the
             // tab is in the window, so that what shows the modified mark hears of it.
             editor::DocumentEditor &editor = *document.editor;
-            editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, static_cast<const char *>(" "));
-            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, 0UL, 1L);
-            editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-            editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, long(copy.caret));
+            editor::EditorText text(editor);
+            {
+                const editor::UndoStep step(editor);
+                text.insert(0, " ");
+                text.remove({0, 1});
+            }
+            text.moveCaret(long(copy.caret));
             // Compared with the file as it is now, so a later change of it behind the editor is noticed.
             if (copy.path)
                 document.stamp = files::stampOf(*copy.path);
