@@ -5,6 +5,7 @@
 
 #include "Document.h"
 #include "DocumentEditor.h"
+#include "editor/EditorText.h"
 #include "files/Errors.h"
 #include "files/FileRead.h"
 
@@ -110,10 +111,7 @@ bool replaceChangedSpan(editor::DocumentEditor &editor, std::string_view text)
     // The replacement is copied first: `text` may be a view of the editor's own text.
     const std::string replacement(text.substr(begin, newEnd - begin));
     editor.beginUndoAction();
-    editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(begin),
-                         static_cast<long>(oldEnd));
-    editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
-                         replacement.data());
+    editor::EditorText(editor).replace({long(begin), long(oldEnd)}, replacement);
     editor.endUndoAction();
     return true;
 }
