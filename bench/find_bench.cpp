@@ -51,7 +51,10 @@ int main(int argc, char **argv)
     qf::editor::Highlighters highlighters;
     qf::docs::Workspace workspace(&tabs, highlighters, QStringLiteral("bench"));
     qf::shell::CommandRegistry registry([](const QString &) {});
-    qf::docs::FileCommands files(registry, workspace, dialogs, {});
+    struct : qf::shell::Notices {
+        void tell(const QString &) override {}
+    } notices;
+    qf::docs::FileCommands files(registry, workspace, dialogs, notices);
     qf::docs::EditCommands edits(registry, workspace, dialogs);
 
     qf::editor::DocumentEditor *editor = nullptr;
