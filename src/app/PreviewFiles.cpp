@@ -85,7 +85,7 @@ void writeRecord(const QString &recordFile, const std::vector<RecordEntry> &entr
         text += QByteArray::number(entry.pid) + ' ' + entry.path.toUtf8().toPercentEncoding("/") + '\n';
     if (exists && (st.st_mode & 077) != 0)
         ::chmod(path.constData(), 0600);
-    docs::AtomicFileWriter writer(recordFile, docs::FileSystemCalls::system(), 0600);
+    docs::AtomicFileWriter writer(recordFile, files::FileSystem::system(), 0600);
     writer.write(text);
     writer.commit();
 }

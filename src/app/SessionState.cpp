@@ -104,7 +104,7 @@ void writeSession(const QString &file, const Session &session)
     struct stat st {};
     if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(path.constData(), st.st_mode & 0700);
-    docs::AtomicFileWriter writer(file, docs::FileSystemCalls::system(), 0600);
+    docs::AtomicFileWriter writer(file, files::FileSystem::system(), 0600);
     writer.write(encodeSession(session));
     writer.commit();
 }

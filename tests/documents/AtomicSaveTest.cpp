@@ -3,6 +3,7 @@
 
 #include "AtomicFileWriter.h"
 #include "OtherUser.h"
+#include "ScriptedFileSystem.h"
 #include "TestFiles.h"
 #include "files/Errors.h"
 
@@ -56,10 +57,10 @@ bool exists(const QString &path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
-QString saveError(const QString &path, const QByteArray &bytes, FileSystemCalls calls = FileSystemCalls::system())
+QString saveError(const QString &path, const QByteArray &bytes, ScriptedFileSystem calls = ScriptedFileSystem())
 {
     try {
-        writeFileAtomically(path, bytes, std::move(calls));
+        writeFileAtomically(path, bytes, calls);
         return {};
     } catch (const CommandError &e) {
         return e.message();
@@ -73,16 +74,16 @@ QString expectedError(const QString &path, int err)
 
 // Calls that fail on one file only: the one with the inode `ino` when `onTarget`, else any other (the
 // temporary file, whose inode is not known beforehand); writes from its `allowed`-th byte, or its flush.
-FileSystemCalls failingOn(ino_t ino, bool onTarget, bool failWrite, qsizetype allowed, int err)
+ScriptedFileSystem failingOn(ino_t ino, bool onTarget, bool failWrite, qsizetype allowed, int err)
 {
-    FileSystemCalls calls = FileSystemCalls::system();
+    ScriptedFileSystem calls;
     const auto isTheFile = [ino, onTarget](int fd) {
         struct stat st {};
         return ::fstat(fd, &st) == 0 && (st.st_ino == ino) == onTarget;
     };
     if (failWrite) {
         auto written = std::make_shared<qsizetype>(0);
-        calls.write = [=](int fd, const void *data, size_t size) -> ssize_t {
+        calls.onWrite = [=](int fd, const void *data, size_t size) -> ssize_t {
             if (!isTheFile(fd))
                 return ::write(fd, data, size);
             if (*written >= allowed) {
@@ -94,7 +95,7 @@ FileSystemCalls failingOn(ino_t ino, bool onTarget, bool failWrite, qsizetype al
             return done;
         };
     } else {
-        calls.fsync = [=](int fd) {
+        calls.onSync = [=](int fd) {
             if (!isTheFile(fd))
                 return ::fsync(fd);
             errno = err;
@@ -344,7 +345,7 @@ TEST_F(SaveKeeps, FailuresWhileCopyingInPlaceLoseNothing)
 
     struct Case {
         const char *name;
-        FileSystemCalls calls;
+        ScriptedFileSystem calls;
         int err;
         bool keepsCopy;  // the target was touched: the message names the kept copy
     };
@@ -387,13 +388,13 @@ TEST_F(SaveKeeps, AFileInAFolderTheSaverMayNotWrite)
     file("locked/page.html", kOtherUid, kOtherGid, 0644);
     const QString target = path("locked/page.html");
     const ino_t ino = statOf(target).st_ino;
-    const auto saveAsOwner = [&](const FileSystemCalls &calls) {
+    const auto saveAsOwner = [&](const ScriptedFileSystem &calls) {
         return runAs(kOtherUid, kOtherGid, [&] { return saveError(target, fresh, calls); });
     };
 
     struct Case {
         const char *name;
-        FileSystemCalls calls;
+        ScriptedFileSystem calls;
         int err;
     };
     const std::vector<Case> cases = {
@@ -407,7 +408,7 @@ TEST_F(SaveKeeps, AFileInAFolderTheSaverMayNotWrite)
         EXPECT_EQ(readFile(target), original);
         EXPECT_EQ(entries("locked"), QStringList{"page.html"});
     }
-    EXPECT_EQ(saveAsOwner(FileSystemCalls::system()), QString());
+    EXPECT_EQ(saveAsOwner(ScriptedFileSystem()), QString());
     EXPECT_EQ(readFile(target), fresh);
     EXPECT_EQ(statOf(target).st_ino, ino);
     EXPECT_EQ(statOf(target).st_mode & 07777, mode_t(0644));

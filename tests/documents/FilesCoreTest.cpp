@@ -11,6 +11,7 @@
 
 #include "../support/Appender.h"
 #include "../support/OtherUser.h"
+#include "../support/ScriptedFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -435,10 +436,10 @@ protected:
 
     // Runs a save and returns the error text it reported, or the empty text when it succeeded.
     static QString saveError(const QString &path, const QByteArray &bytes,
-                             FileSystemCalls calls = FileSystemCalls::system())
+                             ScriptedFileSystem calls = ScriptedFileSystem())
     {
         try {
-            writeFileAtomically(path, bytes, std::move(calls));
+            writeFileAtomically(path, bytes, calls);
             return {};
         } catch (const CommandError &e) {
             return e.message();
@@ -510,9 +511,9 @@ TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
 {
     const QByteArray big(3 * 1024 * 1024, 'x');  // several write calls
     auto failingWrite = [](qsizetype allowed, int err) {
-        FileSystemCalls calls = FileSystemCalls::system();
+        ScriptedFileSystem calls;
         auto written = std::make_shared<qsizetype>(0);
-        calls.write = [allowed, err, written](int fd, const void *data, size_t size) -> ssize_t {
+        calls.onWrite = [allowed, err, written](int fd, const void *data, size_t size) -> ssize_t {
             if (*written >= allowed) {
                 errno = err;
                 return -1;
@@ -524,23 +525,23 @@ TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
         };
         return calls;
     };
-    FileSystemCalls fsyncFails = FileSystemCalls::system();
-    fsyncFails.fsync = [](int) {
+    ScriptedFileSystem fsyncFails;
+    fsyncFails.onSync = [](int) {
         errno = EIO;
         return -1;
     };
-    FileSystemCalls renameFails = FileSystemCalls::system();
-    renameFails.rename = [](int, const char *, const char *) {
+    ScriptedFileSystem renameFails;
+    renameFails.onRename = [](int, const char *, const char *) {
         errno = EXDEV;
         return -1;
     };
-    FileSystemCalls writesNothing = FileSystemCalls::system();
-    writesNothing.write = [](int, const void *, size_t) -> ssize_t { return 0; };
+    ScriptedFileSystem writesNothing;
+    writesNothing.onWrite = [](int, const void *, size_t) -> ssize_t { return 0; };
 
     struct Case {
         const char *name;
         QString path;  // the path saved to
-        FileSystemCalls calls;
+        ScriptedFileSystem calls;
         int err;
     };
     const std::vector<Case> cases = {
@@ -549,7 +550,7 @@ TEST_F(AtomicSave, EveryFailureLeavesTheOldFileByteForByte)
         {"a write that makes no progress", target, writesNothing, ENOSPC},
         {"i/o error on flushing", target, fsyncFails, EIO},
         {"the rename fails", target, renameFails, EXDEV},
-        {"the target is a folder", dir.path(), FileSystemCalls::system(), EISDIR},
+        {"the target is a folder", dir.path(), ScriptedFileSystem(), EISDIR},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include "AtomicFileWriter.h"
 #include "OtherUser.h"
+#include "ScriptedFileSystem.h"
 #include "TestFiles.h"
 #include "files/Errors.h"
 
@@ -216,16 +217,16 @@ const std::vector<Place> &places()
     return all;
 }
 
-FileSystemCalls callsFor(Outcome outcome)
+ScriptedFileSystem callsFor(Outcome outcome)
 {
-    FileSystemCalls calls = FileSystemCalls::system();
+    ScriptedFileSystem calls;
     if (outcome == Outcome::WriteFails)
-        calls.write = [](int, const void *, size_t) -> ssize_t {
+        calls.onWrite = [](int, const void *, size_t) -> ssize_t {
             errno = ENOSPC;
             return -1;
         };
     if (outcome == Outcome::FlushFails)
-        calls.fsync = [](int) {
+        calls.onSync = [](int) {
             errno = EIO;
             return -1;
         };
@@ -256,7 +257,7 @@ TEST(SaveMatrix, EverySaveWritesTheTargetOnlyAndWhollyOrNotAtAll)
                 const Layout layout = place.layOut(root, old);
                 const Snapshot before = snapshotOf(root);
 
-                const FileSystemCalls calls = callsFor(outcome);
+                ScriptedFileSystem calls = callsFor(outcome);
                 const auto save = [&] {
                     try {
                         writeFileAtomically(layout.saved, fresh, calls);

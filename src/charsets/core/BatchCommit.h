@@ -15,8 +15,6 @@
 
 namespace qf::charsets {
 
-class FileSystem;
-
 struct PendingFile {
     std::string path;    // as listed, for messages
     std::string target;  // the file replaced: `path` with symbolic links resolved

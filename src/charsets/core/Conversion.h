@@ -22,8 +22,6 @@
 
 namespace qf::charsets {
 
-class FileSystem;
-
 enum class FailurePolicy {
     StopAtFirstFailure,    // the files before the failing one stay converted, the rest are not touched
     ContinueAfterFailure,  // every file is tried; the failures are collected

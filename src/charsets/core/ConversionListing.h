@@ -11,8 +11,6 @@
 
 namespace qf::charsets {
 
-class FileSystem;
-
 struct Candidate {
     std::string path;
     std::size_t root = 0;        // which directory argument it was found under

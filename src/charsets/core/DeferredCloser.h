@@ -4,6 +4,8 @@
 // Each replaced file therefore stays open through its rename, and a few helper threads close them while
 // the walk goes on; the disk serves their waits side by side.
 
+#include "charsets/core/FileSystem.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace qf::charsets {
-
-class FileSystem;
 
 class DeferredCloser {
 public:

@@ -4,14 +4,14 @@
 // of a converted page (the included file may need converting too). Each is reported with its place and
 // what to change; none is ever written.
 
+#include "charsets/core/FileSystem.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qf::charsets {
-
-class FileSystem;
 
 struct ManualChange {
     std::string path;

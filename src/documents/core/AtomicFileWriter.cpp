@@ -22,15 +22,6 @@ namespace qf::docs {
 // Files, lines and kinds come from the file layer.
 using namespace files;
 
-FileSystemCalls FileSystemCalls::system()
-{
-    return {
-        [](int fd, const void *data, size_t size) { return ::write(fd, data, size); },
-        [](int fd) { return ::fsync(fd); },
-        [](int dirFd, const char *from, const char *to) { return ::renameat(dirFd, from, dirFd, to); },
-    };
-}
-
 namespace {
 // Symbolic links followed on the way to one file, as the kernel allows.
 constexpr int kMaxLinks = 40;
@@ -230,9 +221,9 @@ QString keptCopyReason(int err, const QString &copy)
 }
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const QString &path, FileSystemCalls calls, mode_t newFileMode)
+AtomicFileWriter::AtomicFileWriter(const QString &path, files::FileSystem &fs, mode_t newFileMode)
     : m_displayPath(QFileInfo(path).absoluteFilePath()),
-      m_calls(std::move(calls)),
+      m_fs(fs),
       m_newFileMode(newFileMode)
 {
     Place place;
@@ -408,16 +399,16 @@ void AtomicFileWriter::failAfterTouchingTarget(int err)
 int AtomicFileWriter::writeAll(int fd, const char *data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t n = m_calls.write(fd, data, size_t(std::min<qsizetype>(size, qsizetype(1) << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
+        std::size_t n = 0;
+        if (const int err = m_fs.writeSome(fd, data, std::size_t(std::min<qsizetype>(size, qsizetype(1) << 30)), n)) {
+            if (err == EINTR)
                 continue;
-            return errno;
+            return err;
         }
         if (n == 0)
             return ENOSPC;
         data += n;
-        size -= n;
+        size -= qsizetype(n);
     }
     return 0;
 }
@@ -450,13 +441,13 @@ void AtomicFileWriter::commitByRename()
     const mode_t mode = m_exists ? m_oldMode : m_newFileMode & 0777 & ~currentUmask();
     if (::fchmod(m_fd, mode) != 0)
         fail(errno);
-    if (m_calls.fsync(m_fd) != 0)
-        fail(errno);
+    if (const int err = m_fs.sync(m_fd))
+        fail(err);
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         fail(errno);
-    if (m_calls.rename(m_dirFd, m_tempName.constData(), m_name.constData()) != 0)
-        fail(errno);
+    if (const int err = m_fs.renameIn(m_dirFd, m_tempName.toStdString(), m_name.toStdString()))
+        fail(err);
     m_tempName.clear();
     // The rename itself reaches the disk with the folder; a failure here no longer endangers the old text.
     const int dir = ::openat(m_dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -471,8 +462,10 @@ void AtomicFileWriter::commitByRename()
 void AtomicFileWriter::commitInPlace()
 {
     // The new text safely on disk in the temporary file before the target's bytes are touched.
-    if (m_fd >= 0 && m_calls.fsync(m_fd) != 0)
-        fail(errno);
+    if (m_fd >= 0) {
+        if (const int err = m_fs.sync(m_fd))
+            fail(err);
+    }
     // Room for the new bytes first, so that a full disk stops the save while the old bytes are still whole.
     if (m_size > 0 && ::fallocate(m_targetFd, FALLOC_FL_KEEP_SIZE, 0, m_size) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
@@ -497,8 +490,8 @@ void AtomicFileWriter::commitInPlace()
     }
     if (::ftruncate(m_targetFd, m_size) != 0)
         failAfterTouchingTarget(errno);
-    if (m_calls.fsync(m_targetFd) != 0)
-        failAfterTouchingTarget(errno);
+    if (const int err = m_fs.sync(m_targetFd))
+        failAfterTouchingTarget(err);
     // Writing may have cleared the set-id bits; their owner puts them back, anybody else cannot.
     struct stat st {};
     if (::fstat(m_targetFd, &st) == 0 && (st.st_mode & 07777) != m_oldMode && ::fchmod(m_targetFd, m_oldMode) != 0)
@@ -509,9 +502,9 @@ void AtomicFileWriter::commitInPlace()
     discard();
 }
 
-void writeFileAtomically(const QString &path, QByteArrayView bytes, FileSystemCalls calls)
+void writeFileAtomically(const QString &path, QByteArrayView bytes, files::FileSystem &fs)
 {
-    AtomicFileWriter writer(path, std::move(calls));
+    AtomicFileWriter writer(path, fs);
     writer.write(bytes);
     writer.commit();
 }

@@ -15,25 +15,14 @@
 // error says where. A writable file in a folder that takes no new file is written in place from memory, its
 // old bytes read first so that a failure part way puts them back.
 
+#include "files/FileSystem.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <functional>
 #include <sys/types.h>
 
 namespace qf::docs {
-
-// The system calls that can fail once the temporary file exists; tests replace them to make a save fail
-// at a chosen step, for faults (full disk, I/O error) that cannot be produced on demand. `write` and
-// `fsync` serve both the temporary file and, when copying in place, the target; `rename` renames within
-// the target's folder, opened as `dirFd`.
-struct FileSystemCalls {
-    std::function<ssize_t(int fd, const void *data, size_t size)> write;
-    std::function<int(int fd)> fsync;
-    std::function<int(int dirFd, const char *from, const char *to)> rename;
-
-    static FileSystemCalls system();
-};
 
 class AtomicFileWriter {
 public:
@@ -42,7 +31,12 @@ public:
     // untouched and no temporary file is left behind, except the new text's copy named in the message when
     // copying in place failed part way. A file that does not exist yet is created with `newFileMode` less
     // the process's umask (0600 for files only their owner may read).
-    explicit AtomicFileWriter(const QString &path, FileSystemCalls calls = FileSystemCalls::system(),
+    //
+    // The steps that can fail once the temporary file exists go through `fs`, which tests replace to make a
+    // save fail at a chosen step, for faults (full disk, I/O error) that cannot be produced on demand:
+    // writeSome() and sync() serve both the temporary file and, when copying in place, the target;
+    // renameIn() renames within the target's folder.
+    explicit AtomicFileWriter(const QString &path, files::FileSystem &fs = files::FileSystem::system(),
                               mode_t newFileMode = 0666);
     // Without commit() the temporary file is removed and the target stays as it was.
     ~AtomicFileWriter();
@@ -71,7 +65,7 @@ private:
     QByteArray m_dirPath;  // the target's folder, links resolved ("" for the root)
     QByteArray m_name;     // the target's name in that folder
     QByteArray m_tempName;
-    FileSystemCalls m_calls;
+    files::FileSystem &m_fs;
     int m_dirFd = -1;     // the target's folder, opened while resolving the path
     int m_fileFd = -1;    // the existing target, opened as a path only
     int m_fd = -1;        // the temporary file
@@ -91,6 +85,7 @@ private:
 };
 
 // Writes `bytes` as the whole new content of `path` with an AtomicFileWriter.
-void writeFileAtomically(const QString &path, QByteArrayView bytes, FileSystemCalls calls = FileSystemCalls::system());
+void writeFileAtomically(const QString &path, QByteArrayView bytes,
+                         files::FileSystem &fs = files::FileSystem::system());
 
 }  // namespace qf::docs

@@ -296,7 +296,7 @@ void RecoveryStore::write(std::uint64_t key, const RecoveryCopy &copy)
     const QString path = copyPath(key);
     // The writer keeps an existing copy's mode: narrowed first, so the new copy is private too.
     makePrivate(path);
-    AtomicFileWriter writer(path, FileSystemCalls::system(), 0600);
+    AtomicFileWriter writer(path, files::FileSystem::system(), 0600);
     writer.write(recoveryCopyHeader(copy));
     writer.write(copy.text);
     writer.commit();

@@ -1,4 +1,4 @@
-#include "charsets/core/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-namespace qf::charsets {
+namespace qf::files {
 namespace {
 
 constexpr std::string_view kTempMarker = ".quillforge-tmp-";
@@ -154,16 +154,31 @@ int FileSystem::applyPermissions(int fd, const struct stat &like)
 int FileSystem::write(int fd, const char *data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
+        std::size_t n = 0;
+        if (const int err = writeSome(fd, data, size, n)) {
+            if (err == EINTR)
                 continue;
-            return failureCode();
+            return err;
         }
         data += n;
-        size -= std::size_t(n);
+        size -= n;
     }
     return 0;
+}
+
+int FileSystem::writeSome(int fd, const char *data, std::size_t size, std::size_t &written)
+{
+    written = 0;
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0)
+        return failureCode();
+    written = std::size_t(n);
+    return 0;
+}
+
+int FileSystem::sync(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : failureCode();
 }
 
 int FileSystem::createBackup(const std::string &path, const struct stat &like, int &fd)
@@ -229,6 +244,11 @@ int FileSystem::rename(const std::string &from, const std::string &to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : failureCode();
 }
 
+int FileSystem::renameIn(int dirFd, const std::string &from, const std::string &to)
+{
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : failureCode();
+}
+
 int FileSystem::remove(const std::string &path)
 {
     return ::unlink(path.c_str()) == 0 ? 0 : failureCode();
@@ -258,4 +278,4 @@ int FileSystem::removeLeftover(const std::string &path)
     return err;
 }
 
-}  // namespace qf::charsets
+}  // namespace qf::files
