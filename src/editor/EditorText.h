@@ -6,9 +6,10 @@
 // character counts; ranges are [start, end) in bytes; lines count from 0. Columns are display columns, from
 // 0, with tabs expanded to the tab width.
 //
-// An EditorText is a handle, not a copy: it refers to the editor, costs nothing to make for each use, and
-// each call is one or two requests to the editor. Nothing of the text is copied unless a call says so, so
-// that what runs at every key (completion, the status bar) stays as cheap as the requests themselves.
+// An EditorText is a handle, not a copy: it refers to the editor (any QScintilla editor: completion and
+// snippets also serve plain ones), costs nothing to make for each use, and each call is one or a few requests
+// to the editor. Nothing of the text is copied unless a call says so, so that what runs at every key
+// (completion, the status bar) stays as cheap as the requests themselves.
 
 #include <QByteArrayView>
 
