@@ -3,6 +3,7 @@
 
 #include "AppCommandIds.h"
 #include "ClockHint.h"
+#include "ExpectedTitle.h"
 #include "HelpPage.h"
 #include "IsolatedHome.h"
 #include "TForm1.h"
@@ -60,13 +61,13 @@ private slots:
         QVERIFY(!box.Memo1->toPlainText().contains(QChar(0xfeff)));
         QVERIFY(box.Memo1->isReadOnly());
         QCOMPARE(box.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(box.LabelVersion->text(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(box.LabelVersion->text(), expectedTitle());
         QVERIFY(box.LabelVersion->alignment() & Qt::AlignHCenter);
         QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box.isModal());
         QCOMPARE(box.size(), QSize(430, 217));
-        QCOMPARE(box.windowTitle(), QStringLiteral("About Quillforge 1.0.0.0"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("About ") + expectedTitle());
         QVERIFY(!box.windowIcon().isNull());
 
         box.show();

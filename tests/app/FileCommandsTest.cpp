@@ -5,6 +5,7 @@
 #include "Appender.h"
 #include "DirectoryMap.h"
 #include "DocumentEditor.h"
+#include "ExpectedTitle.h"
 #include "ExternalChanges.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
@@ -153,7 +154,7 @@ private slots:
 
         QCOMPARE(tabs()->count(), 1);
         QCOMPARE(captionAt(0), name);
-        QCOMPARE(window->windowTitle(), name + QStringLiteral(" - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(name));
         QCOMPARE(window->workspace().tabDirectories().value(name), dirWithSlash());
         DocumentEditor *e = active();
         QVERIFY(e);
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(dialogs->lastText(), QStringLiteral("Unable to open file \"%1\": %2").arg(p, systemText));
         QCOMPARE(tabs()->count(), 0);
         QVERIFY(window->workspace().tabDirectories().entries().isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle());
     }
 
     void cancelledOpenCreatesNothing()
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(captionAt(0), QStringLiteral("a.html"));
         QCOMPARE(editorAt(0)->textBytes(), QByteArray("<a>"));  // as Open: the mark is dropped
         QCOMPARE(tabs()->currentIndex(), 1);
-        QCOMPARE(window->windowTitle(), QStringLiteral("b.css - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("b.css")));
         QCOMPARE(dialogs->kinds(), QStringList{"error"});
         QVERIFY(dialogs->lastText().contains("missing.js"));
     }
@@ -534,7 +535,7 @@ private slots:
         dialogs->saveAnswers.enqueue(path("renamed.css"));
         QVERIFY(run("EnregistrerClick"));
         QCOMPARE(captionAt(1), QStringLiteral("renamed.css"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("renamed.css - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("renamed.css")));
         QCOMPARE(window->workspace().tabDirectories().value("renamed.css"), dirWithSlash());
         QVERIFY(run("EnregistrerClick"));
         QCOMPARE(dialogs->shown.constLast().request.initialDir, dirWithSlash());
@@ -687,7 +688,7 @@ private slots:
     void theCloseQuestionShowsItsTwoLines()
     {
         // The question's lines are joined by a lone CR, which a message box would not break on.
-        qf::shell::QtDialogs real(window, QStringLiteral("Quillforge 1.0.0.0"));
+        qf::shell::QtDialogs real(window, expectedTitle());
         QString shown;
         QTimer::singleShot(0, this, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {

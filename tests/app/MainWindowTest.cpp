@@ -3,6 +3,7 @@
 // shortcuts reaching the menus while a document editor has the focus; menus opening with Alt and their
 // access key.
 
+#include "ExpectedTitle.h"
 #include "MainWindowBuilder.h"
 #include "Mnemonics.h"
 #include "Pictures.h"
@@ -388,7 +389,7 @@ private slots:
                                     "TabSheet5=Form", "TabSheet4=CSS"}));
         QCOMPARE(m_parts.PageControl1->currentIndex(), 0);
         QVERIFY(m_window->windowState() & Qt::WindowMaximized);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(m_window->windowTitle(), expectedTitle());
         QCOMPARE(m_parts.PageControl2->count(), 0);
         QCOMPARE(m_parts.PageControl2->objectName(), QStringLiteral("PageControl2"));
         QVERIFY(m_parts.Table->widget() == m_parts.TableContents);

@@ -1,5 +1,6 @@
 // The ten "new document" commands in the real window, offscreen, with scripted dialogs.
 
+#include "ExpectedTitle.h"
 #include "Highlighters.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
@@ -42,7 +43,7 @@ private slots:
     {
         // The data folder is handed to the window; the working folder stays the user's.
         QCOMPARE(QDir::currentPath(), startDir);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle());
         QCOMPARE(window->pageControl2()->count(), 0);
     }
 
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(window->pageControl2()->count(), 1);
         QCOMPARE(window->pageControl2()->tabText(0), caption);
-        QCOMPARE(window->windowTitle(), caption + QStringLiteral(" - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(caption));
         DocumentEditor *editor = active();
         QVERIFY(editor);
         QVERIFY(editor->lexer());
@@ -169,13 +170,13 @@ private slots:
     {
         QVERIFY(run("btnNouveauCssClick"));
         QVERIFY(run("NouveauHTMLClick"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.html - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("SansNom.html")));
         window->pageControl2()->setCurrentIndex(0);
-        QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.css - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("SansNom.css")));
         window->workspace().close(*window->workspace().documentOf(window->pageControl2()->widget(0)));
-        QCOMPARE(window->windowTitle(), QStringLiteral("SansNom.html - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("SansNom.html")));
         window->workspace().close(*window->workspace().documentOf(window->pageControl2()->widget(0)));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle());
     }
 
     void theButtonsAndMenuItemsRunTheCommands()
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(dialogs->lastText(), text);
         // Nothing half-made is left behind.
         QCOMPARE(window->pageControl2()->count(), 0);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle());
     }
 
     void shortTemplatesThatFitStillWork()

@@ -2,6 +2,7 @@
 // Ctrl+Tab between documents, Esc back to the text, zoom and the View switches for every document and
 // kept between runs, the access keys of the whole menu bar, and what a screen reader is told.
 
+#include "ExpectedTitle.h"
 #include "Mnemonics.h"
 #include "TestFiles.h"
 #include "UserSettings.h"
@@ -73,8 +74,8 @@ private slots:
         const QString a = file("a.html"), b = file("b.css", "p{}\n");
         window->openDocuments({a, b});
         tabs()->setCurrentIndex(0);
-        const QString plain = QStringLiteral("a.html - Quillforge 1.0.0.0");
-        const QString marked = QString::fromUtf8("\u2022 a.html - Quillforge 1.0.0.0");
+        const QString plain = expectedTitle(QStringLiteral("a.html"));
+        const QString marked = QString::fromUtf8("\u2022 ") + expectedTitle(QStringLiteral("a.html"));
         QCOMPARE(window->windowTitle(), plain);
         DocumentEditor *editor = active();
         typeInto(editor, "x");
@@ -83,7 +84,7 @@ private slots:
         QCOMPARE(tabs()->tabText(0), QStringLiteral("a.html"));  // the caption itself stays the name
         // The unchanged document in front: no mark; back to the changed one: the mark again.
         tabs()->setCurrentIndex(1);
-        QCOMPARE(window->windowTitle(), QStringLiteral("b.css - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("b.css")));
         tabs()->setCurrentIndex(0);
         QCOMPARE(window->windowTitle(), marked);
         // Undoing back to the saved text takes the mark away, a new change brings it back.
@@ -95,14 +96,14 @@ private slots:
         // Saving under another name: the caption names the new file, unmarked.
         dialogs->saveAnswers.enqueue(m_files.filePath(QStringLiteral("renamed.html")));
         QVERIFY(run("EnregistrerClick"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("renamed.html - Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle(QStringLiteral("renamed.html")));
         QVERIFY(tabs()->tabIcon(0).isNull());
         // The editor is announced by its document's name, which follows the save.
         QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
                  QStringLiteral("renamed.html"));
         QCOMPARE(editors().value(1)->accessibleName(), QStringLiteral("b.css"));
         QVERIFY(run("FermerAllClick"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillforge 1.0.0.0"));
+        QCOMPARE(window->windowTitle(), expectedTitle());
     }
 
     void ctrlTabGoesRoundTheDocumentsBothWays()
