@@ -147,8 +147,8 @@ TEST(ListBuilding, OffersMatchingEntriesInVocabularyOrder)
 TEST(ListBuilding, BothProvidersBuildTheSameListEachInItsOwnList)
 {
     CompletionProviders providers;
-    Provider &html = providers.synCompletion1();
-    Provider &css = providers.synCompletion2();
+    Provider &html = providers.markup();
+    Provider &css = providers.css();
     EXPECT_EQ(html.objectName(), "SynCompletion1");
     EXPECT_EQ(css.objectName(), "SynCompletion2");
     for (const auto &c : listCases()) {

@@ -129,8 +129,8 @@ void CompletionUiTest::ctrlSpaceOpensTheAttachedProvidersList()
     QFETCH(QStringList, expected);
 
     providers_->attach(*editor_, css);
-    Provider &chosen = css ? providers_->synCompletion2() : providers_->synCompletion1();
-    Provider &other = css ? providers_->synCompletion1() : providers_->synCompletion2();
+    Provider &chosen = css ? providers_->css() : providers_->markup();
+    Provider &other = css ? providers_->markup() : providers_->css();
     QCOMPARE(attachedProvider(*editor_), &chosen);
 
     load(text);
@@ -230,12 +230,12 @@ void CompletionUiTest::longLinesAndWordsAreReadWhole()
     load("p " + longRun + "ma");
     ctrlSpace();
     QVERIFY(!listOpen());
-    QCOMPARE(providers_->synCompletion1().list().currentString, std::string(1000, 'q') + "ma");
+    QCOMPARE(providers_->markup().list().currentString, std::string(1000, 'q') + "ma");
 
     load(longRun + "(ma");
     ctrlSpace();
     QCOMPARE(popupEntries(), kMa);
-    QCOMPARE(providers_->synCompletion1().list().currentString, std::string("ma"));
+    QCOMPARE(providers_->markup().list().currentString, std::string("ma"));
 }
 
 void CompletionUiTest::caretPastTheLineEndHasNoWord()
@@ -246,7 +246,7 @@ void CompletionUiTest::caretPastTheLineEndHasNoWord()
     editor_->SendScintilla(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, 3L);
     ctrlSpace();
     QCOMPARE(popupEntries(), allEntries());
-    QVERIFY(providers_->synCompletion1().list().currentString.empty());
+    QVERIFY(providers_->markup().list().currentString.empty());
 }
 
 void CompletionUiTest::typingAndDeletingFilterTheOpenList_data()
@@ -421,7 +421,7 @@ void CompletionUiTest::gripResizesThePopupForNextTime()
     // The grip follows the corner.
     QCOMPARE(grip->geometry().bottomRight(), popup->rect().bottomRight());
 
-    Provider &provider = providers_->synCompletion1();
+    Provider &provider = providers_->markup();
     QCOMPARE(provider.popupWidth(), 362);
     QCOMPARE(provider.linesInWindow(), Provider::kLinesInWindow + 3);
 
@@ -439,14 +439,14 @@ void CompletionUiTest::attachingAgainReplacesTheProvider()
 {
     providers_->attach(*editor_, true);
     providers_->attach(*editor_, true);
-    QCOMPARE(attachedProvider(*editor_), &providers_->synCompletion2());
+    QCOMPARE(attachedProvider(*editor_), &providers_->css());
     QCOMPARE(editor_->findChildren<EditorCompletion *>().size(), 1);
 
     load("z");
     ctrlSpace();
     QCOMPARE(text(), QByteArray("z-index"));
-    QCOMPARE(providers_->synCompletion2().list().currentString, std::string("z"));
-    QVERIFY(providers_->synCompletion1().list().currentString.empty());
+    QCOMPARE(providers_->css().list().currentString, std::string("z"));
+    QVERIFY(providers_->markup().list().currentString.empty());
 
     // Changing the provider closes a list the other one opened.
     load("ma");

@@ -12,8 +12,8 @@ CompletionProviders::CompletionProviders(QObject *parent) : QObject(parent)
         Provider **slot;
         void (CompletionProviders::*execute)();
     } rows[] = {
-        {"SynCompletion1", &m_synCompletion1, &CompletionProviders::SynCompletion1Execute},
-        {"SynCompletion2", &m_synCompletion2, &CompletionProviders::SynCompletion2Execute},
+        {"SynCompletion1", &m_markup, &CompletionProviders::buildMarkupList},
+        {"SynCompletion2", &m_css, &CompletionProviders::buildCssList},
     };
     for (const auto &row : rows) {
         *row.slot = new Provider(QString::fromLatin1(row.objectName), this);
@@ -21,14 +21,14 @@ CompletionProviders::CompletionProviders(QObject *parent) : QObject(parent)
     }
 }
 
-void CompletionProviders::SynCompletion1Execute()
+void CompletionProviders::buildMarkupList()
 {
-    buildList(m_synCompletion1->list());
+    buildList(m_markup->list());
 }
 
-void CompletionProviders::SynCompletion2Execute()
+void CompletionProviders::buildCssList()
 {
-    buildList(m_synCompletion2->list());
+    buildList(m_css->list());
 }
 
 void CompletionProviders::attach(QsciScintilla &editor, bool cssDocument)

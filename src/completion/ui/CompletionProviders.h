@@ -15,23 +15,24 @@ class CompletionProviders : public QObject {
 public:
     explicit CompletionProviders(QObject *parent = nullptr);
 
-    Provider &synCompletion1() { return *m_synCompletion1; }
-    Provider &synCompletion2() { return *m_synCompletion2; }
+    // The markup completion list's provider (object name SynCompletion1) and the CSS one's (SynCompletion2).
+    Provider &markup() { return *m_markup; }
+    Provider &css() { return *m_css; }
 
     // List builders, run by their provider on each request: each reads only its own provider's
     // currentString and fills only that provider's itemList.
-    void SynCompletion1Execute();
-    void SynCompletion2Execute();
+    void buildMarkupList();
+    void buildCssList();
 
     // The provider for a document editor.
-    Provider &forDocument(bool cssDocument) { return cssDocument ? *m_synCompletion2 : *m_synCompletion1; }
+    Provider &forDocument(bool cssDocument) { return cssDocument ? *m_css : *m_markup; }
 
     // Attaches the right provider to a new document editor (see attachCompletion).
     void attach(QsciScintilla &editor, bool cssDocument);
 
 private:
-    Provider *m_synCompletion1 = nullptr;
-    Provider *m_synCompletion2 = nullptr;
+    Provider *m_markup = nullptr;
+    Provider *m_css = nullptr;
 };
 
 }  // namespace qf::completion
