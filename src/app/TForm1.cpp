@@ -114,7 +114,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
             std::make_unique<docs::RecoverySession>(*m_workspace, *m_dialogs, context.recoveryFolder, notices());
     m_externalChanges =
         std::make_unique<docs::ExternalChanges>(*m_workspace, *m_fileCommands, *m_commands, *m_dialogs, notices());
-    FormCreate(context.debugLogTarget);
+    startClock(context.debugLogTarget);
     // The recent files sit right after Open in the File menu.
     QMenu *fileMenu = m_parts.menus.value(QStringLiteral("Fichier"));
     const QList<QAction *> fileItems = fileMenu->actions();
@@ -150,7 +150,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate(const QString &debugLogTarget)
+void TForm1::startClock(const QString &debugLogTarget)
 {
     m_log = std::make_unique<DebugLog>(debugLogTarget);
     m_clock = new ClockHint(*m_parts.imgHeure, *m_parts.ReshowTimeoutTrackBar, *m_log, &QTime::currentTime, this);

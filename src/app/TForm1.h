@@ -127,7 +127,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate(const QString &debugLogTarget);
+    // The debug log, and the clock that writes to it.
+    void startClock(const QString &debugLogTarget);
     void buildLayout();
     void registerCommands();
     void buildEditingParts();

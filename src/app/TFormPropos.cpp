@@ -46,58 +46,53 @@ TFormPropos::TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString
     column->setContentsMargins(1, 0, 1, 0);
     column->setSpacing(0);
 
-    Panel1 = panel("Panel1", outer);
-    Panel1->setFixedHeight(34);
-    LabelVersion = new QLabel(QString::fromLatin1(kApplicationTitle), Panel1);
-    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    LabelVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont bigger = LabelVersion->font();
+    m_topPanel = panel("Panel1", outer);
+    m_topPanel->setFixedHeight(34);
+    m_versionLabel = new QLabel(QString::fromLatin1(kApplicationTitle), m_topPanel);
+    m_versionLabel->setObjectName(QStringLiteral("LabelVersion"));
+    m_versionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont bigger = m_versionLabel->font();
     bigger.setBold(true);
-    LabelVersion->setFont(bigger);
-    auto *top = new QVBoxLayout(Panel1);
+    m_versionLabel->setFont(bigger);
+    auto *top = new QVBoxLayout(m_topPanel);
     top->setContentsMargins(0, 10, 0, 0);
-    top->addWidget(LabelVersion);
+    top->addWidget(m_versionLabel);
 
-    Panel2 = panel("Panel2", outer);
-    Memo1 = new QPlainTextEdit(Panel2);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    auto *middle = new QVBoxLayout(Panel2);
+    m_textPanel = panel("Panel2", outer);
+    m_aboutText = new QPlainTextEdit(m_textPanel);
+    m_aboutText->setObjectName(QStringLiteral("Memo1"));
+    auto *middle = new QVBoxLayout(m_textPanel);
     middle->setContentsMargins(10, 1, 10, 1);
-    middle->addWidget(Memo1);
+    middle->addWidget(m_aboutText);
 
-    Panel3 = panel("Panel3", outer);
-    Panel3->setFixedHeight(50);
-    ButtonOKpropos = new QPushButton(translated("OK"), Panel3);
-    ButtonOKpropos->setObjectName(QStringLiteral("ButtonOKpropos"));
-    ButtonOKpropos->setDefault(true);
-    auto *bottom = new QHBoxLayout(Panel3);
+    m_bottomPanel = panel("Panel3", outer);
+    m_bottomPanel->setFixedHeight(50);
+    m_okButton = new QPushButton(translated("OK"), m_bottomPanel);
+    m_okButton->setObjectName(QStringLiteral("ButtonOKpropos"));
+    m_okButton->setDefault(true);
+    auto *bottom = new QHBoxLayout(m_bottomPanel);
     bottom->setContentsMargins(160, 10, 160, 10);
-    bottom->addWidget(ButtonOKpropos);
-    connect(ButtonOKpropos, &QPushButton::clicked, this, &TFormPropos::ButtonOKproposClick);
+    bottom->addWidget(m_okButton);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    column->addWidget(Panel1);
-    column->addWidget(Panel2, 1);
-    column->addWidget(Panel3);
+    column->addWidget(m_topPanel);
+    column->addWidget(m_textPanel, 1);
+    column->addWidget(m_bottomPanel);
 
-    FormCreate(dialogs, aboutPath);
+    loadText(dialogs, aboutPath);
 }
 
-void TFormPropos::FormCreate(shell::Dialogs &dialogs, const QString &aboutPath)
+void TFormPropos::loadText(shell::Dialogs &dialogs, const QString &aboutPath)
 {
     // The scroll bar and read-only state come first, so the box is usable even when the text is missing.
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setReadOnly(true);
+    m_aboutText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_aboutText->setReadOnly(true);
     const TextFileResult about = readTextFile(aboutPath);
     if (!about.ok) {
         shell::showErrorBox(dialogs, about.error);
         return;
     }
-    Memo1->setPlainText(about.text);
-}
-
-void TFormPropos::ButtonOKproposClick()
-{
-    accept();
+    m_aboutText->setPlainText(about.text);
 }
 
 void showAboutBox(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath)

@@ -25,16 +25,23 @@ public:
     // `dialogs.errorBox`; the box is then built all the same, with an empty text.
     TFormPropos(shell::Dialogs &dialogs, QWidget *parent, const QString &aboutPath);
 
-    QPushButton *ButtonOKpropos;
-    QLabel *LabelVersion;
-    QPlainTextEdit *Memo1;
-    QFrame *Panel1;
-    QFrame *Panel2;
-    QFrame *Panel3;
+    // The parts, by their object names: LabelVersion in the top panel Panel1, the About text Memo1 in
+    // Panel2, ButtonOKpropos in the bottom panel Panel3.
+    QLabel *versionLabel() const { return m_versionLabel; }
+    QPlainTextEdit *aboutText() const { return m_aboutText; }
+    QPushButton *okButton() const { return m_okButton; }
+    QFrame *topPanel() const { return m_topPanel; }
+    QFrame *bottomPanel() const { return m_bottomPanel; }
 
 private:
-    void FormCreate(shell::Dialogs &dialogs, const QString &aboutPath);
-    void ButtonOKproposClick();
+    void loadText(shell::Dialogs &dialogs, const QString &aboutPath);
+
+    QFrame *m_topPanel;
+    QLabel *m_versionLabel;
+    QFrame *m_textPanel;
+    QPlainTextEdit *m_aboutText;
+    QFrame *m_bottomPanel;
+    QPushButton *m_okButton;
 };
 
 // AproposClick: builds the About box with the text of `aboutPath`, shows it modally over `parent`, and

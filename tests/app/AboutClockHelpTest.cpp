@@ -56,14 +56,14 @@ private slots:
         TFormPropos box(dialogs, nullptr, path);
 
         QVERIFY(dialogs.shown.isEmpty());
-        QVERIFY(box.Memo1->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9"
-                                                                      "diteur\nline 0\n")));
-        QVERIFY(!box.Memo1->toPlainText().contains(QChar(0xfeff)));
-        QVERIFY(box.Memo1->isReadOnly());
-        QCOMPARE(box.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(box.LabelVersion->text(), expectedTitle());
-        QVERIFY(box.LabelVersion->alignment() & Qt::AlignHCenter);
-        QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
+        QVERIFY(box.aboutText()->toPlainText().startsWith(QString::fromUtf8("Quillforge \xc3\xa9"
+                                                                            "diteur\nline 0\n")));
+        QVERIFY(!box.aboutText()->toPlainText().contains(QChar(0xfeff)));
+        QVERIFY(box.aboutText()->isReadOnly());
+        QCOMPARE(box.aboutText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box.versionLabel()->text(), expectedTitle());
+        QVERIFY(box.versionLabel()->alignment() & Qt::AlignHCenter);
+        QCOMPARE(box.okButton()->text(), QStringLiteral("OK"));
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box.isModal());
         QCOMPARE(box.size(), QSize(430, 217));
@@ -72,18 +72,18 @@ private slots:
 
         box.show();
         QTRY_VERIFY(box.isVisible());
-        QCOMPARE(box.Panel1->height(), 34);
-        QCOMPARE(box.Panel3->height(), 50);
-        QCOMPARE(box.ButtonOKpropos->geometry().left(), 160);
-        QVERIFY(box.Memo1->verticalScrollBar()->maximum() > 0);  // a long text scrolls
+        QCOMPARE(box.topPanel()->height(), 34);
+        QCOMPARE(box.bottomPanel()->height(), 50);
+        QCOMPARE(box.okButton()->geometry().left(), 160);
+        QVERIFY(box.aboutText()->verticalScrollBar()->maximum() > 0);  // a long text scrolls
 
         // Typing changes nothing.
-        box.Memo1->setFocus();
-        QTest::keyClicks(box.Memo1, QStringLiteral("xyz"));
-        QVERIFY(!box.Memo1->toPlainText().contains(QStringLiteral("xyz")));
+        box.aboutText()->setFocus();
+        QTest::keyClicks(box.aboutText(), QStringLiteral("xyz"));
+        QVERIFY(!box.aboutText()->toPlainText().contains(QStringLiteral("xyz")));
 
         // OK ends the box's modal run.
-        QTimer::singleShot(0, box.ButtonOKpropos, &QPushButton::click);
+        QTimer::singleShot(0, box.okButton(), &QPushButton::click);
         QCOMPARE(box.exec(), int(QDialog::Accepted));
         QVERIFY(dialogs.shown.isEmpty());  // neither an error nor any other box along the way
     }
@@ -98,7 +98,7 @@ private slots:
         writeFile(path, bytes);
         FakeDialogs dialogs;
         TFormPropos box(dialogs, nullptr, path);
-        QCOMPARE(box.Memo1->toPlainText(), text);
+        QCOMPARE(box.aboutText()->toPlainText(), text);
     }
 
     void aboutBoxWithoutItsFileReportsAndOpensEmpty()
@@ -109,14 +109,14 @@ private slots:
         TFormPropos box(dialogs, nullptr, path);
         QCOMPARE(dialogs.kinds(), QStringList{"error"});
         QCOMPARE(dialogs.lastText(), "Unable to open file \"" + path + "\": No such file or directory");
-        QVERIFY(box.Memo1->toPlainText().isEmpty());
-        QVERIFY(box.Memo1->isReadOnly());
-        QCOMPARE(box.ButtonOKpropos->text(), QStringLiteral("OK"));
+        QVERIFY(box.aboutText()->toPlainText().isEmpty());
+        QVERIFY(box.aboutText()->isReadOnly());
+        QCOMPARE(box.okButton()->text(), QStringLiteral("OK"));
 
         // Each opening reads the file afresh.
         writeFile(path, "now it is there");
         TFormPropos again(dialogs, nullptr, path);
-        QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("now it is there"));
+        QCOMPARE(again.aboutText()->toPlainText(), QStringLiteral("now it is there"));
         QCOMPARE(dialogs.kinds(), QStringList{"error"});
     }
 
@@ -132,8 +132,8 @@ private slots:
             seen = dynamic_cast<TFormPropos *>(QApplication::activeModalWidget());
             QVERIFY(seen && seen->isVisible());
             QCOMPARE(seen->parentWidget(), &window);
-            QCOMPARE(seen->Memo1->toPlainText(), QStringLiteral("text"));
-            seen->ButtonOKpropos->click();
+            QCOMPARE(seen->aboutText()->toPlainText(), QStringLiteral("text"));
+            seen->okButton()->click();
         });
         QVERIFY(window.runCommand(command::AproposClick));
         QVERIFY(seen.isNull());
