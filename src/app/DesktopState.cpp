@@ -4,6 +4,7 @@
 #include "Workspace.h"
 #include "editor/EditorText.h"
 #include "files/Errors.h"
+#include "shell/core/Translated.h"
 #include "shell/ui/Dialogs.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ DesktopState::DesktopState(QMainWindow &window, docs::Workspace &workspace, shel
       m_sessionFile(std::move(sessionFile)),
       m_recent(m_settings.value(settings::kRecentFiles).toStringList())
 {
-    m_recentMenu = new QMenu(QCoreApplication::translate("TForm1", "&Recent files"), &fileMenu);
+    m_recentMenu = new QMenu(shell::translated(shell::kWindowContext, "&Recent files"), &fileMenu);
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     fileMenu.insertMenu(recentBefore, m_recentMenu);
     // Files come and go while the editor runs: their state is looked at each time the menu opens.
@@ -112,7 +113,7 @@ void DesktopState::rebuildRecentMenu()
         connect(action, &QAction::triggered, this, [this, path] { m_open(path); });
     }
     m_recentMenu->addSeparator();
-    QAction *clear = m_recentMenu->addAction(QCoreApplication::translate("TForm1", "&Clear the list"));
+    QAction *clear = m_recentMenu->addAction(shell::translated(shell::kWindowContext, "&Clear the list"));
     clear->setObjectName(QStringLiteral("RecentFilesClear"));
     clear->setEnabled(!entries.isEmpty());
     connect(clear, &QAction::triggered, this, &DesktopState::clearRecentFiles);

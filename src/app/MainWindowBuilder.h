@@ -54,7 +54,7 @@ struct WindowParts {
 };
 
 // Builds the shell into `window`, which should be empty. Call after the translation is installed:
-// every text goes through QCoreApplication::translate("TForm1", ...). The window is left hidden, set to
+// every text goes through translated() in the window's context. The window is left hidden, set to
 // open maximised with the "Common" tab in front; its caption is the application title.
 WindowParts buildMainWindow(QMainWindow &window, Dispatch dispatch);
 

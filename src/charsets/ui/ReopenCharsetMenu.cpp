@@ -8,6 +8,7 @@
 #include "DocumentEditor.h"
 #include "FileCommands.h"
 #include "Workspace.h"
+#include "shell/core/Translated.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -144,13 +145,13 @@ QMenu *buildReopenCharsetMenu(QWidget *parent, shell::CommandRegistry &registry,
             return;
         reopenWithCharset(*document, WebEncoding(item->data().toInt()), files, dialogs, notices);
     });
-    auto *menu = new QMenu(QCoreApplication::translate("TForm1", "Reopen &with charset"), parent);
+    auto *menu = new QMenu(shell::translated(shell::kWindowContext, "Reopen &with charset"), parent);
     menu->setObjectName(QStringLiteral("ReopenCharset"));
     const auto run = [&registry](QAction *item) { registry.run(command::ReopenCharsetClick, item); };
     // UTF-8 comes first, on its own, with a key none of the groups has.
     QSet<QChar> topKeys;
     for (const EncodingGroup &group : kGroups) {
-        const QString title = QCoreApplication::translate("TForm1", group.title);
+        const QString title = shell::translated(shell::kWindowContext, group.title);
         if (const qsizetype amp = title.indexOf(u'&'); amp >= 0 && amp + 1 < title.size())
             topKeys.insert(title[amp + 1].toUpper());
     }
@@ -158,7 +159,7 @@ QMenu *buildReopenCharsetMenu(QWidget *parent, shell::CommandRegistry &registry,
     QObject::connect(utf8, &QAction::triggered, menu, [run, utf8] { run(utf8); });
     menu->addSeparator();
     for (const EncodingGroup &group : kGroups) {
-        QMenu *sub = menu->addMenu(QCoreApplication::translate("TForm1", group.title));
+        QMenu *sub = menu->addMenu(shell::translated(shell::kWindowContext, group.title));
         sub->setObjectName(QLatin1String(group.name));
         QSet<QChar> taken;
         for (const WebEncoding encoding : group.encodings) {

@@ -1,7 +1,7 @@
 #include "completion/ui/FilterCheckBoxes.h"
+#include "shell/core/Translated.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace qf::completion {
@@ -20,7 +20,7 @@ FilterCheckBoxes createFilterCheckBoxes(QWidget &parent, QWidget *synEdit1, QWid
         {"chkExecCSS", QT_TRANSLATE_NOOP("TForm1", "FilterCSS"), &boxes.chkExecCSS, synEdit2},
     };
     for (const auto &row : rows) {
-        auto *box = new QCheckBox(QCoreApplication::translate("TForm1", row.caption), &parent);
+        auto *box = new QCheckBox(shell::translated(shell::kWindowContext, row.caption), &parent);
         box->setObjectName(QLatin1String(row.objectName));
         box->setChecked(true);
         box->setVisible(false);
