@@ -12,7 +12,7 @@
 
 namespace qf::app {
 
-ClockHint::ClockHint(QWidget &image, const QAbstractSlider &reshowTimeout, const DebugLog &log, Clock clock,
+ClockHint::ClockHint(QWidget &image, const QAbstractSlider &reshowTimeout, const shell::DebugLog &log, Clock clock,
                      QObject *parent)
     : QObject(parent),
       m_image(&image),

@@ -3,7 +3,7 @@
 // afresh every reshow interval (the position of the hidden track bar, 1000 ms), so the seconds advance
 // and the hint stays up; it goes when the mouse leaves. Each build writes a diagnostic line to the log.
 
-#include "DebugLog.h"
+#include "shell/core/DebugLog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +22,7 @@ public:
     using Clock = std::function<QTime()>;
 
     // Hooks the hint of `image`. `reshowTimeout` gives the refresh interval in ms (0: no refresh).
-    ClockHint(QWidget &image, const QAbstractSlider &reshowTimeout, const DebugLog &log,
+    ClockHint(QWidget &image, const QAbstractSlider &reshowTimeout, const shell::DebugLog &log,
               Clock clock = &QTime::currentTime, QObject *parent = nullptr);
 
     // Builds and shows the hint at `globalPos` (ImgHeureShowHint), then schedules the next build.
@@ -40,7 +40,7 @@ private:
 
     QPointer<QWidget> m_image;
     const QAbstractSlider &m_reshowTimeout;
-    const DebugLog &m_log;
+    const shell::DebugLog &m_log;
     Clock m_clock;
     QTimer m_timer;
     QString m_shown;

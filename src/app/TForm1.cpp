@@ -15,7 +15,6 @@
 #include "AppCommandIds.h"
 #include "BrowserPreview.h"
 #include "ClockHint.h"
-#include "DebugLog.h"
 #include "DesktopState.h"
 #include "EditingCommands.h"
 #include "EditorStatus.h"
@@ -37,6 +36,7 @@
 #include "editing/ui/SearchCommands.h"
 #include "files/Errors.h"
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/DebugLog.h"
 #include "shell/ui/ErrorBox.h"
 #include "shell/ui/QtDialogs.h"
 #include "snippets/ui/PaletteButtons.h"
@@ -152,7 +152,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::startClock(const QString &debugLogTarget)
 {
-    m_log = std::make_unique<DebugLog>(debugLogTarget);
+    m_log = std::make_unique<shell::DebugLog>(debugLogTarget);
     m_clock = new ClockHint(*m_parts.imgHeure, *m_parts.ReshowTimeoutTrackBar, *m_log, &QTime::currentTime, this);
 }
 

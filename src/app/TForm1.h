@@ -21,6 +21,7 @@ class QTabWidget;
 
 namespace qf::shell {
 class CommandRegistry;
+class DebugLog;
 class Dialogs;
 }  // namespace qf::shell
 namespace qf::docs {
@@ -45,7 +46,6 @@ namespace qf::app {
 class ClockHint;
 class EditingCommands;
 class EditorStatus;
-class DebugLog;
 class HtmlEditing;
 class DesktopState;
 class UserSettings;
@@ -142,7 +142,7 @@ private:
     editor::Highlighters *m_highlighters;
     std::unique_ptr<shell::CommandRegistry> m_commands;
     std::unique_ptr<snippets::SnippetCommands> m_snippets;
-    std::unique_ptr<DebugLog> m_log;
+    std::unique_ptr<shell::DebugLog> m_log;
     WindowParts m_parts;
     std::unique_ptr<docs::FileCommands> m_fileCommands;
     std::unique_ptr<docs::EditCommands> m_editCommands;

@@ -1,15 +1,15 @@
 // Program entry: set up the application, create the main window, run the event loop.
 
 #include "CommandLine.h"
-#include "DataFolder.h"
-#include "DebugLog.h"
 #include "InstanceLink.h"
 #include "Pictures.h"
 #include "PreviewFiles.h"
 #include "RecoveryStore.h"
 #include "TForm1.h"
-#include "Translation.h"
 #include "app/Version.h"
+#include "shell/core/DataFolder.h"
+#include "shell/core/DebugLog.h"
+#include "shell/core/Translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,16 +39,16 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(icon);
 
     // Beside the executable in a build, under <prefix>/share/quillforge once installed.
-    const QString dataFolder = qf::app::resolveDataFolder(QApplication::applicationDirPath());
+    const QString dataFolder = qf::shell::resolveDataFolder(QApplication::applicationDirPath());
     // The translation must be in place before the window's texts are created.
-    const qf::app::TranslationResult translation = qf::app::installTranslation(
+    const qf::shell::TranslationResult translation = qf::shell::installTranslation(
         app, QApplication::arguments(), dataFolder, QStringLiteral("quillforge"), QLocale::system().name());
     // Named files and a named log are relative to the folder the user started the program in.
     const QString startDir = QDir::currentPath();
-    const QString logTarget =
-        qf::app::DebugLog::chooseTarget(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), startDir);
+    const QString logTarget = qf::shell::DebugLog::chooseTarget(QApplication::arguments(),
+                                                                QProcessEnvironment::systemEnvironment(), startDir);
     // Before the window exists, so the log is opened here for this line.
-    qf::app::reportTranslationProblem(translation, qf::app::DebugLog(logTarget));
+    qf::shell::reportTranslationProblem(translation, qf::shell::DebugLog(logTarget));
     // The toolkit's own texts (dialog buttons, file dialogs) follow the same language when Qt has them.
     QTranslator toolkit;
     if (!translation.file.isEmpty() && toolkit.load(QStringLiteral("qtbase_") + translation.language,

@@ -143,7 +143,7 @@ private slots:
     void clockHintAdvancesWhileTheMouseRests()
     {
         QTemporaryDir dir;
-        const DebugLog log(dir.filePath("debug.log"));
+        const qf::shell::DebugLog log(dir.filePath("debug.log"));
         QWidget window;
         window.resize(200, 100);
         auto *image = new QLabel(&window);

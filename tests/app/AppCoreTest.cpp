@@ -2,12 +2,12 @@
 // About text decoding, the window tables' consistency and the shipped French translation and help page.
 
 #include "ClockText.h"
-#include "DebugLog.h"
-#include "MessageCatalog.h"
 #include "PictureDrawing.h"
 #include "TextFile.h"
-#include "Translation.h"
 #include "WindowTables.h"
+#include "shell/core/DebugLog.h"
+#include "shell/core/MessageCatalog.h"
+#include "shell/core/Translation.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <string>
 
 using namespace qf::app;
+using namespace qf::shell;
 
 namespace {
 

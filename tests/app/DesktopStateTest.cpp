@@ -1,6 +1,5 @@
 // What the editor remembers between runs: recent files, the last session, the user's settings.
 
-#include "DataFolder.h"
 #include "RecentFiles.h"
 #include "SessionState.h"
 #include "UserSettings.h"
@@ -197,22 +196,4 @@ TEST(XdgPaths, FollowTheVariablesAndFallBackUnderHome)
     EXPECT_EQ(qf::docs::xdgRuntimeDir(), QString());
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("XDG_RUNTIME_DIR", runtime);
-}
-
-TEST(DataFolder, BesideTheProgramFirstThenTheInstalledShareFolder)
-{
-    QTemporaryDir root;
-    const QString build = root.filePath(QStringLiteral("build/bin"));
-    const QString installedBin = root.filePath(QStringLiteral("usr/bin"));
-    const QString share = root.filePath(QStringLiteral("usr/share/quillforge"));
-    const QString bare = root.filePath(QStringLiteral("bare/bin"));
-    for (const QString &folder :
-         {build + QStringLiteral("/ressources"), installedBin, share + QStringLiteral("/ressources"), bare})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(resolveDataFolder(build), build);
-    EXPECT_EQ(resolveDataFolder(installedBin), share);
-    EXPECT_EQ(resolveDataFolder(bare), bare) << "nothing anywhere: the program's own folder";
-    // Data beside the program wins over an installed copy.
-    ASSERT_TRUE(QDir().mkpath(installedBin + QStringLiteral("/ressources")));
-    EXPECT_EQ(resolveDataFolder(installedBin), installedBin);
 }

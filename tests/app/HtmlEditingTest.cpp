@@ -2,12 +2,12 @@
 // turn them on and off for open and later documents, and the Edit and View commands act on the active one.
 
 #include "HtmlEditing.h"
-#include "Translation.h"
 #include "WindowFixture.h"
 #include "completion/ui/ContextCompletion.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
+#include "shell/core/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,12 +205,12 @@ private slots:
         QVERIFY(QDir(programDir.path()).mkpath(QStringLiteral("languages")));
         QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
                             programDir.filePath(QStringLiteral("languages/quillforge.fr.po"))));
-        const qf::app::TranslationResult result = qf::app::installTranslation(
+        const qf::shell::TranslationResult result = qf::shell::installTranslation(
             *qApp, {QStringLiteral("quillforge"), QStringLiteral("--lang"), QStringLiteral("fr")}, programDir.path(),
             QStringLiteral("quillforge"), QStringLiteral("de_DE"));
         QVERIFY(!result.file.isEmpty());
         const auto removeTranslators = qScopeGuard([] {
-            for (auto *translator : qApp->findChildren<qf::app::CatalogTranslator *>()) {
+            for (auto *translator : qApp->findChildren<qf::shell::CatalogTranslator *>()) {
                 QCoreApplication::removeTranslator(translator);
                 delete translator;
             }

@@ -8,13 +8,13 @@
 #include "ClockText.h"
 #include "DocumentMessages.h"
 #include "GoToLine.h"
-#include "MessageCatalog.h"
 #include "StatusFields.h"
-#include "Translation.h"
 #include "charsets/core/Conversion.h"
 #include "charsets/ui/TFormCharset.h"
 #include "files/Errors.h"
 #include "shell/core/ErrorBoxText.h"
+#include "shell/core/MessageCatalog.h"
+#include "shell/core/Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,13 +85,13 @@ QSet<QString> converterMessages()
             QString::fromUtf8(charsets::kConversionCancelledText)};
 }
 
-app::MessageCatalog catalogue(const char *language)
+shell::MessageCatalog catalogue(const char *language)
 {
-    app::CatalogError error;
-    auto catalog = app::loadCatalog(
+    shell::CatalogError error;
+    auto catalog = shell::loadCatalog(
         QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.%1.po").arg(QLatin1String(language)), &error);
     EXPECT_TRUE(catalog) << error.line << ": " << error.message.toStdString();
-    return catalog ? *catalog : app::MessageCatalog{};
+    return catalog ? *catalog : shell::MessageCatalog{};
 }
 
 QSet<QString> placeholders(const QString &text)
@@ -114,8 +114,8 @@ TEST(MessageCatalogues, CoverEveryMessageInBothLanguages)
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                             [](const QString &m) { return m.contains(u"Le menu Tools ouvre"); }));
 
-    const app::MessageCatalog english = catalogue("en");
-    const app::MessageCatalog french = catalogue("fr");
+    const shell::MessageCatalog english = catalogue("en");
+    const shell::MessageCatalog french = catalogue("fr");
     for (const QString &message : messages) {
         const QString en = english.find(QStringLiteral("Messages"), message);
         const QString fr = french.find(QStringLiteral("Messages"), message);
@@ -144,16 +144,16 @@ protected:
     }
     void TearDown() override
     {
-        for (auto *translator : application().findChildren<app::CatalogTranslator *>()) {
+        for (auto *translator : application().findChildren<shell::CatalogTranslator *>()) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
     }
     void install(const QStringList &arguments, const QString &system, const QString &dir)
     {
-        const app::TranslationResult result =
-            app::installTranslation(application(), QStringList{QStringLiteral("quillforge")} + arguments, dir,
-                                    QStringLiteral("quillforge"), system);
+        const shell::TranslationResult result =
+            shell::installTranslation(application(), QStringList{QStringLiteral("quillforge")} + arguments, dir,
+                                      QStringLiteral("quillforge"), system);
         ASSERT_TRUE(result.problem.isEmpty()) << result.problem.toStdString();
     }
 

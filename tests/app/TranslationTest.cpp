@@ -1,7 +1,7 @@
 // The window's texts follow the language chosen on the command line or by the system when a translation
 // file lies beside the program, and stay in English when there is none or it is unusable.
 
-#include "Translation.h"
+#include "shell/core/Translation.h"
 #include "MainWindowBuilder.h"
 #include "Mnemonics.h"
 
@@ -19,6 +19,7 @@
 #include <cstdio>
 
 using namespace qf::app;
+using namespace qf::shell;
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ExternalChanges.h"
 #include "Mnemonics.h"
 #include "TestFiles.h"
-#include "Translation.h"
 #include "WindowFixture.h"
+#include "shell/core/Translation.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(QDir(programDir.path()).mkpath(QStringLiteral("languages")));
         QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
                             programDir.filePath(QStringLiteral("languages/quillforge.fr.po"))));
-        const qf::app::TranslationResult result = qf::app::installTranslation(
+        const qf::shell::TranslationResult result = qf::shell::installTranslation(
             *qApp, {QStringLiteral("quillforge"), QStringLiteral("--lang"), QStringLiteral("fr")}, programDir.path(),
             QStringLiteral("quillforge"), QStringLiteral("de_DE"));
         QVERIFY(!result.file.isEmpty());
@@ -145,7 +145,7 @@ private slots:
         auto *menu = window->findChild<QMenu *>(QStringLiteral("ReopenCharset"));
         QCOMPARE(menu->title(), QString::fromUtf8("Rouvrir &avec un jeu de caractères"));
         const QStringList problems = qf::test::mnemonicProblems(fileMenu->actions(), QStringLiteral("Fichier"));
-        for (auto *translator : qApp->findChildren<qf::app::CatalogTranslator *>()) {
+        for (auto *translator : qApp->findChildren<qf::shell::CatalogTranslator *>()) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }

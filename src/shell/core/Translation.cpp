@@ -1,9 +1,9 @@
-#include "Translation.h"
+#include "shell/core/Translation.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qf::app {
+namespace qf::shell {
 
 QString chooseLanguage(const QStringList &arguments, const QString &systemLanguage)
 {
@@ -101,4 +101,4 @@ void reportTranslationProblem(const TranslationResult &result, const DebugLog &l
     log.line(message);
 }
 
-}  // namespace qf::app
+}  // namespace qf::shell

@@ -1,8 +1,8 @@
 #pragma once
 // Choosing the user's language and loading its gettext file from beside the program.
 
-#include "DebugLog.h"
-#include "MessageCatalog.h"
+#include "shell/core/DebugLog.h"
+#include "shell/core/MessageCatalog.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-namespace qf::app {
+namespace qf::shell {
 
 // The language asked for on the command line ("--lang xx", "--lang=xx", "-l xx"; the first one wins),
 // else `systemLanguage` (such as QLocale::system().name(), "fr_FR"). `arguments` starts with the program.
@@ -54,4 +54,4 @@ TranslationResult installTranslation(QCoreApplication &app, const QStringList &a
 // such problem.
 void reportTranslationProblem(const TranslationResult &result, const DebugLog &log, std::FILE *errors = stderr);
 
-}  // namespace qf::app
+}  // namespace qf::shell

@@ -1,4 +1,4 @@
-#include "DebugLog.h"
+#include "shell/core/DebugLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace qf::app {
+namespace qf::shell {
 
 namespace {
 const QString kOption = QStringLiteral("--debug-log");
@@ -53,4 +53,4 @@ bool DebugLog::line(const QString &text) const
     return file.write(bytes) == bytes.size();
 }
 
-}  // namespace qf::app
+}  // namespace qf::shell

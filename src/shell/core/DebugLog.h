@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qf::app {
+namespace qf::shell {
 
 class DebugLog {
 public:
@@ -33,4 +33,4 @@ private:
     QString m_target;
 };
 
-}  // namespace qf::app
+}  // namespace qf::shell

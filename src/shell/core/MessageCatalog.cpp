@@ -1,4 +1,4 @@
-#include "MessageCatalog.h"
+#include "shell/core/MessageCatalog.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-namespace qf::app {
+namespace qf::shell {
 
 namespace {
 
@@ -376,4 +376,4 @@ std::optional<MessageCatalog> loadCatalog(const QString &path, CatalogError *err
     return path.endsWith(QStringLiteral(".mo"), Qt::CaseInsensitive) ? parseMo(bytes, error) : parsePo(bytes, error);
 }
 
-}  // namespace qf::app
+}  // namespace qf::shell

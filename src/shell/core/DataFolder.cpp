@@ -1,9 +1,9 @@
-#include "DataFolder.h"
+#include "shell/core/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qf::app {
+namespace qf::shell {
 
 QString resolveDataFolder(const QString &programDir)
 {
@@ -16,4 +16,4 @@ QString resolveDataFolder(const QString &programDir)
     return beside.absolutePath();
 }
 
-}  // namespace qf::app
+}  // namespace qf::shell

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-namespace qf::app {
+namespace qf::shell {
 
 // `programDir` itself when it holds ressources/, else <programDir>/../share/quillforge when that does;
 // otherwise `programDir`, so that whatever is missing is reported from the place the user knows.
 QString resolveDataFolder(const QString &programDir);
 
-}  // namespace qf::app
+}  // namespace qf::shell

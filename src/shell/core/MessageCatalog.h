@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace qf::app {
+namespace qf::shell {
 
 class MessageCatalog {
 public:
@@ -40,4 +40,4 @@ std::optional<MessageCatalog> parseMo(const QByteArray &bytes, CatalogError *err
 // Reads `path` and parses it by its extension (".mo", anything else as ".po").
 std::optional<MessageCatalog> loadCatalog(const QString &path, CatalogError *error = nullptr);
 
-}  // namespace qf::app
+}  // namespace qf::shell
