@@ -7,9 +7,9 @@
 #include "Timing.h"
 
 #include "DocumentEditor.h"
-#include "EditorStatus.h"
 #include "TForm1.h"
 #include "Workspace.h"
+#include "editing/ui/EditorStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

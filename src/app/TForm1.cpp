@@ -16,10 +16,7 @@
 #include "BrowserPreview.h"
 #include "ClockHint.h"
 #include "DesktopState.h"
-#include "EditingCommands.h"
-#include "EditorStatus.h"
 #include "HelpPage.h"
-#include "HtmlEditing.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
 #include "ViewCommandIds.h"
@@ -33,6 +30,9 @@
 #include "charsets/ui/Utf8Save.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
+#include "editing/ui/EditingCommands.h"
+#include "editing/ui/EditorStatus.h"
+#include "editing/ui/HtmlEditing.h"
 #include "editing/ui/SearchCommands.h"
 #include "files/Errors.h"
 #include "shell/core/CommandRegistry.h"
@@ -105,7 +105,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
                 connect(editor, &editor::DocumentEditor::filesDropped, this, &TForm1::filesDropped);
             });
     registerCommands();
-    m_htmlEditing = new HtmlEditing(*m_commands, *m_workspace, m_dataDir, notices(), this);
+    m_htmlEditing = new editing::HtmlEditing(*m_commands, *m_workspace, m_dataDir, notices(), this);
     m_htmlEditing->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_htmlEditing,
             [this](editor::DocumentEditor *editor) { m_htmlEditing->attach(*editor); });
@@ -209,7 +209,7 @@ void TForm1::registerCommands()
     });
     m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
-    m_editingCommands = std::make_unique<EditingCommands>(*m_commands, *m_workspace, notices());
+    m_editingCommands = std::make_unique<editing::EditingCommands>(*m_commands, *m_workspace, notices());
     // Find next and Find previous repeat whichever dialog searched last: the find dialog or the replace dialog.
     m_editCommands->setSearchListener([this](const shell::FindRequest &request) {
         m_editingCommands->rememberSearch({request.text, {request.matchCase, request.wholeWord}});
@@ -279,11 +279,11 @@ QHBoxLayout *TForm1::bottomStripLayout()
 void TForm1::buildEditingParts()
 {
     // The status fields sit at the right end of the bottom strip, the notices keep its left part.
-    m_status = new EditorStatus(*m_workspace, m_parts.Panel4);
+    m_status = new editing::EditorStatus(*m_workspace, m_parts.Panel4);
     QHBoxLayout *strip = bottomStripLayout();
     strip->addStretch(1);
     strip->addWidget(m_status);
-    showModifiedMarks(*m_workspace, *this);
+    editing::showModifiedMarks(*m_workspace, *this);
     // Whatever made a document active (New, Open, a drop, start-up, closing the tab in front), the next key
     // goes to its text rather than to the button or menu that did it.
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, this, [this] { focusActiveEditor(); });

@@ -38,15 +38,15 @@ namespace qf::snippets {
 class SnippetCommands;
 }
 namespace qf::editing {
+class EditingCommands;
+class EditorStatus;
+class HtmlEditing;
 class SearchCommands;
-}
+}  // namespace qf::editing
 
 namespace qf::app {
 
 class ClockHint;
-class EditingCommands;
-class EditorStatus;
-class HtmlEditing;
 class DesktopState;
 class UserSettings;
 class BrowserPreview;
@@ -76,7 +76,7 @@ public:
     shell::Dialogs &dialogs() const { return *m_dialogs; }
     editor::Highlighters &highlighters() const { return *m_highlighters; }
     // Closing tags, tag matching, folding and context completion of the document editors, with the View switches.
-    HtmlEditing &htmlEditing() const { return *m_htmlEditing; }
+    editing::HtmlEditing &htmlEditing() const { return *m_htmlEditing; }
     QTabWidget *pageControl2() const;
     // The notice shown in the bottom strip, empty when none.
     QString notice() const;
@@ -106,7 +106,7 @@ public:
     // Files changed or deleted behind the editor's back.
     docs::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     // The status fields of the bottom strip.
-    EditorStatus &editorStatus() const { return *m_status; }
+    editing::EditorStatus &editorStatus() const { return *m_status; }
     // Zoom, word wrap and the show switches of every document.
     ViewOptions &viewOptions() const { return *m_view; }
     // Replace, find in every document and go to line, with their dialogs.
@@ -160,12 +160,12 @@ private:
     };
     NoticeStrip m_noticeStrip{*this};
     docs::Workspace *m_workspace = nullptr;
-    HtmlEditing *m_htmlEditing = nullptr;
+    editing::HtmlEditing *m_htmlEditing = nullptr;
     std::unique_ptr<DesktopState> m_desktop;
     std::unique_ptr<docs::RecoverySession> m_recovery;
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
-    EditorStatus *m_status = nullptr;
-    std::unique_ptr<EditingCommands> m_editingCommands;
+    editing::EditorStatus *m_status = nullptr;
+    std::unique_ptr<editing::EditingCommands> m_editingCommands;
     std::unique_ptr<WebBrowser> m_ownBrowser;
     WebBrowser *m_browser;
     BrowserPreview *m_preview = nullptr;

@@ -3,8 +3,7 @@
 
 #include "TestFiles.h"
 #include "WindowFixture.h"
-
-#include "EditorStatus.h"
+#include "editing/ui/EditorStatus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

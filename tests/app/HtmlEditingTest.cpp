@@ -1,7 +1,7 @@
 // HTML-aware editing as the window offers it: the helpers reach every document editor, the View switches
 // turn them on and off for open and later documents, and the Edit and View commands act on the active one.
 
-#include "HtmlEditing.h"
+#include "editing/ui/HtmlEditing.h"
 #include "WindowFixture.h"
 #include "completion/ui/ContextCompletion.h"
 #include "markup/Folding.h"
@@ -25,19 +25,19 @@ struct SwitchCase {
     const char *action;
     bool on;  // at start
     bool (*applied)(DocumentEditor &editor);
-    void (qf::app::HtmlEditing::*set)(bool on);  // what saved settings use
+    void (qf::editing::HtmlEditing::*set)(bool on);  // what saved settings use
 };
 
 const SwitchCase kSwitches[] = {
     {"FermerBalises", true, [](DocumentEditor &e) { return qf::markup::TagAutoClose::of(e).isEnabled(); },
-     &qf::app::HtmlEditing::setClosesTags},
+     &qf::editing::HtmlEditing::setClosesTags},
     {"SurlignerBalises", true, [](DocumentEditor &e) { return qf::markup::TagMatcher::of(e).isEnabled(); },
-     &qf::app::HtmlEditing::setHighlightsTags},
+     &qf::editing::HtmlEditing::setHighlightsTags},
     {"MargePliage", true, [](DocumentEditor &e) { return e.folding() != QsciScintilla::NoFoldStyle; },
-     &qf::app::HtmlEditing::setShowsFoldMargin},
+     &qf::editing::HtmlEditing::setShowsFoldMargin},
     {"CompletionAuto", false,
      [](DocumentEditor &e) { return e.findChild<qf::completion::ContextCompletion *>()->autoTrigger(); },
-     &qf::app::HtmlEditing::setCompletesAutomatically},
+     &qf::editing::HtmlEditing::setCompletesAutomatically},
 };
 
 }  // namespace

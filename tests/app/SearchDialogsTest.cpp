@@ -4,8 +4,8 @@
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
-#include "EditorStatus.h"
 #include "UserSettings.h"
+#include "editing/ui/EditorStatus.h"
 #include "editing/ui/FindAllPanel.h"
 #include "editing/ui/GoToLineDialog.h"
 #include "editing/ui/ReplaceDialog.h"

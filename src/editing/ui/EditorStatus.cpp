@@ -1,4 +1,4 @@
-#include "EditorStatus.h"
+#include "editing/ui/EditorStatus.h"
 
 #include "DocumentEditor.h"
 #include "Workspace.h"
@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 
-namespace qf::app {
+namespace qf::editing {
 
 namespace {
 
@@ -98,22 +98,22 @@ void EditorStatus::refresh()
         // Only the caret's line up to the caret, from where its column was known before: the gap of the
         // editor's buffer sits at the caret while typing, so this reads in place without moving text.
         const int tabWidth = editor->tabWidth();
-        editing::ColumnMark from;
+        ColumnMark from;
         if (m_columnStart.lineStart == lineStart && m_columnStart.tabWidth == tabWidth &&
             m_columnStart.mark.offset <= caret - lineStart)
             from = m_columnStart.mark;
         const long readFrom = lineStart + from.offset;
         const QByteArrayView before = text.bytesInPlace({readFrom, caret});
-        editing::ColumnMark next;
-        const qsizetype column = editing::displayColumnFrom(before, before.size(), tabWidth, {0, from.column}, &next);
+        ColumnMark next;
+        const qsizetype column = displayColumnFrom(before, before.size(), tabWidth, {0, from.column}, &next);
         m_columnStart = {lineStart, tabWidth, {from.offset + next.offset, next.column}};
-        texts << editing::caretText(line + 1, column);
+        texts << caretText(line + 1, column);
         const editor::ByteRange selection = text.selection();
         const long selected = selection.end > selection.start ? text.characterCount(selection) : 0;
-        texts << editing::selectionText(selected);
-        texts << editing::lineBreaksText(document->lineBreaks);
-        texts << editing::byteStateText(document->validUtf8 ? editing::ByteState::Utf8 : editing::ByteState::KeptAsIs);
-        texts << editing::insertModeText(editor->overwriteMode());
+        texts << selectionText(selected);
+        texts << lineBreaksText(document->lineBreaks);
+        texts << byteStateText(document->validUtf8 ? ByteState::Utf8 : ByteState::KeptAsIs);
+        texts << insertModeText(editor->overwriteMode());
     }
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString text = texts.value(i);
@@ -174,4 +174,4 @@ void showModifiedMarks(docs::Workspace &workspace, QWidget &window)
                      });
 }
 
-}  // namespace qf::app
+}  // namespace qf::editing

@@ -1,11 +1,10 @@
-#include "HtmlEditing.h"
+#include "editing/ui/HtmlEditing.h"
 
 #include "DocumentEditor.h"
-#include "HtmlEditingCommandIds.h"
-#include "WindowTables.h"
 #include "Workspace.h"
 #include "completion/core/WebVocabulary.h"
 #include "completion/ui/ContextCompletion.h"
+#include "editing/core/HtmlEditingCommandIds.h"
 #include "markup/EmbeddedColouring.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
@@ -13,8 +12,9 @@
 #include "shell/core/CommandRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
-namespace qf::app {
+namespace qf::editing {
 
 std::span<const HtmlEditing::SwitchRow> HtmlEditing::switchRows()
 {
@@ -71,7 +71,7 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
         if (!editor)
             return;
         if (m_vocabulary->isEmpty() && !m_vocabularyErrors.isEmpty()) {
-            m_notices.tell(translated("Completion words could not be read: %1")
+            m_notices.tell(QCoreApplication::translate("TForm1", "Completion words could not be read: %1")
                                .arg(m_vocabularyErrors.join(QStringLiteral("; "))));
             return;
         }
@@ -96,8 +96,9 @@ void HtmlEditing::apply(editor::DocumentEditor &editor, bool tellWhenTooLarge)
     if (!editor.lexer())
         return;
     if (markup::setFolding(editor, m_foldMargin) == markup::FoldingState::TooLarge && tellWhenTooLarge)
-        m_notices.tell(translated("This document is larger than %1 MB: folding is off for it.")
-                           .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
+        m_notices.tell(
+            QCoreApplication::translate("TForm1", "This document is larger than %1 MB: folding is off for it.")
+                .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
 }
 
 void HtmlEditing::applyAll()
@@ -135,4 +136,4 @@ editor::DocumentEditor *HtmlEditing::active() const
     return m_workspace.activeEditor();
 }
 
-}  // namespace qf::app
+}  // namespace qf::editing

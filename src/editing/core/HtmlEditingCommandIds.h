@@ -3,7 +3,7 @@
 
 #include "shell/core/CommandId.h"
 
-namespace qf::app::command {
+namespace qf::editing::command {
 
 QF_COMMAND_ID(FermerBalisesClick)
 QF_COMMAND_ID(SurlignerBalisesClick)
@@ -15,4 +15,4 @@ QF_COMMAND_ID(PlierToutClick)
 QF_COMMAND_ID(DeplierToutClick)
 QF_COMMAND_ID(CompleterIciClick)
 
-}  // namespace qf::app::command
+}  // namespace qf::editing::command

@@ -3,8 +3,8 @@
 
 #include "shell/core/Controls.h"
 
-namespace qf::app {
+namespace qf::editing {
 
 const shell::ModuleControls &htmlEditingControls();
 
-}  // namespace qf::app
+}  // namespace qf::editing

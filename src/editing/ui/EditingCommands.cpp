@@ -1,4 +1,4 @@
-#include "EditingCommands.h"
+#include "editing/ui/EditingCommands.h"
 
 #include "DocumentEditor.h"
 #include "Workspace.h"
@@ -8,16 +8,16 @@
 
 #include <QTabWidget>
 
-namespace qf::app {
+namespace qf::editing {
 
 EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Notices &notices)
     : m_workspace(workspace),
       m_notices(notices)
 {
-    registry.add(editing::command::FindNextClick, [this](QObject *) { findAgain(false); });
-    registry.add(editing::command::FindPreviousClick, [this](QObject *) { findAgain(true); });
-    registry.add(editing::command::NextDocumentClick, [this](QObject *) { switchDocument(1); });
-    registry.add(editing::command::PreviousDocumentClick, [this](QObject *) { switchDocument(-1); });
+    registry.add(command::FindNextClick, [this](QObject *) { findAgain(false); });
+    registry.add(command::FindPreviousClick, [this](QObject *) { findAgain(true); });
+    registry.add(command::NextDocumentClick, [this](QObject *) { switchDocument(1); });
+    registry.add(command::PreviousDocumentClick, [this](QObject *) { switchDocument(-1); });
 }
 
 void EditingCommands::findAgain(bool backwards)
@@ -29,17 +29,17 @@ void EditingCommands::findAgain(bool backwards)
     }
     if (!m_lastSearch || m_lastSearch->text.isEmpty())
         return;
-    editing::FindOptions options = m_lastSearch->options;
+    FindOptions options = m_lastSearch->options;
     options.wrapAround = true;
-    const editing::Finder finder(m_lastSearch->text, options);
+    const Finder finder(m_lastSearch->text, options);
     if (!finder.isUsable())
         return;
     const QByteArrayView text = editor->textView();
     // Forwards from the selection's end, backwards from its start: a match just found is not found again.
     const editor::ByteRange selection = editor::EditorText(*editor).selection();
-    const std::optional<editing::FoundMatch> found =
+    const std::optional<FoundMatch> found =
         finder.findNext(text, backwards ? selection.start : selection.end, {0, text.size()},
-                        backwards ? editing::Direction::Backward : editing::Direction::Forward);
+                        backwards ? Direction::Backward : Direction::Forward);
     if (!found) {
         m_notices.tell(docs::notFoundText(m_lastSearch->text));
         return;
@@ -57,4 +57,4 @@ void EditingCommands::switchDocument(int step)
     tabs->setCurrentIndex(((tabs->currentIndex() + step) % count + count) % count);
 }
 
-}  // namespace qf::app
+}  // namespace qf::editing

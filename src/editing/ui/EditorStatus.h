@@ -19,7 +19,7 @@ namespace qf::editor {
 class DocumentEditor;
 }
 
-namespace qf::app {
+namespace qf::editing {
 
 class EditorStatus : public QWidget {
     Q_OBJECT
@@ -51,7 +51,7 @@ private:
     struct ColumnStart {
         long lineStart = -1;
         int tabWidth = 0;
-        editing::ColumnMark mark;
+        ColumnMark mark;
     } m_columnStart;
 };
 
@@ -65,4 +65,4 @@ QString markedWindowCaption(const QString &caption, bool modified);
 // caption while the active document has them (the caption text stays the document's name).
 void showModifiedMarks(docs::Workspace &workspace, QWidget &window);
 
-}  // namespace qf::app
+}  // namespace qf::editing

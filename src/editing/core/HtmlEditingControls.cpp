@@ -1,10 +1,10 @@
-#include "HtmlEditingControls.h"
+#include "editing/core/HtmlEditingControls.h"
 
-#include "HtmlEditingCommandIds.h"
+#include "editing/core/HtmlEditingCommandIds.h"
 
 #include <QtGlobal>
 
-namespace qf::app {
+namespace qf::editing {
 namespace {
 
 using shell::MenuGroup;
@@ -47,4 +47,4 @@ const shell::ModuleControls &htmlEditingControls()
     return kControls;
 }
 
-}  // namespace qf::app
+}  // namespace qf::editing

@@ -31,7 +31,7 @@ namespace qf::completion {
 class WebVocabulary;
 }
 
-namespace qf::app {
+namespace qf::editing {
 
 class HtmlEditing : public QObject {
     Q_OBJECT
@@ -86,4 +86,4 @@ private:
     bool m_autoComplete = false;
 };
 
-}  // namespace qf::app
+}  // namespace qf::editing

@@ -13,7 +13,7 @@ namespace qf::docs {
 class Workspace;
 }
 
-namespace qf::app {
+namespace qf::editing {
 
 class EditingCommands {
 public:
@@ -21,7 +21,7 @@ public:
     EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Notices &notices);
 
     // The search a find dialog (the find or the replace dialog) ran last, which Find next and previous repeat.
-    void rememberSearch(editing::RepeatSearch search) { m_lastSearch = std::move(search); }
+    void rememberSearch(RepeatSearch search) { m_lastSearch = std::move(search); }
 
     // Selects the next (or previous) match of the last search from the caret, going round the document's
     // end; a notice says so when there is nothing to find.
@@ -32,7 +32,7 @@ public:
 private:
     docs::Workspace &m_workspace;
     shell::Notices &m_notices;
-    std::optional<editing::RepeatSearch> m_lastSearch;
+    std::optional<RepeatSearch> m_lastSearch;
 };
 
-}  // namespace qf::app
+}  // namespace qf::editing
