@@ -46,8 +46,11 @@ QString accessibleNote(const char *button)
     return {};
 }
 
-QString commandName(shell::CommandId command)
+// The handler name a control carries: its own when its row gives one, else its command's name.
+QString handlerName(const char *handler, shell::CommandId command)
 {
+    if (handler)
+        return QString::fromLatin1(handler);
     return QString::fromLatin1(command.name().data(), qsizetype(command.name().size()));
 }
 
@@ -192,7 +195,7 @@ private:
     {
         auto *b = new QPushButton(parent);
         b->setObjectName(QString::fromLatin1(row.name));
-        b->setProperty("handler", commandName(row.command));
+        b->setProperty("handler", handlerName(row.handler, row.command));
         b->setAutoDefault(false);
         const QString caption = *row.caption ? translated(row.caption) : QString();
         b->setText(caption);
@@ -249,7 +252,7 @@ private:
                 }
                 QAction *action = menu->addAction(translated(item.caption));
                 action->setObjectName(QString::fromLatin1(item.name));
-                action->setProperty("handler", commandName(item.command));
+                action->setProperty("handler", handlerName(item.handler, item.command));
                 action->setShortcuts(itemShortcuts(item));
                 if (item.applicationWide)
                     action->setShortcutContext(Qt::ApplicationShortcut);

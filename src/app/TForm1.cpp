@@ -141,6 +141,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     connect(m_workspace, &docs::Workspace::editorCreated, m_view,
             [this](editor::DocumentEditor *editor) { m_view->attach(*editor); });
     // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
+    nameHandlers(*m_commands);
     describeCommands(*m_commands);
     std::vector<shell::CommandId> wired = tableCommands();
     for (const snippets::PaletteEntry &entry : snippets::palette())

@@ -153,7 +153,7 @@ constexpr PictureRow kPictures[] = {
 constexpr WelcomeRow kWelcome[] = {
     {"WelcomeNewHtml", TR("New HTML"), 20, docs::command::NouveauHTMLClick},
     {"WelcomeNewCss", TR("New CSS"), 21, docs::command::NouveauCSSClick},
-    {"WelcomeOpen", TR("Open"), 22, docs::command::OuvrirHCClick},
+    {"WelcomeOpen", TR("Open"), 22, docs::command::open},
 };
 
 #undef TR
@@ -264,6 +264,26 @@ void describeCommands(shell::CommandRegistry &registry)
     }
     for (const WelcomeRow &row : kWelcome)
         describe(row.command, row.caption, "");
+}
+
+void nameHandlers(shell::CommandRegistry &registry)
+{
+    const auto name = [&registry](const char *handler, shell::CommandId command) {
+        if (handler)
+            registry.alias(shell::CommandId(handler), command);
+    };
+    for (const MenuEntry &menu : menus()) {
+        for (const MenuItemRow &item : menu.items) {
+            if (item.name)
+                name(item.handler, item.command);
+        }
+    }
+    for (const ButtonRow &button : fileCommandButtons())
+        name(button.handler, button.command);
+    for (const CommandTab &tab : commandTabs()) {
+        for (const ButtonRow &button : tab.buttons)
+            name(button.handler, button.command);
+    }
 }
 
 std::vector<shell::CommandId> tableCommands()

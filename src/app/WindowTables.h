@@ -105,6 +105,10 @@ std::span<const shell::ModuleControls *const> moduleControls();
 // shortcut, otherwise a button's hint.
 void describeCommands(shell::CommandRegistry &registry);
 
+// Gives `registry` the handler names the controls carry as other names of their commands, so that a
+// control's handler name runs its command.
+void nameHandlers(shell::CommandRegistry &registry);
+
 // Every command the buttons and menu items run, in table order: each must be registered before the
 // window is used.
 std::vector<shell::CommandId> tableCommands();

@@ -427,19 +427,21 @@ TEST(TextFile, MissingFileGivesTheOpenErrorMessage)
 TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
 {
     QSet<QString> names;
-    const auto check = [&](const char *name, qf::shell::CommandId command) {
+    // A control's handler name is its name and "Click": the command's own name, or the other name it
+    // gives a command named for what it does.
+    const auto check = [&](const char *name, qf::shell::CommandId command, const char *handler) {
         EXPECT_FALSE(names.contains(name)) << "duplicate " << name;
         names.insert(name);
-        EXPECT_EQ(std::string(command.name()), std::string(name) + "Click");
+        EXPECT_EQ(handler ? std::string(handler) : std::string(command.name()), std::string(name) + "Click");
     };
     int buttons = 0;
     for (const ButtonRow &b : fileCommandButtons())
-        check(b.name, b.command), ++buttons;
+        check(b.name, b.command, b.handler), ++buttons;
     for (const CommandTab &tab : commandTabs()) {
         EXPECT_FALSE(names.contains(tab.name));
         names.insert(tab.name);
         for (const ButtonRow &b : tab.buttons)
-            check(b.name, b.command), ++buttons;
+            check(b.name, b.command, b.handler), ++buttons;
     }
     int items = 0;
     for (const MenuEntry &menu : menus()) {
@@ -447,7 +449,7 @@ TEST(WindowTables, NamesAreUniqueAndHandlersFollowThem)
         names.insert(menu.name);
         for (const MenuItemRow &item : menu.items)
             if (item.name)
-                check(item.name, item.command), ++items;
+                check(item.name, item.command, item.handler), ++items;
     }
     EXPECT_EQ(buttons, 13 + 13 + 14 + 3 + 11 + 17);
     // The Edition menu's last ten: find next and previous, replace, find in every document, go to line, next

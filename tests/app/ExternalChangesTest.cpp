@@ -27,7 +27,7 @@ class ExternalChangesTest : public QObject, WindowFixture {
     {
         writeFile(path(name), bytes);
         dialogs->openAnswers.enqueue(path(name));
-        run(qf::docs::command::OuvrirHCClick.name());
+        run(qf::docs::command::open.name());
         return *window->workspace().activeDocument();
     }
     QString tabText() const { return window->pageControl2()->tabText(window->pageControl2()->currentIndex()); }
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(dialogs->shownOf(QStringLiteral("question")).isEmpty());
         // Saved back the way the file is now written.
         dialogs->saveAnswers.enqueue(path(QStringLiteral("a.html")));
-        run(qf::docs::command::EnregistrerClick.name());
+        run(qf::docs::command::save.name());
         QCOMPARE(readFile(path(QStringLiteral("a.html"))), QByteArray("one\r\nTWO!\r\nthree\r\nfour\r\n"));
     }
 
@@ -109,7 +109,7 @@ private slots:
         writeFile(path(QStringLiteral("c.html")), "theirs, longer\n");
         dialogs->saveAnswers.enqueue(path(QStringLiteral("c.html")));
         dialogs->questionAnswers.enqueue(answer);
-        run(qf::docs::command::EnregistrerClick.name());
+        run(qf::docs::command::save.name());
         QCOMPARE(dialogs->kinds(),
                  (QStringList{QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("question")}));
         QCOMPARE(readFile(path(QStringLiteral("c.html"))), onDisk);
@@ -121,7 +121,7 @@ private slots:
         qf::docs::Document &document = open(QStringLiteral("d.html"), "base\n");
         document.editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, static_cast<const char *>("x"));
         dialogs->saveAnswers.enqueue(path(QStringLiteral("d.html")));
-        run(qf::docs::command::EnregistrerClick.name());
+        run(qf::docs::command::save.name());
         QCOMPARE(readFile(path(QStringLiteral("d.html"))), QByteArray("xbase\n"));
         QVERIFY(dialogs->shownOf(QStringLiteral("question")).isEmpty());
     }
@@ -181,7 +181,7 @@ private slots:
         window->externalChanges().check();
         QCOMPARE(dialogs->shownOf(QStringLiteral("question")).size(), changed ? 1 : 0);
         dialogs->saveAnswers.enqueue(path(QStringLiteral("m.html")));
-        run(qf::docs::command::EnregistrerClick.name());
+        run(qf::docs::command::save.name());
         QCOMPARE(dialogs->shownOf(QStringLiteral("question")).size(), changed ? 2 : 0);
         QCOMPARE(readFile(path(QStringLiteral("m.html"))), changed ? theirs : "mine" + base);
     }
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(window->notice().contains(QStringLiteral("e.html")));
         QCOMPARE(document.editor->textBytes(), QByteArray("kept"));
         dialogs->saveAnswers.enqueue(path(QStringLiteral("e.html")));
-        run(qf::docs::command::EnregistrerClick.name());
+        run(qf::docs::command::save.name());
         QCOMPARE(readFile(path(QStringLiteral("e.html"))), QByteArray("kept\n"));
         window->externalChanges().check();
         QCOMPARE(tabText(), QStringLiteral("e.html"));

@@ -7,6 +7,7 @@
 #include "MainWindowBuilder.h"
 #include "Mnemonics.h"
 #include "Pictures.h"
+#include "WindowTables.h"
 #include "editor/KeyBindings.h"
 
 #include <Qsci/qscicommandset.h>
@@ -256,9 +257,29 @@ int paintedPixels(const QIcon &icon)
 }
 
 struct Call {
-    QString handler;
+    QString command;
     QObject *sender;
 };
+
+// The command the window's tables give the control named `name`.
+QString commandOfControl(const char *name)
+{
+    const auto named = [](qf::shell::CommandId id) {
+        return QString::fromLatin1(id.name().data(), qsizetype(id.name().size()));
+    };
+    for (const ButtonRow &b : fileCommandButtons())
+        if (qstrcmp(b.name, name) == 0)
+            return named(b.command);
+    for (const CommandTab &tab : commandTabs())
+        for (const ButtonRow &b : tab.buttons)
+            if (qstrcmp(b.name, name) == 0)
+                return named(b.command);
+    for (const MenuEntry &menu : menus())
+        for (const MenuItemRow &item : menu.items)
+            if (item.name && qstrcmp(item.name, name) == 0)
+                return named(item.command);
+    return {};
+}
 
 }  // namespace
 
@@ -318,9 +339,11 @@ private slots:
             QVERIFY(button->icon().isNull());
         }
 
+        // The button carries its handler name and runs its command.
+        QCOMPARE(button->property("handler").toString(), QString::fromUtf8(r.name) + QStringLiteral("Click"));
         button->click();
         QCOMPARE(m_calls.size(), 1);
-        QCOMPARE(m_calls[0].handler, QString::fromUtf8(r.name) + QStringLiteral("Click"));
+        QCOMPARE(m_calls[0].command, commandOfControl(r.name));
         QCOMPARE(m_calls[0].sender, button);
     }
 
@@ -354,9 +377,10 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QString::fromUtf8(r.caption));
 
+        QCOMPARE(action->property("handler").toString(), QString::fromUtf8(r.name) + QStringLiteral("Click"));
         action->trigger();
         QCOMPARE(m_calls.size(), 1);
-        QCOMPARE(m_calls[0].handler, QString::fromUtf8(r.name) + QStringLiteral("Click"));
+        QCOMPARE(m_calls[0].command, commandOfControl(r.name));
         QCOMPARE(m_calls[0].sender, action);
     }
 
@@ -530,21 +554,21 @@ private slots:
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
-            const char *handler;
+            const char *item;  // the menu item the key belongs to
         } keys[] = {
-            {Qt::Key_L, Qt::ControlModifier, "AlignGClick"},     // editor default: cut line
-            {Qt::Key_U, Qt::ControlModifier, "SoulignerClick"},  // editor default: lower case
-            {Qt::Key_N, Qt::ControlModifier, "NouveauHTMLClick"},
-            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "RefaireClick"},
-            {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "QuitterClick"},
-            {Qt::Key_F1, Qt::NoModifier, "AideClick"},
-            {Qt::Key_F12, Qt::NoModifier, "ApercuNavigateurClick"},
+            {Qt::Key_L, Qt::ControlModifier, "AlignG"},     // editor default: cut line
+            {Qt::Key_U, Qt::ControlModifier, "Souligner"},  // editor default: lower case
+            {Qt::Key_N, Qt::ControlModifier, "NouveauHTML"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Refaire"},
+            {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "Quitter"},
+            {Qt::Key_F1, Qt::NoModifier, "Aide"},
+            {Qt::Key_F12, Qt::NoModifier, "ApercuNavigateur"},
         };
         for (const auto &k : keys) {
             m_calls.clear();
             QTest::keyClick(editor, k.key, k.modifiers);
             QCOMPARE(m_calls.size(), 1);
-            QCOMPARE(m_calls[0].handler, QString::fromLatin1(k.handler));
+            QCOMPARE(m_calls[0].command, commandOfControl(k.item));
             QCOMPARE(editor->text(), QStringLiteral("abc"));
         }
 

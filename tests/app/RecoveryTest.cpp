@@ -106,7 +106,7 @@ private slots:
 
         const QString saved = m_home->filePath(QStringLiteral("page.html"));
         w.dialogs->saveAnswers.enqueue(saved);
-        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QVERIFY(w.form->runCommand(qf::docs::command::save));
         QVERIFY(!editor->isDocumentModified());
         QTRY_VERIFY_WITH_TIMEOUT(copiesIn(w.folder()).isEmpty(), 10000);
     }
@@ -117,7 +117,7 @@ private slots:
         type(w, QStringLiteral("a.css"), std::nullopt, "p {}");
         QTRY_COMPARE_WITH_TIMEOUT(copiesIn(w.folder()).size(), 1, 10000);
         w.dialogs->questionAnswers.enqueue(Button::No);  // do not save: discarded on purpose
-        QVERIFY(w.form->runCommand(qf::docs::command::FermerClick));
+        QVERIFY(w.form->runCommand(qf::docs::command::closeActive));
         QCOMPARE(w.form->pageControl2()->count(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(copiesIn(w.folder()).isEmpty(), 10000);
     }
@@ -223,7 +223,7 @@ private slots:
         const qf::docs::Document original = *reference.form->workspace().documents().at(0);
         const QString expected = m_home->filePath(QStringLiteral("expected.html"));
         reference.dialogs->saveAnswers.enqueue(expected);
-        QVERIFY(reference.form->runCommand(qf::docs::command::EnregistrerClick));
+        QVERIFY(reference.form->runCommand(qf::docs::command::save));
 
         Window w = start();
         w.dialogs->questionAnswers.enqueue(Button::Yes);
@@ -240,7 +240,7 @@ private slots:
         typeLine(recovered.editor, "after");
         const QString saved = m_home->filePath(QStringLiteral("saved.html"));
         w.dialogs->saveAnswers.enqueue(saved);
-        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QVERIFY(w.form->runCommand(qf::docs::command::save));
         QCOMPARE(qf::test::readFile(saved), qf::test::readFile(expected));
     }
 
@@ -280,7 +280,7 @@ private slots:
         recovered.editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         recovered.editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, static_cast<const char *>("!"));
         w.dialogs->saveAnswers.enqueue(path);
-        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QVERIFY(w.form->runCommand(qf::docs::command::save));
         QCOMPARE(qf::test::readFile(path), QByteArray("<meta charset=\"utf-8\">\n<p>晴れ</p>!\n"));
     }
 
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(w.form->pageControl2()->count(), 1);
         const QString saved = m_home->filePath(QStringLiteral("saved.html"));
         w.dialogs->saveAnswers.enqueue(saved);
-        QVERIFY(w.form->runCommand(qf::docs::command::EnregistrerClick));
+        QVERIFY(w.form->runCommand(qf::docs::command::save));
         QCOMPARE(qf::test::readFile(saved), file);
     }
 

@@ -63,9 +63,13 @@ private slots:
             listed.insert(entry.id, entry.description);
         const auto keysOf = [&](const char *id) { return QString::fromLatin1(listed.value(QLatin1String(id)).keys); };
         const auto textOf = [&](const char *id) { return QString::fromLatin1(listed.value(QLatin1String(id)).text); };
-        QCOMPARE(textOf("EnregistrerClick"), QStringLiteral("&Save"));
-        QCOMPARE(keysOf("EnregistrerClick"), QStringLiteral("Ctrl+S"));
-        QCOMPARE(textOf("btnSaveClick"), QStringLiteral("Save current file"));
+        // One command for the menu item and the button that save, listed once, under the menu's text.
+        QCOMPARE(textOf("file.save"), QStringLiteral("&Save"));
+        QCOMPARE(keysOf("file.save"), QStringLiteral("Ctrl+S"));
+        QVERIFY(!listed.contains(QStringLiteral("EnregistrerClick")));
+        QVERIFY(!listed.contains(QStringLiteral("btnSaveClick")));
+        // A button whose command no menu item offers is listed with its hint.
+        QCOMPARE(textOf("btnRechercherClick"), QStringLiteral("Search"));
         QCOMPARE(textOf("Titreh1Click"), QStringLiteral("&Title <h1>"));
         QCOMPARE(keysOf("Titreh1Click"), QStringLiteral("Ctrl+H"));
         QCOMPARE(keysOf("NextDocumentClick"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));
@@ -78,6 +82,17 @@ private slots:
                           .text)
                     undescribed << QLatin1String(item.name);
         QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(u' ')));
+    }
+
+    // A control named for its click handler runs its command under that name too, and carries the name.
+    void handlerNamesRunTheirCommands()
+    {
+        for (const char *handler : {"EnregistrerClick", "btnSaveClick", "AnnulerClick", "btnUndoClick"})
+            QVERIFY2(hasCommand(handler), handler);
+        QCOMPARE(window->parts().buttons.value(QStringLiteral("btnSave"))->property("handler").toString(),
+                 QStringLiteral("btnSaveClick"));
+        QCOMPARE(window->parts().actions.value(QStringLiteral("Enregistrer"))->property("handler").toString(),
+                 QStringLiteral("EnregistrerClick"));
     }
 
     void insertionButtonsAndPaletteReachTheActiveDocument()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,32 @@ TEST_F(Registry, ListsEveryCommandWithTheFirstDescriptionGiven)
     EXPECT_EQ(s(listed[1].id), "UndoClick");
     EXPECT_STREQ(listed[1].description.text, "");
     EXPECT_STREQ(listed[1].description.keys, "");
+}
+
+TEST_F(Registry, OtherNamesRunTheirCommand)
+{
+    const CommandId save("file.save");
+    int saves = 0;
+    registry.add(
+        save, [&](QObject *) { ++saves; }, [] { return true; });
+    registry.alias(ids::SaveClick, save);
+    registry.alias(CommandId("EnregistrerClick"), save);
+    registry.alias(ids::SaveClick, save);  // the same again changes nothing
+    EXPECT_TRUE(registry.contains(ids::SaveClick));
+    EXPECT_TRUE(registry.isEnabled(ids::SaveClick));
+    EXPECT_TRUE(registry.run(ids::SaveClick));
+    EXPECT_TRUE(registry.run(CommandId("EnregistrerClick")));
+    EXPECT_EQ(saves, 2);
+    EXPECT_NO_THROW(registry.requireAll(std::vector<CommandId>{ids::SaveClick}));
+    // The command is listed once, under its own name.
+    ASSERT_EQ(registry.listing().size(), 1u);
+    EXPECT_EQ(s(registry.listing()[0].id), "file.save");
+    // A name may not hide a command, name two commands, or be registered as a command afterwards.
+    registry.add(ids::UndoClick, [](QObject *) {});
+    EXPECT_THROW(registry.alias(ids::UndoClick, save), std::logic_error);
+    EXPECT_THROW(registry.alias(ids::SaveClick, ids::UndoClick), std::logic_error);
+    EXPECT_THROW(registry.add(ids::SaveClick, [](QObject *) {}), std::logic_error);
+    EXPECT_THROW(registry.alias(CommandId(), save), std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
-// The document commands the window's controls run, one constant each.
+// The document commands the window's controls run, one constant each. Commands named for what they do
+// are run by every control that does it (the File-menu item and the file-panel button alike), each
+// control keeping its handler name as another name of the command (DocumentControls.cpp).
 
 #include "shell/core/CommandId.h"
 
@@ -17,27 +19,21 @@ QF_COMMAND_ID(btnNouveauCssClick)
 QF_COMMAND_ID(btnNouveauXmlClick)
 QF_COMMAND_ID(btnJSClick)
 
-// Open, save, save all, close, close all.
-QF_COMMAND_ID(OuvrirHCClick)
-QF_COMMAND_ID(btnOuvrirClick)
-QF_COMMAND_ID(EnregistrerClick)
-QF_COMMAND_ID(btnSaveClick)
-QF_COMMAND_ID(MenuItem1Click)
-QF_COMMAND_ID(btnSaveAllClick)
-QF_COMMAND_ID(FermerClick)
-QF_COMMAND_ID(btnFermerClick)
-QF_COMMAND_ID(FermerAllClick)
+QF_ACTION_ID(open, "file.open")
+QF_ACTION_ID(save, "file.save")
+QF_ACTION_ID(saveAll, "file.saveAll")
+QF_ACTION_ID(closeActive, "file.close")
+QF_ACTION_ID(closeAll, "file.closeAll")
 
-// Editing and search.
-QF_COMMAND_ID(AnnulerClick)
-QF_COMMAND_ID(btnUndoClick)
-QF_COMMAND_ID(RefaireClick)
-QF_COMMAND_ID(btnRedoClick)
-QF_COMMAND_ID(CouperClick)
-QF_COMMAND_ID(CopierClick)
-QF_COMMAND_ID(CollerClick)
-QF_COMMAND_ID(SupprimerClick)
-QF_COMMAND_ID(SelectAllClick)
+QF_ACTION_ID(undo, "edit.undo")
+QF_ACTION_ID(redo, "edit.redo")
+QF_ACTION_ID(cut, "edit.cut")
+QF_ACTION_ID(copy, "edit.copy")
+QF_ACTION_ID(paste, "edit.paste")
+QF_ACTION_ID(deleteSelection, "edit.delete")
+QF_ACTION_ID(selectAll, "edit.selectAll")
+
+// Search.
 QF_COMMAND_ID(RechercherClick)
 QF_COMMAND_ID(btnRechercherClick)
 

@@ -12,9 +12,11 @@ using shell::MenuGroup;
 using shell::MenuItemRow;
 
 // A 30 x 30 picture button of the file-command panel.
-constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture, shell::CommandId command)
+constexpr ButtonRow file(const char *name, int left, int top, const char *hint, int picture, shell::CommandId command,
+                         const char *handler = nullptr)
 {
-    return {name, left, top, 30, 30, "", shell::CaptionStyle::Normal, hint, shell::HintNote::None, picture, command};
+    return {name,    left,    top,    30, 30, "", shell::CaptionStyle::Normal, hint, shell::HintNote::None,
+            picture, command, handler};
 }
 
 // QT_TRANSLATE_NOOP marks the texts for lupdate; the window translates them where it shows them.
@@ -26,12 +28,12 @@ constexpr ButtonRow kFileButtons[] = {
     file("btnNouveauCss", 72, 8, TR("New CSS file"), 21, command::btnNouveauCssClick),
     file("btnNouveauXml", 104, 8, TR("New XML file"), 26, command::btnNouveauXmlClick),
     file("btnJS", 136, 8, TR("New JavaScript file"), 44, command::btnJSClick),
-    file("btnOuvrir", 10, 40, TR("Open"), 22, command::btnOuvrirClick),
-    file("btnSave", 42, 40, TR("Save current file"), 23, command::btnSaveClick),
-    file("btnSaveAll", 72, 40, TR("Save All"), 43, command::btnSaveAllClick),
-    file("btnFermer", 104, 40, TR("Close active tab"), 24, command::btnFermerClick),
-    file("btnUndo", 10, 72, TR("Undo"), 40, command::btnUndoClick),
-    file("btnRedo", 41, 72, TR("Redo"), 41, command::btnRedoClick),
+    file("btnOuvrir", 10, 40, TR("Open"), 22, command::open, "btnOuvrirClick"),
+    file("btnSave", 42, 40, TR("Save current file"), 23, command::save, "btnSaveClick"),
+    file("btnSaveAll", 72, 40, TR("Save All"), 43, command::saveAll, "btnSaveAllClick"),
+    file("btnFermer", 104, 40, TR("Close active tab"), 24, command::closeActive, "btnFermerClick"),
+    file("btnUndo", 10, 72, TR("Undo"), 40, command::undo, "btnUndoClick"),
+    file("btnRedo", 41, 72, TR("Redo"), 41, command::redo, "btnRedoClick"),
     file("btnRechercher", 72, 72, TR("Search"), 39, command::btnRechercherClick),
 };
 
@@ -43,31 +45,31 @@ constexpr MenuItemRow kNew[] = {
     {"MenuItem2", TR("New &JavaScript"), "Ctrl+Shift+J", command::MenuItem2Click, false},
 };
 constexpr MenuItemRow kOpen[] = {
-    {"OuvrirHC", TR("&Open"), "Ctrl+O", command::OuvrirHCClick, false},
+    {"OuvrirHC", TR("&Open"), "Ctrl+O", command::open, false, "OuvrirHCClick"},
 };
 constexpr MenuItemRow kSave[] = {
-    {"Enregistrer", TR("&Save"), "Ctrl+S", command::EnregistrerClick, false},
-    {"MenuItem1", TR("Save &All"), "Ctrl+Shift+S", command::MenuItem1Click, false},
+    {"Enregistrer", TR("&Save"), "Ctrl+S", command::save, false, "EnregistrerClick"},
+    {"MenuItem1", TR("Save &All"), "Ctrl+Shift+S", command::saveAll, false, "MenuItem1Click"},
 };
 constexpr MenuItemRow kClose[] = {
-    {"Fermer", TR("Close active &tab"), "Ctrl+Shift+Q", command::FermerClick, false},
-    {"FermerAll", TR("Close a&ll"), "", command::FermerAllClick, false},
+    {"Fermer", TR("Close active &tab"), "Ctrl+Shift+Q", command::closeActive, false, "FermerClick"},
+    {"FermerAll", TR("Close a&ll"), "", command::closeAll, false, "FermerAllClick"},
 };
 constexpr MenuItemRow kUndo[] = {
-    {"Annuler", TR("&Undo"), "Ctrl+Z", command::AnnulerClick, false},
-    {"Refaire", TR("&Redo"), "Ctrl+Shift+Z", command::RefaireClick, false},
+    {"Annuler", TR("&Undo"), "Ctrl+Z", command::undo, false, "AnnulerClick"},
+    {"Refaire", TR("&Redo"), "Ctrl+Shift+Z", command::redo, false, "RefaireClick"},
 };
 constexpr MenuItemRow kSearch[] = {
     {"Rechercher", TR("&Search"), "Ctrl+F", command::RechercherClick, false},
 };
 constexpr MenuItemRow kClipboard[] = {
-    {"Couper", TR("Cu&t"), "Ctrl+X", command::CouperClick, false},
-    {"Copier", TR("&Copy"), "Ctrl+C", command::CopierClick, false},
-    {"Coller", TR("&Paste"), "Ctrl+V", command::CollerClick, false},
-    {"Supprimer", TR("&Delete"), "Del", command::SupprimerClick, false},
+    {"Couper", TR("Cu&t"), "Ctrl+X", command::cut, false, "CouperClick"},
+    {"Copier", TR("&Copy"), "Ctrl+C", command::copy, false, "CopierClick"},
+    {"Coller", TR("&Paste"), "Ctrl+V", command::paste, false, "CollerClick"},
+    {"Supprimer", TR("&Delete"), "Del", command::deleteSelection, false, "SupprimerClick"},
 };
 constexpr MenuItemRow kSelect[] = {
-    {"SelectAll", TR("Select &all"), "Ctrl+A", command::SelectAllClick, false},
+    {"SelectAll", TR("Select &all"), "Ctrl+A", command::selectAll, false, "SelectAllClick"},
 };
 
 #undef TR

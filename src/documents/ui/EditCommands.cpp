@@ -24,20 +24,18 @@ struct EditOperation {
 };
 
 constexpr EditOperation kEditOperations[] = {
-    {command::AnnulerClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
-    {command::btnUndoClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
-    {command::RefaireClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
-    {command::btnRedoClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
-    {command::CouperClick, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.cut(); }); }},
-    {command::CopierClick, [](DocumentEditor &e) { e.copy(); }},
-    {command::CollerClick, [](DocumentEditor &e) { e.pasteAsStream(); }},
-    {command::SupprimerClick,
+    {command::undo, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.undo(); }); }},
+    {command::redo, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.redo(); }); }},
+    {command::cut, [](DocumentEditor &e) { e.withQuietEdits([&e] { e.cut(); }); }},
+    {command::copy, [](DocumentEditor &e) { e.copy(); }},
+    {command::paste, [](DocumentEditor &e) { e.pasteAsStream(); }},
+    {command::deleteSelection,
      [](DocumentEditor &e) {
          // Only a selection is deleted; without one nothing happens (not the character after the caret).
          if (!editor::EditorText(e).selectionEmpty())
              e.withQuietEdits([&e] { editor::EditorText(e).deleteForward(); });
      }},
-    {command::SelectAllClick, [](DocumentEditor &e) { e.selectAll(); }},
+    {command::selectAll, [](DocumentEditor &e) { e.selectAll(); }},
 };
 }  // namespace
 

@@ -54,11 +54,9 @@ FileCommands::FileCommands(shell::CommandRegistry &registry, Workspace &workspac
         void (FileCommands::*command)();
     };
     static constexpr Row rows[] = {
-        {command::OuvrirHCClick, &FileCommands::open},      {command::btnOuvrirClick, &FileCommands::open},
-        {command::EnregistrerClick, &FileCommands::save},   {command::btnSaveClick, &FileCommands::save},
-        {command::MenuItem1Click, &FileCommands::saveAll},  {command::btnSaveAllClick, &FileCommands::saveAll},
-        {command::FermerClick, &FileCommands::close},       {command::btnFermerClick, &FileCommands::close},
-        {command::FermerAllClick, &FileCommands::closeAll},
+        {command::open, &FileCommands::open},         {command::save, &FileCommands::save},
+        {command::saveAll, &FileCommands::saveAll},   {command::closeActive, &FileCommands::close},
+        {command::closeAll, &FileCommands::closeAll},
     };
     for (const Row &row : rows) {
         const auto command = row.command;

@@ -28,3 +28,5 @@ private:
 
 // Declares the constant `id` of a module's id table, named as the command is named: the name is spelt once.
 #define QF_COMMAND_ID(id) inline constexpr ::qf::shell::CommandId id{#id};
+// Declares the constant `id` for the command named `name`, a dotted name saying what it does ("file.save").
+#define QF_ACTION_ID(id, name) inline constexpr ::qf::shell::CommandId id{name};

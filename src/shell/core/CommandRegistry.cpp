@@ -17,14 +17,14 @@ void CommandRegistry::add(CommandId id, Handler handler, Enabled enabled)
         throw std::logic_error("a command needs an id");
     const QString name = key(id);
     // Two modules claiming one id would silently lose one of the commands.
-    if (m_commands.contains(name))
+    if (m_commands.contains(name) || m_aliases.contains(name))
         throw std::logic_error("command registered twice: " + std::string(id.name()));
     m_commands.insert(name, Command{std::move(handler), std::move(enabled)});
 }
 
 void CommandRegistry::replace(CommandId id, Handler handler)
 {
-    const auto it = m_commands.find(key(id));
+    const auto it = m_commands.find(resolved(id));
     if (it == m_commands.end())
         throw std::logic_error("no command to replace: " + std::string(id.name()));
     it->handler = std::move(handler);
@@ -34,7 +34,7 @@ void CommandRegistry::describe(CommandId id, const Description &description)
 {
     if (id.isNull())
         return;
-    const QString name = key(id);
+    const QString name = resolved(id);
     if (!m_descriptions.contains(name))
         m_descriptions.insert(name, description);
 }
@@ -50,14 +50,36 @@ std::vector<CommandRegistry::Listed> CommandRegistry::listing() const
     return listed;
 }
 
+QString CommandRegistry::resolved(CommandId id) const
+{
+    const QString name = key(id);
+    return m_aliases.value(name, name);
+}
+
+void CommandRegistry::alias(CommandId name, CommandId id)
+{
+    if (name.isNull() || id.isNull())
+        throw std::logic_error("an alias needs a name and a command");
+    const QString from = key(name);
+    const QString to = key(id);
+    if (from == to)
+        return;
+    if (m_commands.contains(from))
+        throw std::logic_error("an alias would hide a command: " + std::string(name.name()));
+    const auto it = m_aliases.constFind(from);
+    if (it != m_aliases.constEnd() && *it != to)
+        throw std::logic_error("one name for two commands: " + std::string(name.name()));
+    m_aliases.insert(from, to);
+}
+
 bool CommandRegistry::contains(CommandId id) const
 {
-    return m_commands.contains(key(id));
+    return m_commands.contains(resolved(id));
 }
 
 bool CommandRegistry::isEnabled(CommandId id) const
 {
-    const auto it = m_commands.constFind(key(id));
+    const auto it = m_commands.constFind(resolved(id));
     if (it == m_commands.constEnd())
         return false;
     return !it->enabled || it->enabled();
@@ -65,7 +87,7 @@ bool CommandRegistry::isEnabled(CommandId id) const
 
 bool CommandRegistry::run(CommandId id, QObject *sender)
 {
-    const auto it = m_commands.constFind(key(id));
+    const auto it = m_commands.constFind(resolved(id));
     if (it == m_commands.constEnd())
         return false;
     // The handler may register or remove nothing, but a copy keeps it alive whatever it does.

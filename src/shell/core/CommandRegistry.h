@@ -28,6 +28,11 @@ public:
     void add(CommandId id, Handler handler, Enabled enabled = {});
     // Gives a registered command another handler, keeping its predicate; std::logic_error for an unknown id.
     void replace(CommandId id, Handler handler);
+    // Makes `name` another name of the command `id`: a control's handler name ("EnregistrerClick"), which
+    // the window's object tree and the tests know, for the command named for what it does ("file.save").
+    // Every call taking an id takes such a name too. A name that is already a command, or another
+    // command's name, is a programming error: std::logic_error.
+    void alias(CommandId name, CommandId id);
     bool contains(CommandId id) const;
     QStringList names() const { return m_commands.keys(); }
     // False only when the command has a predicate that says so; unknown ids are not enabled.
@@ -77,10 +82,13 @@ private:
         Enabled enabled;
     };
     static QString key(CommandId id);
+    // The command's own name for `id`, which may be one of its other names.
+    QString resolved(CommandId id) const;
 
     ErrorReporter m_reportError;
     QHash<QString, Command> m_commands;
     QHash<QString, Description> m_descriptions;
+    QHash<QString, QString> m_aliases;  // other name -> command
     std::function<void()> m_beforeEach;
     int m_depth = 0;  // guarded actions running
 };

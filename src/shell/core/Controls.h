@@ -35,6 +35,9 @@ struct ButtonRow {
     HintNote note;
     int picture;  // index into the window's picture list, or kNoPicture
     CommandId command;
+    // The name of the click handler the button has always carried, when its command is named otherwise
+    // (the registry knows it as another name of the command); null: the command's own name.
+    const char *handler = nullptr;
 };
 
 // A line added to a button's accessible description (its hint stays as it is) where two buttons would
@@ -57,7 +60,8 @@ struct MenuItemRow {
     const char *caption;
     const char *shortcut;  // QKeySequence portable text, "" for none; several keys "; "-separated, the first shown
     CommandId command;
-    bool applicationWide;  // the shortcut works whatever window or control has the focus
+    bool applicationWide;           // the shortcut works whatever window or control has the focus
+    const char *handler = nullptr;  // as ButtonRow::handler
 };
 
 // Items a module adds to one group of one of the window's menus. Groups are separated by a line.
