@@ -1,4 +1,4 @@
-// Decoding speed over one file held in memory: DecodeLegacyText, the decode-and-rewrite pass the
+// Decoding speed over one file held in memory: decodeLegacyText, the decode-and-rewrite pass the
 // converter runs, and iconv(3) for comparison. Best of several rounds, in GB/s of input.
 //
 // usage: charsets_decode_bench FILE [ROUNDS]
@@ -52,8 +52,8 @@ int main(int argc, char **argv)
 
     std::size_t out = 0;
     double s = bestSeconds(
-        rounds, [&] { return cs::DecodeLegacyText(cs::LegacyCharset::Windows1252, bytes).size(); }, out);
-    report("DecodeLegacyText (new string)", s, out);
+        rounds, [&] { return cs::decodeLegacyText(cs::LegacyCharset::Windows1252, bytes).size(); }, out);
+    report("decodeLegacyText (new string)", s, out);
 
     std::unique_ptr<char[]> buffer(new char[cs::convertedCapacity(bytes.size())]);
     s = bestSeconds(

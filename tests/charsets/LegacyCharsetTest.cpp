@@ -91,12 +91,12 @@ TEST_P(DecodeTest, EveryByteAsIconvDecodesIt)
             ASSERT_TRUE(ref.has_value());
             expected = *ref;
         }
-        EXPECT_EQ(DecodeLegacyText(c, std::string(1, char(b))), expected);
+        EXPECT_EQ(decodeLegacyText(c, std::string(1, char(b))), expected);
         all += char(b);
         expectedAll += expected;
     }
     // The same bytes in one buffer go through the word-at-a-time path as well.
-    EXPECT_EQ(DecodeLegacyText(c, all), expectedAll);
+    EXPECT_EQ(decodeLegacyText(c, all), expectedAll);
 }
 
 TEST_P(DecodeTest, LongMixedBufferMatchesBytewiseDecoding)
@@ -111,35 +111,35 @@ TEST_P(DecodeTest, LongMixedBufferMatchesBytewiseDecoding)
             const unsigned char b = (rng() % 8 == 0) ? static_cast<unsigned char>(0x80 + rng() % 128)
                                                      : static_cast<unsigned char>(rng() % 128);
             in += char(b);
-            expected += DecodeLegacyText(c, std::string(1, char(b)));
+            expected += decodeLegacyText(c, std::string(1, char(b)));
         }
-        EXPECT_EQ(DecodeLegacyText(c, in), expected);
+        EXPECT_EQ(decodeLegacyText(c, in), expected);
     }
 }
 
 TEST_P(DecodeTest, ByteOrderMarkIsKeptAsThreeCharacters)
 {
-    EXPECT_EQ(DecodeLegacyText(GetParam(), "\xEF\xBB\xBFx"), "\xC3\xAF\xC2\xBB\xC2\xBFx");
+    EXPECT_EQ(decodeLegacyText(GetParam(), "\xEF\xBB\xBFx"), "\xC3\xAF\xC2\xBB\xC2\xBFx");
 }
 
 TEST_P(DecodeTest, EmptyBufferDecodesToEmptyText)
 {
-    EXPECT_EQ(DecodeLegacyText(GetParam(), ""), "");
+    EXPECT_EQ(decodeLegacyText(GetParam(), ""), "");
 }
 
 TEST_P(DecodeTest, LineBreaksAreUntouched)
 {
-    EXPECT_EQ(DecodeLegacyText(GetParam(), "a\r\nb\rc\nd\xE9"), "a\r\nb\rc\nd\xC3\xA9");
+    EXPECT_EQ(decodeLegacyText(GetParam(), "a\r\nb\rc\nd\xE9"), "a\r\nb\rc\nd\xC3\xA9");
 }
 
 TEST(Decode, EuroSignPlaces)
 {
     const std::string euro = "\xE2\x82\xAC";
-    EXPECT_EQ(DecodeLegacyText(LegacyCharset::Windows1252, "\x80"), euro);
-    EXPECT_EQ(DecodeLegacyText(LegacyCharset::Iso8859_1, "\x80"), "\xC2\x80");
-    EXPECT_EQ(DecodeLegacyText(LegacyCharset::Iso8859_15, "\xA4"), euro);
-    EXPECT_EQ(DecodeLegacyText(LegacyCharset::Windows1252, "\xA4"), "\xC2\xA4");
-    EXPECT_EQ(DecodeLegacyText(LegacyCharset::Iso8859_1, "\xA4"), "\xC2\xA4");
+    EXPECT_EQ(decodeLegacyText(LegacyCharset::Windows1252, "\x80"), euro);
+    EXPECT_EQ(decodeLegacyText(LegacyCharset::Iso8859_1, "\x80"), "\xC2\x80");
+    EXPECT_EQ(decodeLegacyText(LegacyCharset::Iso8859_15, "\xA4"), euro);
+    EXPECT_EQ(decodeLegacyText(LegacyCharset::Windows1252, "\xA4"), "\xC2\xA4");
+    EXPECT_EQ(decodeLegacyText(LegacyCharset::Iso8859_1, "\xA4"), "\xC2\xA4");
 }
 
 TEST(CharsetNames, LookupIgnoresCase)
@@ -205,11 +205,11 @@ TEST(Rewrite, Table)
 {
     for (const RewriteCase &c : rewriteCases()) {
         SCOPED_TRACE(c.name);
-        const std::string once = RewriteCharsetDeclaration(c.charset, c.in);
+        const std::string once = rewriteCharsetDeclaration(c.charset, c.in);
         EXPECT_EQ(once, c.out);
-        EXPECT_EQ(RewriteCharsetDeclaration(c.charset, once), once) << "twice differs from once";
+        EXPECT_EQ(rewriteCharsetDeclaration(c.charset, once), once) << "twice differs from once";
         // The rewrite only touches ASCII, so it gives the same before or after decoding.
-        EXPECT_EQ(convertLegacyText(c.charset, c.in), DecodeLegacyText(c.charset, c.out));
+        EXPECT_EQ(convertLegacyText(c.charset, c.in), decodeLegacyText(c.charset, c.out));
     }
 }
 
@@ -275,8 +275,8 @@ TEST(Rewrite, OnePassAgreesWithTwoStepsOnRandomSoup)
             text += pieces[rng() % pieces.size()];
         for (LegacyCharset c : kAllLegacyCharsets) {
             const std::string expected = twoStepRewrite(c, text);
-            ASSERT_EQ(RewriteCharsetDeclaration(c, text), expected) << "text: " << text;
-            ASSERT_EQ(convertLegacyText(c, text), DecodeLegacyText(c, expected)) << "text: " << text;
+            ASSERT_EQ(rewriteCharsetDeclaration(c, text), expected) << "text: " << text;
+            ASSERT_EQ(convertLegacyText(c, text), decodeLegacyText(c, expected)) << "text: " << text;
         }
     }
 }
@@ -347,7 +347,7 @@ TEST(Utf8, DecodedLegacyTextIsValidUtf8)
         std::string all;
         for (int b = 0; b < 256; ++b)
             all += char(b);
-        EXPECT_EQ(classifyUtf8(DecodeLegacyText(c, all)), Utf8Kind::Utf8);
+        EXPECT_EQ(classifyUtf8(decodeLegacyText(c, all)), Utf8Kind::Utf8);
     }
 }
 

@@ -84,7 +84,7 @@ const std::array<std::string, 256> &singleBytes(LegacyCharset charset)
         std::array<std::array<std::string, 256>, 3> t;
         for (int c = 0; c < 3; ++c)
             for (int b = 0; b < 256; ++b)
-                t[c][b] = DecodeLegacyText(kAllLegacyCharsets[c], std::string(1, char(b)));
+                t[c][b] = decodeLegacyText(kAllLegacyCharsets[c], std::string(1, char(b)));
         return t;
     }();
     return tables[static_cast<int>(charset)];
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const LegacyCharset charset = kAllLegacyCharsets[data[0] % 3];
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
 
-    const std::string decoded = DecodeLegacyText(charset, bytes);
+    const std::string decoded = decodeLegacyText(charset, bytes);
     QF_FUZZ_CHECK(classifyUtf8(decoded) != Utf8Kind::NotUtf8);
     std::string expected;
     for (const char b : bytes) {
@@ -112,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QF_FUZZ_CHECK(decoded == expected);
 
     const std::string_view name = charsetName(charset);
-    const std::string rewritten = RewriteCharsetDeclaration(charset, bytes);
+    const std::string rewritten = rewriteCharsetDeclaration(charset, bytes);
     checkRewrite(bytes, rewritten, name);
-    QF_FUZZ_CHECK(RewriteCharsetDeclaration(charset, rewritten) == rewritten);
+    QF_FUZZ_CHECK(rewriteCharsetDeclaration(charset, rewritten) == rewritten);
 
     // The one-pass conversion is decoding followed by the rewrite.
-    QF_FUZZ_CHECK(convertLegacyText(charset, bytes) == RewriteCharsetDeclaration(charset, decoded));
+    QF_FUZZ_CHECK(convertLegacyText(charset, bytes) == rewriteCharsetDeclaration(charset, decoded));
     return 0;
 }

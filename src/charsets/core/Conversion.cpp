@@ -540,7 +540,7 @@ private:
             if (m_rule && note.empty())
                 note = "charset given by --charset-for " + m_rule->pattern;
         } else if (m_record && kind == Utf8Kind::NotUtf8 && v->convertFrom && *v->convertFrom != m_charset &&
-                   DecodeLegacyText(*v->convertFrom, bytes) != DecodeLegacyText(m_charset, bytes)) {
+                   decodeLegacyText(*v->convertFrom, bytes) != decodeLegacyText(m_charset, bytes)) {
             // A check before converting with one charset warns of the pages that charset would garble.
             note = "is " + std::string(charsetName(*v->convertFrom)) +
                    (v->declaration ? " by its bytes and declaration" : " by its bytes");

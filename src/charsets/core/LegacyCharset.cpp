@@ -281,7 +281,7 @@ std::optional<LegacyCharset> charsetFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes)
+std::string decodeLegacyText(LegacyCharset charset, std::string_view bytes)
 {
     // Decoded in slices so the result never has to be zero-filled far ahead of the bytes written into
     // it; reserving the worst case up front keeps the string from moving.
@@ -309,7 +309,7 @@ std::size_t decodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, 
     return std::size_t(decodeRun(tableFor(charset), in, in + bytes.size(), out) - out);
 }
 
-std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
+std::string rewriteCharsetDeclaration(LegacyCharset charset, std::string_view text)
 {
     // The replacement is never longer than a match, so the text's own size is enough.
     std::string out(text.size(), '\0');

@@ -23,15 +23,15 @@ std::optional<LegacyCharset> charsetFromName(std::string_view name);
 // Decodes a whole buffer, every byte one character, to UTF-8. No byte-order mark is looked for, line
 // breaks are untouched. The five bytes windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 // decode to the C1 controls of the same value, so decoding never fails and never loses a byte.
-std::string DecodeLegacyText(LegacyCharset charset, std::string_view bytes);
+std::string decodeLegacyText(LegacyCharset charset, std::string_view bytes);
 
 // Replaces the charset's quoted declaration (charset="windows-1252") and then its unquoted one
 // (charset=windows-1252) by charset=utf-8, ignoring ASCII case, left to right; replaced text is not
 // searched again and every other byte is copied unchanged. A match followed directly by an ASCII letter
 // or digit is kept, so rewriting for iso-8859-1 leaves charset=iso-8859-15 alone. Idempotent.
-std::string RewriteCharsetDeclaration(LegacyCharset charset, std::string_view text);
+std::string rewriteCharsetDeclaration(LegacyCharset charset, std::string_view text);
 
-// DecodeLegacyText followed by RewriteCharsetDeclaration, done in one pass over the bytes. This is what
+// decodeLegacyText followed by rewriteCharsetDeclaration, done in one pass over the bytes. This is what
 // the batch conversion writes back.
 std::string convertLegacyText(LegacyCharset charset, std::string_view bytes);
 
@@ -44,7 +44,7 @@ constexpr std::size_t convertedCapacity(std::size_t size)
 // The buffer form of ConvertLegacyText for callers that reuse one buffer for many files: `out` must hold
 // convertedCapacity(bytes.size()) bytes; returns the number of bytes produced.
 std::size_t convertLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
-// DecodeLegacyText into a buffer of convertedCapacity(bytes.size()) bytes; returns the bytes produced.
+// decodeLegacyText into a buffer of convertedCapacity(bytes.size()) bytes; returns the bytes produced.
 std::size_t decodeLegacyTextInto(LegacyCharset charset, std::string_view bytes, char *out);
 
 // How a buffer stands with respect to UTF-8.

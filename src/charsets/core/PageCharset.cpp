@@ -220,7 +220,7 @@ bool readsOtherLetters(std::string_view bytes, WebEncoding encoding, LegacyChars
             continue;
         const std::string byte(1, char(b));
         const AnyDecoding theirs = decodeAny(encoding, byte, 0);
-        const std::string ours = DecodeLegacyText(western, byte);
+        const std::string ours = decodeLegacyText(western, byte);
         if (theirs.clean() && theirs.text != ours && letter(theirs.text) && letter(ours))
             return true;
     }

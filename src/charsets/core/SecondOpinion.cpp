@@ -150,7 +150,7 @@ const std::array<bool, 128> &latinLetterBytes(LegacyCharset charset)
     const auto index = std::size_t(charset);
     std::call_once(once.at(index), [&] {
         for (int b = 0x80; b <= 0xFF; ++b) {
-            const std::optional<char32_t> c = onlyCodePoint(DecodeLegacyText(charset, std::string(1, char(b))));
+            const std::optional<char32_t> c = onlyCodePoint(decodeLegacyText(charset, std::string(1, char(b))));
             tables[index][b - 0x80] = c && isLatinLetter(*c);
         }
     });

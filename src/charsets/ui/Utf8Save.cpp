@@ -147,7 +147,7 @@ MixedToUtf8 mixedToUtf8(std::string_view text, std::string_view fileBytes, ReadC
             return;
         const std::string_view run = text.substr(begin, end - begin);
         if (const LegacyCharset *western = std::get_if<LegacyCharset>(&charset)) {
-            out.text += DecodeLegacyText(*western, run);
+            out.text += decodeLegacyText(*western, run);
             return;
         }
         const AnyDecoding decoded = decodeAny(std::get<WebEncoding>(charset), run, 1);
