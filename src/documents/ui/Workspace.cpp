@@ -31,7 +31,7 @@ Workspace::Workspace(QTabWidget *pageControl, editor::Highlighters &highlighters
       m_windowCaption(m_title)
 {
     // The window caption always names the active document, whatever made it active.
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { pageControl2Change(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { followActiveTab(); });
 }
 
 Document *Workspace::activeDocument() const
@@ -76,7 +76,7 @@ void Workspace::setCaption(Document &document, const QString &caption)
         m_tabs->setTabToolTip(index, caption);
     }
     if (document.sheet == m_tabs->currentWidget())
-        pageControl2Change();
+        followActiveTab();
 }
 
 QsciLexer *Workspace::highlighterForExtension(QStringView extension) const
@@ -126,7 +126,7 @@ Document &Workspace::openInNewTab(const NewTab &tab)
     if (opened.path)
         emit fileUsed(*opened.path);
     if (m_tabs->currentIndex() == index)
-        pageControl2Change();  // the first tab becomes current by itself
+        followActiveTab();  // the first tab becomes current by itself
     else
         m_tabs->setCurrentIndex(index);
     return opened;
@@ -144,10 +144,10 @@ void Workspace::close(Document &document)
     if (index >= 0)
         m_tabs->removeTab(index);
     delete closing->sheet;
-    pageControl2Change();
+    followActiveTab();
 }
 
-void Workspace::pageControl2Change()
+void Workspace::followActiveTab()
 {
     QWidget *page = m_tabs->currentWidget();
     const Document *document = documentOf(page);

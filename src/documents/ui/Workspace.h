@@ -81,7 +81,7 @@ public:
     void close(Document &document);
 
     // The active document's file name and the window caption follow the active tab.
-    void pageControl2Change();
+    void followActiveTab();
     QString windowCaption() const { return m_windowCaption; }
 
 signals:
