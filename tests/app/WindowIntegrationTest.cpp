@@ -70,8 +70,8 @@ private slots:
         QVERIFY(!listed.contains(QStringLiteral("btnSaveClick")));
         // A button whose command no menu item offers is listed with its hint.
         QCOMPARE(textOf("btnRechercherClick"), QStringLiteral("Search"));
-        QCOMPARE(textOf("Titreh1Click"), QStringLiteral("&Title <h1>"));
-        QCOMPARE(keysOf("Titreh1Click"), QStringLiteral("Ctrl+H"));
+        QCOMPARE(textOf("insert.heading"), QStringLiteral("&Title <h1>"));
+        QCOMPARE(keysOf("insert.heading"), QStringLiteral("Ctrl+H"));
         QCOMPARE(keysOf("NextDocumentClick"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));
         QStringList undescribed;
         for (const auto &menu : qf::app::menus())
@@ -87,7 +87,8 @@ private slots:
     // A control named for its click handler runs its command under that name too, and carries the name.
     void handlerNamesRunTheirCommands()
     {
-        for (const char *handler : {"EnregistrerClick", "btnSaveClick", "AnnulerClick", "btnUndoClick"})
+        for (const char *handler : {"EnregistrerClick", "btnSaveClick", "AnnulerClick", "btnUndoClick", "Titreh1Click",
+                                    "btnH1Click", "BitBtn4Click", "AlignJClick"})
             QVERIFY2(hasCommand(handler), handler);
         QCOMPARE(window->parts().buttons.value(QStringLiteral("btnSave"))->property("handler").toString(),
                  QStringLiteral("btnSaveClick"));

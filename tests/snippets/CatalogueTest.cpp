@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -52,7 +53,7 @@ TEST_P(EveryCatalogueEntry, KeepsTheTextAndPlacementRules)
     const int lineCount = static_cast<int>(lines.size());
 
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(std::string(entry.control) + "Click", entry.command.name());
+    EXPECT_EQ(std::string(entry.control) + "Click", handlerOf(entry));
     EXPECT_EQ(entry.snippet.focusEditor, entry.control != "br");
 
     for (const std::string &line : lines) {
@@ -135,11 +136,29 @@ TEST(Catalogue, HoldsEveryCommandOnceUnderItsOwnName)
     }
     EXPECT_EQ(cssCatalogue().size(), 17u);
 
+    // Control and handler names are unique. A command is one control's, or shared by a Common-tab button
+    // and the Common-menu item inserting the same snippet, and by no other.
     std::set<std::string_view> names{"btnColor", "btnColorClick"};
+    std::map<std::string_view, std::vector<const CatalogueEntry *>> byCommand;
     for (const CatalogueEntry &entry : all) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
-        EXPECT_TRUE(names.insert(entry.command.name()).second) << entry.command.name();
+        EXPECT_TRUE(names.insert(handlerOf(entry)).second) << handlerOf(entry);
+        byCommand[entry.command.name()].push_back(&entry);
     }
+    int shared = 0;
+    for (const auto &[command, entries] : byCommand) {
+        if (entries.size() == 1) {
+            EXPECT_TRUE(entries[0]->handler.empty()) << command;
+            continue;
+        }
+        ++shared;
+        ASSERT_EQ(entries.size(), 2u) << command;
+        EXPECT_EQ(entries[0]->group, CommandGroup::CommonTab) << command;
+        EXPECT_EQ(entries[1]->group, CommandGroup::CommonMenu) << command;
+        EXPECT_EQ(entries[0]->snippet, entries[1]->snippet) << command;
+        EXPECT_FALSE(names.count(command)) << command;
+    }
+    EXPECT_EQ(shared, 10);
     for (const PaletteEntry &entry : palette()) {
         EXPECT_TRUE(names.insert(entry.control).second) << entry.control;
         EXPECT_TRUE(names.insert(entry.handler).second) << entry.handler;

@@ -215,7 +215,7 @@ private slots:
         QStringList names{"btnColor", "btnColorClick"};
         for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
             for (const CatalogueEntry &entry : table)
-                names << QString::fromUtf8(bytes(entry.command.name()));
+                names << QString::fromUtf8(bytes(entry.command.name())) << QString::fromUtf8(bytes(handlerOf(entry)));
         }
         for (const PaletteEntry &entry : palette())
             names << QString::fromUtf8(bytes(entry.control));

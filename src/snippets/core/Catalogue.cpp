@@ -293,29 +293,29 @@ constexpr Snippet kFileForm{R"~(<form action="LINK" method=post>)~"
                             CaretPlacement::atEnd()};
 
 constexpr std::array kHtml = std::to_array<CatalogueEntry>({
-    {"btnH1", command::btnH1Click, CommandGroup::CommonTab, kHeading},
-    {"btnTexte", command::btnTexteClick, CommandGroup::CommonTab, kParagraph},
-    {"btnGras", command::btnGrasClick, CommandGroup::CommonTab, kBold},
-    {"btnItalic", command::btnItalicClick, CommandGroup::CommonTab, kItalic},
-    {"btnSurlign", command::btnSurlignClick, CommandGroup::CommonTab, kUnderline},
+    {"btnH1", command::heading, CommandGroup::CommonTab, kHeading, "btnH1Click"},
+    {"btnTexte", command::paragraph, CommandGroup::CommonTab, kParagraph, "btnTexteClick"},
+    {"btnGras", command::bold, CommandGroup::CommonTab, kBold, "btnGrasClick"},
+    {"btnItalic", command::italic, CommandGroup::CommonTab, kItalic, "btnItalicClick"},
+    {"btnSurlign", command::underline, CommandGroup::CommonTab, kUnderline, "btnSurlignClick"},
     {"btnBr", command::btnBrClick, CommandGroup::CommonTab, kLineBreak},
-    {"BitBtn1", command::BitBtn1Click, CommandGroup::CommonTab, kAlignLeft},
-    {"BitBtn2", command::BitBtn2Click, CommandGroup::CommonTab, kAlignCenter},
-    {"BitBtn3", command::BitBtn3Click, CommandGroup::CommonTab, kAlignRight},
-    {"BitBtn4", command::BitBtn4Click, CommandGroup::CommonTab, kAlignJustify},
+    {"BitBtn1", command::alignLeft, CommandGroup::CommonTab, kAlignLeft, "BitBtn1Click"},
+    {"BitBtn2", command::alignCenter, CommandGroup::CommonTab, kAlignCenter, "BitBtn2Click"},
+    {"BitBtn3", command::alignRight, CommandGroup::CommonTab, kAlignRight, "BitBtn3Click"},
+    {"BitBtn4", command::justify, CommandGroup::CommonTab, kAlignJustify, "BitBtn4Click"},
     {"btnCom", command::btnComClick, CommandGroup::CommonTab, {R"~(<!--  -->)~", CaretPlacement::backOnLine(4)}},
-    {"btnStrong", command::btnStrongClick, CommandGroup::CommonTab, kStrong},
-    {"Titreh1", command::Titreh1Click, CommandGroup::CommonMenu, kHeading},
-    {"Textep", command::TextepClick, CommandGroup::CommonMenu, kParagraph},
+    {"btnStrong", command::strong, CommandGroup::CommonTab, kStrong, "btnStrongClick"},
+    {"Titreh1", command::heading, CommandGroup::CommonMenu, kHeading, "Titreh1Click"},
+    {"Textep", command::paragraph, CommandGroup::CommonMenu, kParagraph, "TextepClick"},
     {"br", command::brClick, CommandGroup::CommonMenu, withoutFocus(kLineBreak)},
-    {"Gras", command::GrasClick, CommandGroup::CommonMenu, kBold},
-    {"Italic", command::ItalicClick, CommandGroup::CommonMenu, kItalic},
-    {"Souligner", command::SoulignerClick, CommandGroup::CommonMenu, kUnderline},
-    {"Strong", command::StrongClick, CommandGroup::CommonMenu, kStrong},
-    {"AlignG", command::AlignGClick, CommandGroup::CommonMenu, kAlignLeft},
-    {"AlignC", command::AlignCClick, CommandGroup::CommonMenu, kAlignCenter},
-    {"AlignD", command::AlignDClick, CommandGroup::CommonMenu, kAlignRight},
-    {"AlignJ", command::AlignJClick, CommandGroup::CommonMenu, kAlignJustify},
+    {"Gras", command::bold, CommandGroup::CommonMenu, kBold, "GrasClick"},
+    {"Italic", command::italic, CommandGroup::CommonMenu, kItalic, "ItalicClick"},
+    {"Souligner", command::underline, CommandGroup::CommonMenu, kUnderline, "SoulignerClick"},
+    {"Strong", command::strong, CommandGroup::CommonMenu, kStrong, "StrongClick"},
+    {"AlignG", command::alignLeft, CommandGroup::CommonMenu, kAlignLeft, "AlignGClick"},
+    {"AlignC", command::alignCenter, CommandGroup::CommonMenu, kAlignCenter, "AlignCClick"},
+    {"AlignD", command::alignRight, CommandGroup::CommonMenu, kAlignRight, "AlignDClick"},
+    {"AlignJ", command::justify, CommandGroup::CommonMenu, kAlignJustify, "AlignJClick"},
     {"btnImage",
      command::btnImageClick,
      CommandGroup::SpecializedTab,
@@ -644,7 +644,7 @@ std::optional<Snippet> snippetForCommand(std::string_view name)
 {
     for (const auto table : {htmlCatalogue(), cssCatalogue()}) {
         for (const CatalogueEntry &entry : table) {
-            if (entry.control == name || entry.command.name() == name)
+            if (entry.control == name || entry.command.name() == name || handlerOf(entry) == name)
                 return entry.snippet;
         }
     }

@@ -18,7 +18,16 @@ struct CatalogueEntry {
     shell::CommandId command;  // what its click runs (SnippetCommandIds.h)
     CommandGroup group;
     Snippet snippet;
+    // The control's click handler name when its command is named otherwise (one command for a button and a
+    // menu item that insert the same); empty: the command's own name.
+    std::string_view handler = {};
 };
+
+// The click handler name of the control of `entry`.
+constexpr std::string_view handlerOf(const CatalogueEntry &entry)
+{
+    return entry.handler.empty() ? entry.command.name() : entry.handler;
+}
 
 // The "Common" tab, the "Common" menu, then the "Specialized", "Tables and lists" and "Form" tabs.
 std::span<const CatalogueEntry> htmlCatalogue();

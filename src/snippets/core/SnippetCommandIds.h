@@ -6,29 +6,23 @@
 
 namespace qf::snippets::command {
 
-QF_COMMAND_ID(btnH1Click)
-QF_COMMAND_ID(btnTexteClick)
-QF_COMMAND_ID(btnGrasClick)
-QF_COMMAND_ID(btnItalicClick)
-QF_COMMAND_ID(btnSurlignClick)
+// Insertions offered by a button of the Common tab and an item of the Common menu alike.
+QF_ACTION_ID(heading, "insert.heading")
+QF_ACTION_ID(paragraph, "insert.paragraph")
+QF_ACTION_ID(bold, "insert.bold")
+QF_ACTION_ID(italic, "insert.italic")
+QF_ACTION_ID(underline, "insert.underline")
+QF_ACTION_ID(strong, "insert.strong")
+QF_ACTION_ID(alignLeft, "insert.alignLeft")
+QF_ACTION_ID(alignCenter, "insert.alignCenter")
+QF_ACTION_ID(alignRight, "insert.alignRight")
+QF_ACTION_ID(justify, "insert.justify")
+
+// Insertions of one control each, named for it.
+
 QF_COMMAND_ID(btnBrClick)
-QF_COMMAND_ID(BitBtn1Click)
-QF_COMMAND_ID(BitBtn2Click)
-QF_COMMAND_ID(BitBtn3Click)
-QF_COMMAND_ID(BitBtn4Click)
 QF_COMMAND_ID(btnComClick)
-QF_COMMAND_ID(btnStrongClick)
-QF_COMMAND_ID(Titreh1Click)
-QF_COMMAND_ID(TextepClick)
 QF_COMMAND_ID(brClick)
-QF_COMMAND_ID(GrasClick)
-QF_COMMAND_ID(ItalicClick)
-QF_COMMAND_ID(SoulignerClick)
-QF_COMMAND_ID(StrongClick)
-QF_COMMAND_ID(AlignGClick)
-QF_COMMAND_ID(AlignCClick)
-QF_COMMAND_ID(AlignDClick)
-QF_COMMAND_ID(AlignJClick)
 QF_COMMAND_ID(btnImageClick)
 QF_COMMAND_ID(btnLienClick)
 QF_COMMAND_ID(btnLigneClick)

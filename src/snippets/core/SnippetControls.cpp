@@ -17,10 +17,10 @@ using N = shell::HintNote;
 
 // A button of a command tab sheet: always 30 high, 8 pixels below the sheet's top.
 constexpr ButtonRow tab(const char *name, int left, int width, const char *caption, S style, const char *hint, N note,
-                        int picture, shell::CommandId command)
+                        int picture, shell::CommandId command, const char *handler = nullptr)
 {
-    return {name,    left,   shell::kTabButtonTop, width, shell::kTabButtonHeight, caption, style, hint, note,
-            picture, command};
+    return {name,    left,   shell::kTabButtonTop, width, shell::kTabButtonHeight, caption, style, hint, note, picture,
+            command, handler};
 }
 
 constexpr int none = shell::kNoPicture;
@@ -29,17 +29,19 @@ constexpr int none = shell::kNoPicture;
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
 constexpr ButtonRow kCommon[] = {
-    tab("btnH1", 0, 74, TR("Title"), S::Normal, TR("Title <h>"), N::None, none, command::btnH1Click),
-    tab("btnTexte", 80, 75, TR("Text"), S::Normal, TR("Text <p>"), N::None, none, command::btnTexteClick),
+    tab("btnH1", 0, 74, TR("Title"), S::Normal, TR("Title <h>"), N::None, none, command::heading, "btnH1Click"),
+    tab("btnTexte", 80, 75, TR("Text"), S::Normal, TR("Text <p>"), N::None, none, command::paragraph, "btnTexteClick"),
     tab("btnBr", 160, 32, TR("Br"), S::Normal, TR("Line break"), N::None, none, command::btnBrClick),
-    tab("btnGras", 200, 35, TR("G"), S::Bold, TR("Bold"), N::None, none, command::btnGrasClick),
-    tab("btnItalic", 232, 35, TR("I"), S::Italic, TR("Italic"), N::None, none, command::btnItalicClick),
-    tab("btnSurlign", 264, 32, TR("S"), S::Underline, TR("Underline"), N::None, none, command::btnSurlignClick),
-    tab("btnStrong", 304, 59, TR("Strong"), S::Normal, TR("Highlighting"), N::None, none, command::btnStrongClick),
-    tab("BitBtn1", 368, 30, "", S::Normal, TR("Left alignment"), N::None, 0, command::BitBtn1Click),
-    tab("BitBtn2", 400, 30, "", S::Normal, TR("Center Alignment"), N::None, 1, command::BitBtn2Click),
-    tab("BitBtn3", 432, 30, "", S::Normal, TR("Right alignment"), N::None, 2, command::BitBtn3Click),
-    tab("BitBtn4", 464, 30, "", S::Normal, TR("Justified alignment"), N::None, 3, command::BitBtn4Click),
+    tab("btnGras", 200, 35, TR("G"), S::Bold, TR("Bold"), N::None, none, command::bold, "btnGrasClick"),
+    tab("btnItalic", 232, 35, TR("I"), S::Italic, TR("Italic"), N::None, none, command::italic, "btnItalicClick"),
+    tab("btnSurlign", 264, 32, TR("S"), S::Underline, TR("Underline"), N::None, none, command::underline,
+        "btnSurlignClick"),
+    tab("btnStrong", 304, 59, TR("Strong"), S::Normal, TR("Highlighting"), N::None, none, command::strong,
+        "btnStrongClick"),
+    tab("BitBtn1", 368, 30, "", S::Normal, TR("Left alignment"), N::None, 0, command::alignLeft, "BitBtn1Click"),
+    tab("BitBtn2", 400, 30, "", S::Normal, TR("Center Alignment"), N::None, 1, command::alignCenter, "BitBtn2Click"),
+    tab("BitBtn3", 432, 30, "", S::Normal, TR("Right alignment"), N::None, 2, command::alignRight, "BitBtn3Click"),
+    tab("BitBtn4", 464, 30, "", S::Normal, TR("Justified alignment"), N::None, 3, command::justify, "BitBtn4Click"),
     tab("btnColor", 504, 30, "", S::Normal, TR("Color"), N::None, 42, command::btnColorClick),
     tab("btnCom", 544, 30, "", S::Normal, TR("Comment"), N::None, 4, command::btnComClick),
 };
@@ -139,23 +141,23 @@ constexpr CommandTab kTabs[] = {
 
 // The Common menu: the same insertions as the first tab, with keys.
 constexpr MenuItemRow kBlocks[] = {
-    {"Titreh1", TR("&Title <h1>"), "Ctrl+H", command::Titreh1Click, false},
-    {"Textep", TR("Te&xt <p>"), "Ctrl+P", command::TextepClick, false},
+    {"Titreh1", TR("&Title <h1>"), "Ctrl+H", command::heading, false, "Titreh1Click"},
+    {"Textep", TR("Te&xt <p>"), "Ctrl+P", command::paragraph, false, "TextepClick"},
 };
 constexpr MenuItemRow kBreak[] = {
     {"br", TR("&Line break <br>"), "Ctrl+B", command::brClick, false},
 };
 constexpr MenuItemRow kStyles[] = {
-    {"Gras", TR("&Bold"), "Ctrl+G", command::GrasClick, false},
-    {"Italic", TR("&Italic"), "Ctrl+I", command::ItalicClick, false},
-    {"Souligner", TR("&Underline"), "Ctrl+U", command::SoulignerClick, false},
-    {"Strong", TR("&Strong"), "Ctrl+Shift+G", command::StrongClick, false},
+    {"Gras", TR("&Bold"), "Ctrl+G", command::bold, false, "GrasClick"},
+    {"Italic", TR("&Italic"), "Ctrl+I", command::italic, false, "ItalicClick"},
+    {"Souligner", TR("&Underline"), "Ctrl+U", command::underline, false, "SoulignerClick"},
+    {"Strong", TR("&Strong"), "Ctrl+Shift+G", command::strong, false, "StrongClick"},
 };
 constexpr MenuItemRow kAlignments[] = {
-    {"AlignG", TR("Le&ft alignment"), "Ctrl+L", command::AlignGClick, false},
-    {"AlignC", TR("&Centered Alignment"), "Ctrl+E", command::AlignCClick, false},
-    {"AlignD", TR("&Right alignment"), "Ctrl+R", command::AlignDClick, false},
-    {"AlignJ", TR("&Justified alignment"), "Ctrl+J", command::AlignJClick, false},
+    {"AlignG", TR("Le&ft alignment"), "Ctrl+L", command::alignLeft, false, "AlignGClick"},
+    {"AlignC", TR("&Centered Alignment"), "Ctrl+E", command::alignCenter, false, "AlignCClick"},
+    {"AlignD", TR("&Right alignment"), "Ctrl+R", command::alignRight, false, "AlignDClick"},
+    {"AlignJ", TR("&Justified alignment"), "Ctrl+J", command::justify, false, "AlignJClick"},
 };
 
 constexpr MenuGroup kMenuItems[] = {

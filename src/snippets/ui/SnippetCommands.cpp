@@ -37,7 +37,9 @@ ColourValue fromQColor(const QColor &colour)
 void SnippetCommands::registerCommands(shell::CommandRegistry &registry, std::function<QsciScintilla *()> activeEditor)
 {
     auto add = [&](shell::CommandId id) {
-        registry.add(id, [this, id, activeEditor](QObject *) { run(id.name(), activeEditor()); });
+        // A button and a menu item inserting the same share their command: it is registered once.
+        if (!registry.contains(id))
+            registry.add(id, [this, id, activeEditor](QObject *) { run(id.name(), activeEditor()); });
     };
     for (const CatalogueEntry &entry : htmlCatalogue())
         add(entry.command);
