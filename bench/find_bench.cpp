@@ -8,10 +8,10 @@
 #include "Timing.h"
 
 #include "DocumentEditor.h"
-#include "EditCommands.h"
 #include "FileCommands.h"
 #include "Highlighters.h"
 #include "Workspace.h"
+#include "editing/ui/FindCommands.h"
 #include "shell/core/CommandRegistry.h"
 
 #include <QApplication>
@@ -55,7 +55,8 @@ int main(int argc, char **argv)
         void tell(const QString &) override {}
     } notices;
     qf::docs::FileCommands files(registry, workspace, dialogs, notices);
-    qf::docs::EditCommands edits(registry, workspace, dialogs);
+    qf::editing::SearchState searchState;
+    qf::editing::FindCommands edits(registry, workspace, dialogs, notices, searchState);
 
     qf::editor::DocumentEditor *editor = nullptr;
     const double openMs =

@@ -208,17 +208,11 @@ void TForm1::registerCommands()
             };
         return plan;
     });
-    m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace, *m_dialogs);
+    m_editCommands = std::make_unique<docs::EditCommands>(*m_commands, *m_workspace);
     charsets::registerCharsetCommands(*m_commands, *m_workspace, *m_dialogs, this);
-    m_editingCommands = std::make_unique<editing::EditingCommands>(*m_commands, *m_workspace, notices());
-    // Find next and Find previous repeat whichever dialog searched last: the find dialog or the replace dialog.
-    m_editCommands->setSearchListener([this](const shell::FindRequest &request) {
-        m_editingCommands->rememberSearch({request.text, {request.matchCase, request.wholeWord}});
-    });
+    m_editingCommands = std::make_unique<editing::EditingCommands>(*m_commands, *m_workspace);
     m_searchCommands =
-        std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, notices(), *m_settings);
-    m_searchCommands->setSearchListener(
-        [this](const editing::RepeatSearch &search) { m_editingCommands->rememberSearch(search); });
+        std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, *m_dialogs, notices(), *m_settings);
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
     m_preview = new BrowserPreview(*m_commands, *m_workspace, *m_browser, notices(), {}, this);
     m_commands->add(command::RouvrirSessionClick, [this](QObject *) {

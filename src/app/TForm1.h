@@ -109,7 +109,8 @@ public:
     editing::EditorStatus &editorStatus() const { return *m_status; }
     // Zoom, word wrap and the show switches of every document.
     ViewOptions &viewOptions() const { return *m_view; }
-    // Replace, find in every document and go to line, with their dialogs.
+    // Every search (the find and the replace dialogs, Find next and previous, find in every document) with
+    // the state they share, and go to line.
     editing::SearchCommands &searchCommands() const { return *m_searchCommands; }
     // Gives the keyboard to the active document's editor, when there is one.
     void focusActiveEditor();

@@ -98,6 +98,43 @@ TEST_F(Registry, AnErrorEndsTheCommandAndReachesTheReporter)
     EXPECT_EQ(reported.size(), 2);
 }
 
+// Hooks the modules add run before every command and guarded action, in the order added, but not before
+// the commands and actions those run themselves; a hook's error ends the command before it starts.
+TEST_F(Registry, BeforeEachHooksRunInOrderBeforeOutermostCommands)
+{
+    std::vector<std::string> log;
+    registry.addBeforeEach(QStringLiteral("replace"), [&] { log.push_back("replace"); });
+    registry.addBeforeEach(QStringLiteral("convert"), [&] { log.push_back("convert"); });
+    registry.add(ids::UndoClick, [&](QObject *) { log.push_back("undo"); });
+    registry.add(ids::SaveClick, [&](QObject *) {
+        log.push_back("save");
+        registry.run(ids::UndoClick);
+        registry.guard([&] { log.push_back("inner action"); });
+    });
+    EXPECT_TRUE(registry.run(ids::SaveClick));
+    EXPECT_EQ(log, (std::vector<std::string>{"replace", "convert", "save", "undo", "inner action"}));
+    log.clear();
+    EXPECT_TRUE(registry.guard([&] { log.push_back("dialog event"); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"replace", "convert", "dialog event"}));
+
+    // Removing one leaves the others; removing a name never added changes nothing.
+    registry.removeBeforeEach(QStringLiteral("replace"));
+    registry.removeBeforeEach(QStringLiteral("never added"));
+    log.clear();
+    registry.run(ids::UndoClick);
+    EXPECT_EQ(log, (std::vector<std::string>{"convert", "undo"}));
+
+    // One name, one hook: a second under it would outlive its module's removal.
+    EXPECT_THROW(registry.addBeforeEach(QStringLiteral("convert"), [] {}), std::logic_error);
+    EXPECT_THROW(registry.addBeforeEach(QStringLiteral("empty"), {}), std::logic_error);
+
+    registry.addBeforeEach(QStringLiteral("failing"), [] { throw std::runtime_error("replace all failed"); });
+    log.clear();
+    EXPECT_TRUE(registry.run(ids::UndoClick));
+    EXPECT_EQ(log, (std::vector<std::string>{"convert"}));
+    EXPECT_EQ(reported, QStringList{QStringLiteral("replace all failed")});
+}
+
 TEST_F(Registry, ReplaceKeepsTheIdAndRefusesUnknownOnes)
 {
     int first = 0;

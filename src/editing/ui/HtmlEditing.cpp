@@ -10,9 +10,9 @@
 #include "markup/TagAutoClose.h"
 #include "markup/TagMatcher.h"
 #include "shell/core/CommandRegistry.h"
+#include "shell/core/Translated.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
 namespace qf::editing {
 
@@ -71,7 +71,7 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
         if (!editor)
             return;
         if (m_vocabulary->isEmpty() && !m_vocabularyErrors.isEmpty()) {
-            m_notices.tell(QCoreApplication::translate("TForm1", "Completion words could not be read: %1")
+            m_notices.tell(shell::translated(shell::kWindowContext, "Completion words could not be read: %1")
                                .arg(m_vocabularyErrors.join(QStringLiteral("; "))));
             return;
         }
@@ -97,7 +97,7 @@ void HtmlEditing::apply(editor::DocumentEditor &editor, bool tellWhenTooLarge)
         return;
     if (markup::setFolding(editor, m_foldMargin) == markup::FoldingState::TooLarge && tellWhenTooLarge)
         m_notices.tell(
-            QCoreApplication::translate("TForm1", "This document is larger than %1 MB: folding is off for it.")
+            shell::translated(shell::kWindowContext, "This document is larger than %1 MB: folding is off for it.")
                 .arg(markup::kFoldingSizeLimit / (1024 * 1024)));
 }
 

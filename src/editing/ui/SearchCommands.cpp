@@ -44,33 +44,34 @@ QString selectedSearchText(DocumentEditor *editor)
 }  // namespace
 
 SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
-                               shell::Notices &notices, shell::Settings &settings)
+                               shell::Dialogs &dialogs, shell::Notices &notices, shell::Settings &settings)
     : m_registry(registry),
       m_workspace(workspace),
       m_window(window),
       m_notices(notices),
-      m_settings(settings)
+      m_settings(settings),
+      m_find(registry, workspace, dialogs, notices, m_state)
 {
     registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
     registry.add(command::FindInDocumentsClick, [this](QObject *) { showFindAll(); });
     registry.add(command::GoToLineClick, [this](QObject *) { showGoToLine(); });
-    registry.setBeforeEach([this] { finishReplacing(); });
+    registry.addBeforeEach(QString::fromLatin1(kFinishReplacing), [this] { finishReplacing(); });
 }
 
 SearchCommands::~SearchCommands()
 {
-    m_registry.setBeforeEach({});
-    if (m_run) {
-        if (!m_run->isDone())
+    m_registry.removeBeforeEach(QString::fromLatin1(kFinishReplacing));
+    if (ReplaceAllRun *run = m_state.replaceAllRun()) {
+        if (!run->isDone())
             QGuiApplication::restoreOverrideCursor();
-        delete m_run.data();
+        delete run;
     }
 }
 
 void SearchCommands::finishReplacing()
 {
-    if (m_run)
-        m_run->finish();
+    if (ReplaceAllRun *run = m_state.replaceAllRun())
+        run->finish();
     for (ReplaceAllSteps *steps : m_window.findChildren<ReplaceAllSteps *>()) {
         if (steps->isGoing())
             steps->finish();
@@ -113,10 +114,8 @@ DocumentEditor *SearchCommands::readyEditor(bool replacing)
     if (!m_replace->validate() || (replacing && !m_replace->replaceProblem().isEmpty()))
         return nullptr;
     saveHistory();
-    if (m_searchListener) {
-        const ReplaceRequest request = m_replace->request();
-        m_searchListener({request.find, request.options});
-    }
+    const ReplaceRequest request = m_replace->request();
+    m_state.rememberSearch({request.find, request.options});
     return editor;
 }
 
@@ -176,7 +175,7 @@ void SearchCommands::replaceAll()
     if (scope.end - scope.start >= m_backgroundFrom) {
         // A big scope is replaced without holding the window; the pointer shows that work goes on.
         auto *run = new ReplaceAllRun(*editor, std::move(finder), replacement, scope, m_runLimits);
-        m_run = run;
+        m_state.setReplaceAllRun(run);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         const auto progress = [this](int percent) {
             m_notices.tell(QCoreApplication::translate("Messages", "Replacing… %1%").arg(percent));

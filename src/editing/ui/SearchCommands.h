@@ -1,18 +1,21 @@
 #pragma once
-// The window's replace, find-in-every-document and go-to-line commands: they open their dialog or panel
-// (made on first use, kept afterwards with what it holds) and act on the active document's editor.
+// The window's search commands: replace, find in every document and go to line open their dialog or panel
+// (made on first use, kept afterwards with what it holds) and act on the active document's editor; the find
+// dialog and Find next and Find previous are FindCommands. They share one search state, owned here: the last
+// search of either dialog, and the replace all running in the background, which every command finds finished.
 
 #include "editing/core/GoToLine.h"
 #include "editing/core/SearchReplace.h"
 #include "editing/ui/EditorReplace.h"
+#include "editing/ui/FindCommands.h"
+#include "editing/ui/SearchState.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/core/Notices.h"
 #include "shell/core/Settings.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QPointer>
 #include <QStringList>
-
-#include <functional>
 
 class QMainWindow;
 
@@ -32,22 +35,24 @@ class ReplaceDialog;
 
 class SearchCommands {
 public:
-    // Registers ReplaceClick, FindInDocumentsClick and GoToLineClick. `window` parents the dialogs and
-    // holds the panel; `notices` writes to the bottom strip. The drop-down lists of the replace dialog are
-    // kept in `settings` between runs, read when a dialog first shows.
+    // Registers ReplaceClick, FindInDocumentsClick and GoToLineClick, and the commands of FindCommands.
+    // `window` parents the dialogs and holds the panel; `dialogs` shows the find dialog and its boxes;
+    // `notices` writes to the bottom strip. The drop-down lists of the replace dialog are kept in `settings`
+    // between runs, read when a dialog first shows. Every command of `registry` finds a replace all in the
+    // background finished (a hook under kFinishReplacing) while these commands are there.
     SearchCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, QMainWindow &window,
-                   shell::Notices &notices, shell::Settings &settings);
+                   shell::Dialogs &dialogs, shell::Notices &notices, shell::Settings &settings);
     // Where the replace dialog's drop-down lists are kept in the user's settings.
     static constexpr char kFindHistory[] = "search/findHistory";
     static constexpr char kReplaceHistory[] = "search/replaceHistory";
+    // The name of the registry's hook that finishes a replace all before any command.
+    static constexpr char kFinishReplacing[] = "editing.finishReplacing";
     ~SearchCommands();
 
-    // Told of every search the replace dialog runs (Find next, Replace, Replace all), for Find next and
-    // Find previous to repeat the last one.
-    void setSearchListener(std::function<void(const RepeatSearch &)> listener)
-    {
-        m_searchListener = std::move(listener);
-    }
+    // What the searches share: every search the replace dialog runs (Find next, Replace, Replace all) is
+    // remembered there, as the find dialog's are, for Find next and Find previous to repeat the last one.
+    SearchState &state() { return m_state; }
+    FindCommands &findCommands() { return m_find; }
 
     // Made on first use; null before.
     ReplaceDialog *replaceDialog() const { return m_replace; }
@@ -67,7 +72,7 @@ public:
     }
     static constexpr qsizetype kBackgroundFrom = qsizetype(4) << 20;
     // The replace all running in the background; null when none is.
-    ReplaceAllRun *replaceAllRun() const { return m_run; }
+    ReplaceAllRun *replaceAllRun() const { return m_state.replaceAllRun(); }
     // Completes a replace all running in the background, and the undo or redo of one; every command does
     // this first.
     void finishReplacing();
@@ -91,14 +96,14 @@ private:
     QMainWindow &m_window;
     shell::Notices &m_notices;
     shell::Settings &m_settings;
-    std::function<void(const RepeatSearch &)> m_searchListener;
+    SearchState m_state;
+    FindCommands m_find;
     // Children of the window, which outlives these commands.
     ReplaceDialog *m_replace = nullptr;
     GoToLineDialog *m_goTo = nullptr;
     FindAllPanel *m_findAll = nullptr;
     qsizetype m_backgroundFrom = kBackgroundFrom;
     ReplaceAllRun::Limits m_runLimits;
-    QPointer<ReplaceAllRun> m_run;
 };
 
 }  // namespace qf::editing

@@ -118,8 +118,12 @@ bool CommandRegistry::guard(const std::function<void()> &action)
         ~Depth() { --depth; }
     } depth(m_depth);
     try {
-        if (m_depth == 1 && m_beforeEach)
-            m_beforeEach();
+        if (m_depth == 1) {
+            // A copy: a hook may add or remove hooks.
+            const auto hooks = m_beforeEach;
+            for (const auto &hook : hooks)
+                hook.second();
+        }
         action();
         return true;
     } catch (const std::exception &e) {
@@ -127,6 +131,23 @@ bool CommandRegistry::guard(const std::function<void()> &action)
         reportError(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+void CommandRegistry::addBeforeEach(const QString &name, std::function<void()> hook)
+{
+    if (!hook)
+        throw std::logic_error("an empty hook: " + name.toStdString());
+    // A second hook under one name would leave one of them behind when its module removes it.
+    for (const auto &added : std::as_const(m_beforeEach)) {
+        if (added.first == name)
+            throw std::logic_error("hook added twice: " + name.toStdString());
+    }
+    m_beforeEach.emplace_back(name, std::move(hook));
+}
+
+void CommandRegistry::removeBeforeEach(const QString &name)
+{
+    std::erase_if(m_beforeEach, [&name](const auto &added) { return added.first == name; });
 }
 
 void CommandRegistry::reportError(const QString &message)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qf::shell {
@@ -50,9 +51,14 @@ public:
     // not registered commands, such as the find dialog's. Returns false when the action ended with an error.
     bool guard(const std::function<void()> &action);
 
-    // Runs before every command and guarded action (not before those they run themselves): work going on
-    // in the background that commands must find finished, such as a replace all, is completed there.
-    void setBeforeEach(std::function<void()> hook) { m_beforeEach = std::move(hook); }
+    // Work going on in the background that commands must find finished, such as a replace all, is
+    // completed by hooks the modules add, each under a name of its own. Every hook runs, in the order they
+    // were added, before each command and guarded action (not before those they run themselves). An empty
+    // hook, or a name added twice, is a programming error: std::logic_error.
+    void addBeforeEach(const QString &name, std::function<void()> hook);
+    // Removes the hook added under `name`; nothing when there is none. A module removes its own before it
+    // goes away.
+    void removeBeforeEach(const QString &name);
 
     // Hands `message` to the error reporter.
     void reportError(const QString &message);
@@ -88,9 +94,9 @@ private:
     ErrorReporter m_reportError;
     QHash<QString, Command> m_commands;
     QHash<QString, Description> m_descriptions;
-    QHash<QString, QString> m_aliases;  // other name -> command
-    std::function<void()> m_beforeEach;
-    int m_depth = 0;  // guarded actions running
+    QHash<QString, QString> m_aliases;                                    // other name -> command
+    std::vector<std::pair<QString, std::function<void()>>> m_beforeEach;  // in the order added
+    int m_depth = 0;                                                      // guarded actions running
 };
 
 }  // namespace qf::shell
