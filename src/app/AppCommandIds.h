@@ -8,9 +8,6 @@ namespace qf::app::command {
 QF_COMMAND_ID(QuitterClick)
 QF_COMMAND_ID(AideClick)
 QF_COMMAND_ID(AproposClick)
-// Shows the active document in the desktop's web browser.
-QF_COMMAND_ID(btnApercuClick)
-QF_COMMAND_ID(ApercuNavigateurClick)
 // Switches whether a start without files reopens the documents of the last session.
 QF_COMMAND_ID(RouvrirSessionClick)
 

@@ -13,7 +13,6 @@
 #include "snippets/ui/SnippetCommands.h"
 
 #include "AppCommandIds.h"
-#include "BrowserPreview.h"
 #include "ClockHint.h"
 #include "DesktopState.h"
 #include "HelpPage.h"
@@ -21,7 +20,6 @@
 #include "TFormPropos.h"
 #include "ViewCommandIds.h"
 #include "ViewOptions.h"
-#include "WebBrowser.h"
 #include "WelcomeView.h"
 #include "charsets/ui/CharsetBar.h"
 #include "charsets/ui/CharsetCommands.h"
@@ -35,6 +33,8 @@
 #include "editing/ui/HtmlEditing.h"
 #include "editing/ui/SearchCommands.h"
 #include "files/Errors.h"
+#include "preview/ui/BrowserPreview.h"
+#include "preview/ui/WebBrowser.h"
 #include "shell/core/CommandRegistry.h"
 #include "shell/core/DebugLog.h"
 #include "shell/ui/ErrorBox.h"
@@ -83,7 +83,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
                   shell::abortProgram();
           }))),
       m_snippets(std::make_unique<snippets::SnippetCommands>(*m_dialogs)),
-      m_ownBrowser(context.browser ? nullptr : std::make_unique<DesktopWebBrowser>()),
+      m_ownBrowser(context.browser ? nullptr : std::make_unique<preview::DesktopWebBrowser>()),
       m_browser(context.browser ? context.browser : m_ownBrowser.get())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -214,7 +214,7 @@ void TForm1::registerCommands()
     m_searchCommands =
         std::make_unique<editing::SearchCommands>(*m_commands, *m_workspace, *this, *m_dialogs, notices(), *m_settings);
     connect(this, &TForm1::filesDropped, this, [this](const QStringList &paths) { m_fileCommands->dropFiles(paths); });
-    m_preview = new BrowserPreview(*m_commands, *m_workspace, *m_browser, notices(), {}, this);
+    m_preview = new preview::BrowserPreview(*m_commands, *m_workspace, *m_browser, notices(), {}, this);
     m_commands->add(command::RouvrirSessionClick, [this](QObject *) {
         if (m_desktop)
             m_desktop->setRestoresSession(!m_desktop->restoresSession());

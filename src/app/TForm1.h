@@ -37,6 +37,10 @@ class Highlighters;
 namespace qf::snippets {
 class SnippetCommands;
 }
+namespace qf::preview {
+class BrowserPreview;
+class WebBrowser;
+}  // namespace qf::preview
 namespace qf::editing {
 class EditingCommands;
 class EditorStatus;
@@ -49,19 +53,17 @@ namespace qf::app {
 class ClockHint;
 class DesktopState;
 class UserSettings;
-class BrowserPreview;
-class WebBrowser;
 class WelcomeView;
 class ViewOptions;
 
 // What the window is given at start rather than looking for it itself.
 struct WindowContext {
-    QDir dataDir;                        // the program's data folder: templates, help page, About text
-    QString debugLogTarget;              // the diagnostic log file; empty: standard output
-    shell::Dialogs *dialogs = nullptr;   // null: the real Qt dialogs; tests pass a scripted fake
-    QString recoveryFolder;              // the store of recovery copies; empty: no copies are kept
-    std::function<void()> abortProgram;  // what Abort in the error box ends with; null: the program ends
-    WebBrowser *browser = nullptr;       // shows previews; null: the desktop's web browser
+    QDir dataDir;                            // the program's data folder: templates, help page, About text
+    QString debugLogTarget;                  // the diagnostic log file; empty: standard output
+    shell::Dialogs *dialogs = nullptr;       // null: the real Qt dialogs; tests pass a scripted fake
+    QString recoveryFolder;                  // the store of recovery copies; empty: no copies are kept
+    std::function<void()> abortProgram;      // what Abort in the error box ends with; null: the program ends
+    preview::WebBrowser *browser = nullptr;  // shows previews; null: the desktop's web browser
 };
 
 class TForm1 : public QMainWindow {
@@ -167,9 +169,9 @@ private:
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
     editing::EditorStatus *m_status = nullptr;
     std::unique_ptr<editing::EditingCommands> m_editingCommands;
-    std::unique_ptr<WebBrowser> m_ownBrowser;
-    WebBrowser *m_browser;
-    BrowserPreview *m_preview = nullptr;
+    std::unique_ptr<preview::WebBrowser> m_ownBrowser;
+    preview::WebBrowser *m_browser;
+    preview::BrowserPreview *m_preview = nullptr;
     WelcomeView *m_welcome = nullptr;
     ViewOptions *m_view = nullptr;
     std::unique_ptr<editing::SearchCommands> m_searchCommands;

@@ -1,7 +1,6 @@
 #include "WindowTables.h"
 
 #include "AppCommandIds.h"
-#include "PreviewControls.h"
 #include "ViewCommandIds.h"
 #include "ViewControls.h"
 #include "charsets/core/CharsetControls.h"
@@ -9,6 +8,7 @@
 #include "documents/core/DocumentControls.h"
 #include "editing/core/EditingControls.h"
 #include "editing/core/HtmlEditingControls.h"
+#include "preview/core/PreviewControls.h"
 #include "shell/core/CommandRegistry.h"
 #include "snippets/core/SnippetControls.h"
 
@@ -163,8 +163,8 @@ constexpr WelcomeRow kWelcome[] = {
 std::span<const shell::ModuleControls *const> moduleControls()
 {
     static const shell::ModuleControls *const modules[] = {
-        &docs::controls(), &editing::controls(), &editing::htmlEditingControls(), &viewControls(),
-        &kWindowControls,  &previewControls(),   &snippets::controls(),           &charsets::controls(),
+        &docs::controls(), &editing::controls(),        &editing::htmlEditingControls(), &viewControls(),
+        &kWindowControls,  &preview::previewControls(), &snippets::controls(),           &charsets::controls(),
     };
     return modules;
 }

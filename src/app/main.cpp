@@ -3,10 +3,10 @@
 #include "CommandLine.h"
 #include "InstanceLink.h"
 #include "Pictures.h"
-#include "PreviewFiles.h"
 #include "RecoveryStore.h"
 #include "TForm1.h"
 #include "app/Version.h"
+#include "preview/core/PreviewFiles.h"
 #include "shell/core/DataFolder.h"
 #include "shell/core/DebugLog.h"
 #include "shell/core/Translation.h"
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         link->listen();
     }
     // Preview copies an editor that was killed left beside pages.
-    qf::app::removeLeftoverPreviewCopies();
+    qf::preview::removeLeftoverPreviewCopies();
     qf::app::WindowContext context;
     // Templates, help and the About text lie in the data folder, as the translations do.
     context.dataDir = QDir(dataFolder);

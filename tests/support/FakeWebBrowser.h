@@ -2,14 +2,14 @@
 // A stand-in for the desktop's web browser: it records every page it is asked to show, with the bytes the
 // page held at that moment, and starts nothing.
 
-#include "WebBrowser.h"
+#include "preview/ui/WebBrowser.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QUrl>
 
-struct FakeWebBrowser : qf::app::WebBrowser {
+struct FakeWebBrowser : qf::preview::WebBrowser {
     struct Shown {
         QUrl page;
         QByteArray bytes;  // what the file held when the browser was started on it

@@ -3,7 +3,7 @@
 // desktop's browser. The temporary copies it needs (see PreviewFiles) go when the document previews again,
 // when it closes, and when the window ends.
 
-#include "PreviewFiles.h"
+#include "preview/core/PreviewFiles.h"
 #include "shell/core/Notices.h"
 
 #include "shell/core/CommandRegistry.h"
@@ -17,14 +17,14 @@ namespace qf::docs {
 class Workspace;
 }
 
-namespace qf::app {
+namespace qf::preview {
 
 class WebBrowser;
 
 class BrowserPreview : public QObject {
     Q_OBJECT
 public:
-    // Registers the preview commands of AppCommandIds.h. `browser` shows the pages; `notices` writes to the
+    // Registers the preview commands of PreviewCommandIds.h. `browser` shows the pages; `notices` writes to the
     // bottom strip; `scratchRoot` holds the private folder of never-saved documents (empty: the system's
     // temporary folder).
     BrowserPreview(shell::CommandRegistry &registry, docs::Workspace &workspace, WebBrowser &browser,
@@ -42,4 +42,4 @@ private:
     PreviewFiles m_files;
 };
 
-}  // namespace qf::app
+}  // namespace qf::preview

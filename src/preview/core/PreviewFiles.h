@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace qf::app {
+namespace qf::preview {
 
 // $XDG_STATE_HOME/quillforge/preview-copies: the copies made beside documents by running editors.
 QString defaultPreviewRecord();
@@ -58,4 +58,4 @@ private:
     QHash<std::uint64_t, QString> m_copies;
 };
 
-}  // namespace qf::app
+}  // namespace qf::preview

@@ -3,8 +3,8 @@
 
 #include "shell/core/Controls.h"
 
-namespace qf::app {
+namespace qf::preview {
 
 const shell::ModuleControls &previewControls();
 
-}  // namespace qf::app
+}  // namespace qf::preview

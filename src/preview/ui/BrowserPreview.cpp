@@ -1,15 +1,15 @@
-#include "BrowserPreview.h"
+#include "preview/ui/BrowserPreview.h"
 
-#include "AppCommandIds.h"
-#include "DocumentEditor.h"
-#include "WebBrowser.h"
-#include "Workspace.h"
+#include "documents/ui/Workspace.h"
+#include "editor/DocumentEditor.h"
+#include "preview/core/PreviewCommandIds.h"
+#include "preview/ui/WebBrowser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 
-namespace qf::app {
+namespace qf::preview {
 
 namespace {
 // A document's copies are filed under its editor, which lives exactly as long as its tab.
@@ -61,4 +61,4 @@ void BrowserPreview::releaseAll()
     m_files.releaseAll();
 }
 
-}  // namespace qf::app
+}  // namespace qf::preview

@@ -1,9 +1,9 @@
-#include "BrowserLaunch.h"
+#include "preview/core/BrowserLaunch.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qf::app {
+namespace qf::preview {
 
 QString desktopEntryExec(const QByteArray &desktopFile)
 {
@@ -123,4 +123,4 @@ QString findDesktopEntry(const QString &desktopId)
     return {};
 }
 
-}  // namespace qf::app
+}  // namespace qf::preview

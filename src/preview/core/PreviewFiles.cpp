@@ -1,4 +1,4 @@
-#include "PreviewFiles.h"
+#include "preview/core/PreviewFiles.h"
 
 #include "documents/core/AtomicFileWriter.h"
 #include "documents/core/XdgPaths.h"
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qf::app {
+namespace qf::preview {
 
 namespace {
 
@@ -252,4 +252,4 @@ PreviewFiles::Shown PreviewFiles::prepare(std::uint64_t key, const QString &path
     return {copy, false};
 }
 
-}  // namespace qf::app
+}  // namespace qf::preview

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace qf::app {
+namespace qf::preview {
 
 // The Exec line of a desktop entry's [Desktop Entry] group (localised keys and other groups ignored);
 // empty when there is none.
@@ -25,4 +25,4 @@ std::optional<QStringList> browserCommand(const QString &exec, const QUrl &url);
 // application folders ($XDG_DATA_HOME, $XDG_DATA_DIRS), or empty.
 QString findDesktopEntry(const QString &desktopId);
 
-}  // namespace qf::app
+}  // namespace qf::preview

@@ -1,6 +1,6 @@
-#include "WebBrowser.h"
+#include "preview/ui/WebBrowser.h"
 
-#include "BrowserLaunch.h"
+#include "preview/core/BrowserLaunch.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace qf::app {
+namespace qf::preview {
 
 namespace {
 // The desktop entry registered for http links, e.g. "firefox-esr.desktop"; empty when none is known.
@@ -51,4 +51,4 @@ bool DesktopWebBrowser::show(const QUrl &page, QString *error)
     return false;
 }
 
-}  // namespace qf::app
+}  // namespace qf::preview

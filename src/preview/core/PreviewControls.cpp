@@ -1,10 +1,10 @@
-#include "PreviewControls.h"
+#include "preview/core/PreviewControls.h"
 
-#include "AppCommandIds.h"
+#include "preview/core/PreviewCommandIds.h"
 
 #include <QtGlobal>
 
-namespace qf::app {
+namespace qf::preview {
 namespace {
 
 using shell::ButtonRow;
@@ -36,4 +36,4 @@ const shell::ModuleControls &previewControls()
     return kControls;
 }
 
-}  // namespace qf::app
+}  // namespace qf::preview

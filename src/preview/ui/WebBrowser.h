@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace qf::app {
+namespace qf::preview {
 
 class WebBrowser {
 public:
@@ -22,4 +22,4 @@ public:
     bool show(const QUrl &page, QString *error) override;
 };
 
-}  // namespace qf::app
+}  // namespace qf::preview

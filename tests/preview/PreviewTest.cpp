@@ -1,9 +1,9 @@
 // Browser preview: which file is shown, where temporary copies go and that they go away; how the
 // browser's desktop entry becomes a command.
 
-#include "BrowserLaunch.h"
-#include "PreviewFiles.h"
 #include "files/Errors.h"
+#include "preview/core/BrowserLaunch.h"
+#include "preview/core/PreviewFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace qf::app;
+using namespace qf::preview;
 
 namespace {
 QByteArray readBytes(const QString &path)
