@@ -268,22 +268,8 @@ void describeCommands(shell::CommandRegistry &registry)
 
 void nameHandlers(shell::CommandRegistry &registry)
 {
-    const auto name = [&registry](const char *handler, shell::CommandId command) {
-        if (handler)
-            registry.alias(shell::CommandId(handler), command);
-    };
-    for (const MenuEntry &menu : menus()) {
-        for (const MenuItemRow &item : menu.items) {
-            if (item.name)
-                name(item.handler, item.command);
-        }
-    }
-    for (const ButtonRow &button : fileCommandButtons())
-        name(button.handler, button.command);
-    for (const CommandTab &tab : commandTabs()) {
-        for (const ButtonRow &button : tab.buttons)
-            name(button.handler, button.command);
-    }
+    for (const shell::ModuleControls *module : moduleControls())
+        shell::nameHandlers(registry, *module);
 }
 
 std::vector<shell::CommandId> tableCommands()

@@ -14,17 +14,17 @@ using shell::MenuItemRow;
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
 constexpr MenuItemRow kOpen[] = {
-    {"MenuOpenWin", TR("&Open charset=windows-1252"), "", command::MenuOpenWinClick, false},
-    {"MenuOpenIso1", TR("Open charset=iso-8859-&1"), "", command::MenuOpenIso1Click, false},
-    {"MenuOpenIso15", TR("Open charset=iso-8859-1&5"), "", command::MenuOpenIso15Click, false},
+    {"MenuOpenWin", TR("&Open charset=windows-1252"), "", command::openWindows1252, false, "MenuOpenWinClick"},
+    {"MenuOpenIso1", TR("Open charset=iso-8859-&1"), "", command::openIso8859_1, false, "MenuOpenIso1Click"},
+    {"MenuOpenIso15", TR("Open charset=iso-8859-1&5"), "", command::openIso8859_15, false, "MenuOpenIso15Click"},
 };
 constexpr MenuItemRow kConvert[] = {
-    {"ConverstionCharsetWin", TR("&Windows-1252-utf-8 charset conversion"), "", command::ConverstionCharsetWinClick,
-     false},
-    {"ConverstionCharsetIso1", TR("&Iso-8859-1-utf-8 charset conversion"), "", command::ConverstionCharsetIso1Click,
-     false},
-    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 &charset conversion"), "", command::ConverstionCharsetIso15Click,
-     false},
+    {"ConverstionCharsetWin", TR("&Windows-1252-utf-8 charset conversion"), "", command::convertWindows1252, false,
+     "ConverstionCharsetWinClick"},
+    {"ConverstionCharsetIso1", TR("&Iso-8859-1-utf-8 charset conversion"), "", command::convertIso8859_1, false,
+     "ConverstionCharsetIso1Click"},
+    {"ConverstionCharsetIso15", TR("Iso-8859-15-utf-8 &charset conversion"), "", command::convertIso8859_15, false,
+     "ConverstionCharsetIso15Click"},
 };
 
 #undef TR

@@ -1,5 +1,6 @@
 #include "charsets/ui/CharsetCommands.h"
 
+#include "charsets/core/CharsetControls.h"
 #include "charsets/ui/LegacyOpenCommands.h"
 #include "charsets/ui/TFormCharset.h"
 
@@ -37,6 +38,8 @@ constexpr DialogCommand kDialogCommands[] = {
 void registerCharsetCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Dialogs &dialogs,
                              QWidget *window, ModalRun run)
 {
+    // The Tools menu's items run these commands under their handler names too.
+    shell::nameHandlers(registry, controls());
     for (const LegacyOpenCommand &c : legacyOpenCommands()) {
         const LegacyCharset charset = c.charset;
         registry.add(c.command,

@@ -20,9 +20,9 @@ namespace qf::charsets {
 const std::array<LegacyOpenCommand, 3> &legacyOpenCommands()
 {
     static const std::array<LegacyOpenCommand, 3> commands{{
-        {LegacyCharset::Windows1252, "MenuOpenWin", command::MenuOpenWinClick},
-        {LegacyCharset::Iso8859_1, "MenuOpenIso1", command::MenuOpenIso1Click},
-        {LegacyCharset::Iso8859_15, "MenuOpenIso15", command::MenuOpenIso15Click},
+        {LegacyCharset::Windows1252, "MenuOpenWin", command::openWindows1252},
+        {LegacyCharset::Iso8859_1, "MenuOpenIso1", command::openIso8859_1},
+        {LegacyCharset::Iso8859_15, "MenuOpenIso15", command::openIso8859_15},
     }};
     return commands;
 }

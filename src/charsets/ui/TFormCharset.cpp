@@ -28,11 +28,11 @@ const std::array<CharsetDialogRow, 3> &charsetDialogRows()
 {
     static const std::array<CharsetDialogRow, 3> rows{{
         {LegacyCharset::Windows1252, "TFormCharsetWin", "FormCharsetWin", "Windows-1252-utf-8 charset conversion",
-         command::ConverstionCharsetWinClick, true},
+         command::convertWindows1252, true},
         {LegacyCharset::Iso8859_1, "TFormCharsetIso1", "FormCharsetIso1", "Iso-8859-1-utf-8 charset conversion",
-         command::ConverstionCharsetIso1Click, false},
+         command::convertIso8859_1, false},
         {LegacyCharset::Iso8859_15, "TFormCharsetIso15", "FormCharsetIso15", "Iso-8859-15-utf-8 charset conversion",
-         command::ConverstionCharsetIso15Click, false},
+         command::convertIso8859_15, false},
     }};
     return rows;
 }

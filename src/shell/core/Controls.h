@@ -12,6 +12,8 @@
 
 namespace qf::shell {
 
+class CommandRegistry;
+
 enum class CaptionStyle { Normal, Bold, Italic, Underline };
 
 // A hint may carry a fixed second line telling which other tab's tags the inserted text relies on.
@@ -85,5 +87,10 @@ struct ModuleControls {
     std::span<const CommandTab> tabs;  // sheets of the command tabs, in the order shown
     std::span<const AccessibleNote> accessibleNotes;
 };
+
+// Gives `registry` the handler names `controls` carry (ButtonRow::handler, MenuItemRow::handler) as other
+// names of their commands. A module calls it where it registers its commands, so that its controls'
+// handler names run them wherever the module is used; the window does it for every module it composes.
+void nameHandlers(CommandRegistry &registry, const ModuleControls &controls);
 
 }  // namespace qf::shell
