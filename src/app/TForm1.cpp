@@ -14,7 +14,6 @@
 
 #include "AppCommandIds.h"
 #include "ClockHint.h"
-#include "DesktopState.h"
 #include "HelpPage.h"
 #include "KeyBindings.h"
 #include "TFormPropos.h"
@@ -28,6 +27,7 @@
 #include "charsets/ui/Utf8Save.h"
 #include "completion/ui/CompletionProviders.h"
 #include "completion/ui/FilterCheckBoxes.h"
+#include "desktop/ui/DesktopState.h"
 #include "editing/ui/EditingCommands.h"
 #include "editing/ui/EditorStatus.h"
 #include "editing/ui/HtmlEditing.h"
@@ -66,7 +66,7 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
       m_ownDialogs(context.dialogs ? nullptr
                                    : std::make_unique<shell::QtDialogs>(this, QString::fromLatin1(kApplicationTitle))),
       m_dialogs(context.dialogs ? context.dialogs : m_ownDialogs.get()),
-      m_settings(std::make_unique<UserSettings>()),
+      m_settings(std::make_unique<desktop::UserSettings>()),
       m_highlighters(new editor::Highlighters(this)),
       m_commands(std::make_unique<shell::CommandRegistry>(shell::errorBoxReporter(
           *m_dialogs,
@@ -126,16 +126,16 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     fileMenu->insertMenu(
         fileItems.value(open + 1),
         charsets::buildReopenCharsetMenu(fileMenu, *m_commands, *m_workspace, *m_fileCommands, *m_dialogs, notices()));
-    m_desktop = std::make_unique<DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu, fileItems.value(open + 1),
-                                               openFile, notices(), *m_settings);
-    connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &DesktopState::noteFile);
+    m_desktop = std::make_unique<desktop::DesktopState>(*this, *m_workspace, *m_dialogs, *fileMenu,
+                                                        fileItems.value(open + 1), openFile, notices(), *m_settings);
+    connect(m_workspace, &docs::Workspace::fileUsed, m_desktop.get(), &desktop::DesktopState::noteFile);
     m_desktop->showRestoreSessionIn(m_parts.actions.value(QStringLiteral("RouvrirSession")));
     // The empty document area welcomes the user until a document opens, and again once the last one closes.
     m_welcome = new WelcomeView(
         *m_pageControl2, [this](shell::CommandId command, QObject *sender) { runCommand(command, sender); },
         [this] { return m_desktop->recentFiles().entries(); }, openFile);
     connect(m_workspace, &docs::Workspace::windowCaptionChanged, m_welcome, &WelcomeView::follow);
-    connect(m_desktop.get(), &DesktopState::recentFilesChanged, m_welcome, &WelcomeView::refreshRecent);
+    connect(m_desktop.get(), &desktop::DesktopState::recentFilesChanged, m_welcome, &WelcomeView::refreshRecent);
     m_view = new ViewOptions(*m_commands, *m_settings, this);
     m_view->showStateIn(m_parts.actions);
     connect(m_workspace, &docs::Workspace::editorCreated, m_view,

@@ -37,6 +37,10 @@ class Highlighters;
 namespace qf::snippets {
 class SnippetCommands;
 }
+namespace qf::desktop {
+class DesktopState;
+class UserSettings;
+}  // namespace qf::desktop
 namespace qf::preview {
 class BrowserPreview;
 class WebBrowser;
@@ -51,8 +55,6 @@ class SearchCommands;
 namespace qf::app {
 
 class ClockHint;
-class DesktopState;
-class UserSettings;
 class WelcomeView;
 class ViewOptions;
 
@@ -96,7 +98,7 @@ public:
     // Shows the window as it was left last time (maximised the first time).
     void showAsLastTime();
     // Settings, recent files and the session kept between runs.
-    DesktopState &desktop() const { return *m_desktop; }
+    desktop::DesktopState &desktop() const { return *m_desktop; }
     // A short notice that does not interrupt the user (the status line); it stays until the next one.
     void showNotice(const QString &text);
     // The same for the modules: every one that tells the user something is handed this once.
@@ -141,7 +143,7 @@ private:
     std::unique_ptr<shell::Dialogs> m_ownDialogs;
     shell::Dialogs *m_dialogs;
     // Read first: every module that keeps something between runs is handed them.
-    std::unique_ptr<UserSettings> m_settings;
+    std::unique_ptr<desktop::UserSettings> m_settings;
     editor::Highlighters *m_highlighters;
     std::unique_ptr<shell::CommandRegistry> m_commands;
     std::unique_ptr<snippets::SnippetCommands> m_snippets;
@@ -164,7 +166,7 @@ private:
     NoticeStrip m_noticeStrip{*this};
     docs::Workspace *m_workspace = nullptr;
     editing::HtmlEditing *m_htmlEditing = nullptr;
-    std::unique_ptr<DesktopState> m_desktop;
+    std::unique_ptr<desktop::DesktopState> m_desktop;
     std::unique_ptr<docs::RecoverySession> m_recovery;
     std::unique_ptr<docs::ExternalChanges> m_externalChanges;
     editing::EditorStatus *m_status = nullptr;

@@ -1,8 +1,8 @@
 #include "ViewOptions.h"
 
 #include "DocumentEditor.h"
-#include "UserSettings.h"
 #include "ViewCommandIds.h"
+#include "desktop/core/UserSettings.h"
 #include "editor/EditorText.h"
 #include "shell/core/CommandRegistry.h"
 

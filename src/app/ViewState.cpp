@@ -1,6 +1,6 @@
 #include "ViewState.h"
 
-#include "UserSettings.h"
+#include "desktop/core/UserSettings.h"
 
 #include <algorithm>
 
@@ -25,20 +25,20 @@ ViewState readViewState(const shell::Settings &settings)
 {
     ViewState state;
     bool isNumber = false;
-    const int zoom = settings.value(settings::kZoom).toInt(&isNumber);
+    const int zoom = settings.value(desktop::settings::kZoom).toInt(&isNumber);
     state.zoom = isNumber ? clampZoom(zoom) : 0;
-    state.wordWrap = flag(settings, settings::kWordWrap);
-    state.showWhiteSpace = flag(settings, settings::kShowWhiteSpace);
-    state.showLineBreaks = flag(settings, settings::kShowLineBreaks);
+    state.wordWrap = flag(settings, desktop::settings::kWordWrap);
+    state.showWhiteSpace = flag(settings, desktop::settings::kShowWhiteSpace);
+    state.showLineBreaks = flag(settings, desktop::settings::kShowLineBreaks);
     return state;
 }
 
 void writeViewState(shell::Settings &settings, const ViewState &state)
 {
-    settings.setValue(settings::kZoom, state.zoom);
-    settings.setValue(settings::kWordWrap, state.wordWrap);
-    settings.setValue(settings::kShowWhiteSpace, state.showWhiteSpace);
-    settings.setValue(settings::kShowLineBreaks, state.showLineBreaks);
+    settings.setValue(desktop::settings::kZoom, state.zoom);
+    settings.setValue(desktop::settings::kWordWrap, state.wordWrap);
+    settings.setValue(desktop::settings::kShowWhiteSpace, state.showWhiteSpace);
+    settings.setValue(desktop::settings::kShowLineBreaks, state.showLineBreaks);
 }
 
 }  // namespace qf::app

@@ -93,7 +93,7 @@ void WelcomeView::refreshRecent()
         }
         delete item;
     }
-    const QList<RecentFiles::Entry> entries = m_recent ? m_recent() : QList<RecentFiles::Entry>();
+    const QList<desktop::RecentFiles::Entry> entries = m_recent ? m_recent() : QList<desktop::RecentFiles::Entry>();
     if (entries.isEmpty()) {
         auto *none = new QLabel(translated("No recent files yet."), this);
         none->setObjectName(QStringLiteral("WelcomeNoRecent"));

@@ -4,7 +4,7 @@
 // and steps aside as soon as a document opens.
 
 #include "MainWindowBuilder.h"
-#include "RecentFiles.h"
+#include "desktop/core/RecentFiles.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ namespace qf::app {
 class WelcomeView : public QWidget {
     Q_OBJECT
 public:
-    using RecentEntries = std::function<QList<RecentFiles::Entry>()>;
+    using RecentEntries = std::function<QList<desktop::RecentFiles::Entry>()>;
     using OpenFile = std::function<void(const QString &path)>;
 
     // Covers `documents` whenever it has no tab. `dispatch` runs the commands of the table's buttons,

@@ -1,10 +1,10 @@
 // What the window keeps between runs, driven through the real window: its settings (and a damaged
 // settings file), the recent files of the File menu, and the session reopened at the next start.
 
-#include "DesktopState.h"
 #include "TestFiles.h"
-#include "UserSettings.h"
 #include "WindowFixture.h"
+#include "desktop/core/UserSettings.h"
+#include "desktop/ui/DesktopState.h"
 
 #include "shell/ui/QtDialogs.h"
 
@@ -59,7 +59,7 @@ private slots:
     void aDamagedSettingsFileStillStartsAndSaysSo()
     {
         stop();
-        const QString conf = qf::app::defaultSettingsFile();
+        const QString conf = qf::desktop::defaultSettingsFile();
         writeFile(conf, QByteArray("[view]\nzoom=4\n\0\0\0\0", 18));
         QVERIFY(start());
         QVERIFY2(window->notice().contains(QStringLiteral("damaged")), qPrintable(window->notice()));
@@ -70,7 +70,7 @@ private slots:
     {
         stop();
         // A file where the settings folder should be.
-        const QString folder = QFileInfo(qf::app::defaultSettingsFile()).absolutePath();
+        const QString folder = QFileInfo(qf::desktop::defaultSettingsFile()).absolutePath();
         QDir(folder).removeRecursively();
         writeFile(folder, "not a folder");
         const bool started = start();

@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
-#include "UserSettings.h"
+#include "desktop/core/UserSettings.h"
 #include "editing/ui/EditorStatus.h"
 #include "editing/ui/FindAllPanel.h"
 #include "editing/ui/GoToLineDialog.h"
@@ -432,7 +432,7 @@ private slots:
     {
         // Earlier tests of this program kept their own entries: start from none.
         stop();
-        QFile::remove(qf::app::defaultSettingsFile());
+        QFile::remove(qf::desktop::defaultSettingsFile());
         QVERIFY(start());
         document("one two three");
         for (const char *word : {"one", "two", "one"}) {
@@ -443,7 +443,7 @@ private slots:
         const QStringList replaces{QStringLiteral("=one"), QStringLiteral("=two")};
         QCOMPARE(replaceDialog()->findHistory(), finds);
         QCOMPARE(replaceDialog()->replaceHistory(), replaces);
-        const qf::app::UserSettings stored;
+        const qf::desktop::UserSettings stored;
         QCOMPARE(stored.value(qf::editing::SearchCommands::kFindHistory).toStringList(), finds);
         QCOMPARE(stored.value(qf::editing::SearchCommands::kReplaceHistory).toStringList(), replaces);
 

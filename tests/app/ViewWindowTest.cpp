@@ -5,9 +5,9 @@
 #include "ExpectedTitle.h"
 #include "Mnemonics.h"
 #include "TestFiles.h"
-#include "UserSettings.h"
 #include "ViewOptions.h"
 #include "WindowFixture.h"
+#include "desktop/core/UserSettings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -269,17 +269,17 @@ private slots:
         // Values that make no sense give the defaults or the nearest allowed zoom.
         window->close();
         stop();
-        qf::app::UserSettings settings;
-        settings.setValue(qf::app::settings::kZoom, QStringLiteral("huge"));
-        settings.setValue(qf::app::settings::kWordWrap, QStringLiteral("perhaps"));
+        qf::desktop::UserSettings settings;
+        settings.setValue(qf::desktop::settings::kZoom, QStringLiteral("huge"));
+        settings.setValue(qf::desktop::settings::kWordWrap, QStringLiteral("perhaps"));
         QVERIFY(settings.sync());
         QVERIFY(start());
         QCOMPARE(window->viewOptions().state().zoom, 0);
         QVERIFY(!window->viewOptions().state().wordWrap);
         window->close();
         stop();
-        qf::app::UserSettings again;
-        again.setValue(qf::app::settings::kZoom, 99);
+        qf::desktop::UserSettings again;
+        again.setValue(qf::desktop::settings::kZoom, 99);
         QVERIFY(again.sync());
         QVERIFY(start());
         QCOMPARE(window->viewOptions().state().zoom, qf::app::kMaximumZoom);

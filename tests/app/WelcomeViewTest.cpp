@@ -3,9 +3,9 @@
 // one closes.
 
 #include "WelcomeView.h"
-#include "DesktopState.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "desktop/ui/DesktopState.h"
 
 #include <QPushButton>
 #include <QTabWidget>

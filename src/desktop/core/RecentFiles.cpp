@@ -1,9 +1,9 @@
-#include "RecentFiles.h"
+#include "desktop/core/RecentFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qf::app {
+namespace qf::desktop {
 
 namespace {
 QString normalised(const QString &path)
@@ -55,4 +55,4 @@ QString recentFileCaption(int index, const QString &path)
     return number + name + QStringLiteral("  (") + folder + QLatin1Char(')');
 }
 
-}  // namespace qf::app
+}  // namespace qf::desktop

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace qf::app {
+namespace qf::desktop {
 
 // The keys the window keeps (a module keeps its own beside its code).
 namespace settings {
@@ -52,4 +52,4 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-}  // namespace qf::app
+}  // namespace qf::desktop

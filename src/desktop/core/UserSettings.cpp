@@ -1,13 +1,13 @@
-#include "UserSettings.h"
+#include "desktop/core/UserSettings.h"
 
-#include "XdgPaths.h"
+#include "documents/core/XdgPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace qf::app {
+namespace qf::desktop {
 
 QString defaultSettingsFile()
 {
@@ -93,4 +93,4 @@ bool UserSettings::sync()
     return false;
 }
 
-}  // namespace qf::app
+}  // namespace qf::desktop

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace qf::app {
+namespace qf::desktop {
 
 class RecentFiles {
 public:
@@ -36,4 +36,4 @@ private:
 // A menu caption for entry `index` (0-based) of the list: "&1 name  (folder)", numbered 1 to 9 then 0.
 QString recentFileCaption(int index, const QString &path);
 
-}  // namespace qf::app
+}  // namespace qf::desktop

@@ -1,9 +1,9 @@
 // What the editor remembers between runs: recent files, the last session, the user's settings.
 
-#include "RecentFiles.h"
-#include "SessionState.h"
-#include "UserSettings.h"
-#include "XdgPaths.h"
+#include "desktop/core/RecentFiles.h"
+#include "desktop/core/SessionState.h"
+#include "desktop/core/UserSettings.h"
+#include "documents/core/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-using namespace qf::app;
+using namespace qf::desktop;
 
 namespace {
 void writeBytes(const QString &path, const QByteArray &bytes)

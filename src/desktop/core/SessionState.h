@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace qf::app {
+namespace qf::desktop {
 
 struct SessionDocument {
     QString path;       // absolute
@@ -39,4 +39,4 @@ Session readSession(const QString &file, QString *problem = nullptr);
 // Writes `session` to `file` atomically, making its folder; throws CommandError on failure.
 void writeSession(const QString &file, const Session &session);
 
-}  // namespace qf::app
+}  // namespace qf::desktop

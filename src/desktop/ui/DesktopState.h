@@ -3,9 +3,9 @@
 // "Recent files" submenu) and the documents open when it was closed. Kept in the user's settings and
 // state folders; a damaged or unwritable file there is reported, never fatal.
 
-#include "RecentFiles.h"
-#include "SessionState.h"
-#include "UserSettings.h"
+#include "desktop/core/RecentFiles.h"
+#include "desktop/core/SessionState.h"
+#include "desktop/core/UserSettings.h"
 #include "shell/core/Notices.h"
 
 #include <QObject>
@@ -24,7 +24,7 @@ namespace qf::shell {
 class Dialogs;
 }
 
-namespace qf::app {
+namespace qf::desktop {
 
 class DesktopState : public QObject {
     Q_OBJECT
@@ -81,4 +81,4 @@ private:
     QAction *m_restoreSessionItem = nullptr;
 };
 
-}  // namespace qf::app
+}  // namespace qf::desktop

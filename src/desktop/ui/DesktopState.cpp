@@ -1,7 +1,7 @@
-#include "DesktopState.h"
+#include "desktop/ui/DesktopState.h"
 
-#include "DocumentEditor.h"
-#include "Workspace.h"
+#include "documents/ui/Workspace.h"
+#include "editor/DocumentEditor.h"
 #include "editor/EditorText.h"
 #include "files/Errors.h"
 #include "shell/core/Translated.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace qf::app {
+namespace qf::desktop {
 
 namespace {
 // Colours are kept as "#rrggbb" texts, which a person reading the settings file understands.
@@ -213,4 +213,4 @@ void DesktopState::saveOnQuit()
     }
 }
 
-}  // namespace qf::app
+}  // namespace qf::desktop

@@ -1,7 +1,7 @@
-#include "SessionState.h"
+#include "desktop/core/SessionState.h"
 
-#include "AtomicFileWriter.h"
-#include "XdgPaths.h"
+#include "documents/core/AtomicFileWriter.h"
+#include "documents/core/XdgPaths.h"
 #include "files/Errors.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-namespace qf::app {
+namespace qf::desktop {
 
 namespace {
 constexpr int kFormat = 1;
@@ -109,4 +109,4 @@ void writeSession(const QString &file, const Session &session)
     writer.commit();
 }
 
-}  // namespace qf::app
+}  // namespace qf::desktop
