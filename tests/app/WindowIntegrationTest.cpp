@@ -68,8 +68,9 @@ private slots:
         QCOMPARE(keysOf("file.save"), QStringLiteral("Ctrl+S"));
         QVERIFY(!listed.contains(QStringLiteral("EnregistrerClick")));
         QVERIFY(!listed.contains(QStringLiteral("btnSaveClick")));
+        QCOMPARE(textOf("edit.find"), QStringLiteral("&Search"));
         // A button whose command no menu item offers is listed with its hint.
-        QCOMPARE(textOf("btnRechercherClick"), QStringLiteral("Search"));
+        QCOMPARE(textOf("btnNouveauHtmlClick"), QStringLiteral("New HTML file"));
         QCOMPARE(textOf("insert.heading"), QStringLiteral("&Title <h1>"));
         QCOMPARE(keysOf("insert.heading"), QStringLiteral("Ctrl+H"));
         QCOMPARE(keysOf("NextDocumentClick"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));

@@ -33,8 +33,4 @@ QF_ACTION_ID(paste, "edit.paste")
 QF_ACTION_ID(deleteSelection, "edit.delete")
 QF_ACTION_ID(selectAll, "edit.selectAll")
 
-// Search.
-QF_COMMAND_ID(RechercherClick)
-QF_COMMAND_ID(btnRechercherClick)
-
 }  // namespace qf::docs::command

@@ -34,7 +34,6 @@ constexpr ButtonRow kFileButtons[] = {
     file("btnFermer", 104, 40, TR("Close active tab"), 24, command::closeActive, "btnFermerClick"),
     file("btnUndo", 10, 72, TR("Undo"), 40, command::undo, "btnUndoClick"),
     file("btnRedo", 41, 72, TR("Redo"), 41, command::redo, "btnRedoClick"),
-    file("btnRechercher", 72, 72, TR("Search"), 39, command::btnRechercherClick),
 };
 
 constexpr MenuItemRow kNew[] = {
@@ -59,9 +58,6 @@ constexpr MenuItemRow kUndo[] = {
     {"Annuler", TR("&Undo"), "Ctrl+Z", command::undo, false, "AnnulerClick"},
     {"Refaire", TR("&Redo"), "Ctrl+Shift+Z", command::redo, false, "RefaireClick"},
 };
-constexpr MenuItemRow kSearch[] = {
-    {"Rechercher", TR("&Search"), "Ctrl+F", command::RechercherClick, false},
-};
 constexpr MenuItemRow kClipboard[] = {
     {"Couper", TR("Cu&t"), "Ctrl+X", command::cut, false, "CouperClick"},
     {"Copier", TR("&Copy"), "Ctrl+C", command::copy, false, "CopierClick"},
@@ -75,13 +71,8 @@ constexpr MenuItemRow kSelect[] = {
 #undef TR
 
 constexpr MenuGroup kMenuItems[] = {
-    {"Fichier", "file.new", kNew},
-    {"Fichier", "file.open", kOpen},
-    {"Fichier", "file.save", kSave},
-    {"Fichier", "file.close", kClose},
-    {"Edition", "edit.undo", kUndo},
-    {"Edition", "edit.search", kSearch},
-    {"Edition", "edit.clipboard", kClipboard},
+    {"Fichier", "file.new", kNew},       {"Fichier", "file.open", kOpen}, {"Fichier", "file.save", kSave},
+    {"Fichier", "file.close", kClose},   {"Edition", "edit.undo", kUndo}, {"Edition", "edit.clipboard", kClipboard},
     {"Edition", "edit.select", kSelect},
 };
 

@@ -5,6 +5,10 @@
 
 namespace qf::editing::command {
 
+// The find dialog: Edit > Search and the file panel's search button (their handler names are kept in
+// EditingControls.cpp).
+QF_ACTION_ID(find, "edit.find")
+
 // Repeat the last search from the caret, without the dialog.
 QF_COMMAND_ID(FindNextClick)
 QF_COMMAND_ID(FindPreviousClick)

@@ -7,11 +7,21 @@
 namespace qf::editing {
 namespace {
 
+using shell::ButtonRow;
 using shell::MenuGroup;
 using shell::MenuItemRow;
 
 // QT_TRANSLATE_NOOP marks the texts for lupdate; the window translates them where it shows them.
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
+
+// The find dialog, from the file-command panel and the Edit menu.
+constexpr ButtonRow kButtons[] = {
+    {"btnRechercher", 72, 72, 30, 30, "", shell::CaptionStyle::Normal, TR("Search"), shell::HintNote::None, 39,
+     command::find, "btnRechercherClick"},
+};
+constexpr MenuItemRow kSearch[] = {
+    {"Rechercher", TR("&Search"), "Ctrl+F", command::find, false, "RechercherClick"},
+};
 
 // Repeating the last search, replacing, finding in every document, going to a line and moving between
 // documents from the keyboard.
@@ -30,11 +40,14 @@ constexpr MenuItemRow kDocuments[] = {
 #undef TR
 
 constexpr MenuGroup kMenuItems[] = {
+    {"Edition", "edit.search", kSearch},
     {"Edition", "edit.find", kFind},
     {"Edition", "edit.documents", kDocuments},
 };
 
-constexpr shell::ModuleControls kControls{kMenuItems, {}, {}, {}};
+constexpr shell::PanelButtons kPanels[] = {{"Panel3", kButtons}};
+
+constexpr shell::ModuleControls kControls{kMenuItems, kPanels, {}, {}};
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include "DocumentEditor.h"
 #include "Workspace.h"
-#include "documents/core/DocumentCommandIds.h"
 #include "documents/core/DocumentMessages.h"
 #include "documents/core/TextSearch.h"
 #include "editing/core/EditingCommandIds.h"
+#include "editing/core/EditingControls.h"
 #include "editor/EditorText.h"
 
 namespace qf::editing {
@@ -20,8 +20,9 @@ FindCommands::FindCommands(shell::CommandRegistry &registry, docs::Workspace &wo
       m_notices(notices),
       m_state(state)
 {
-    for (const shell::CommandId id : {docs::command::RechercherClick, docs::command::btnRechercherClick})
-        registry.add(id, [this](QObject *) { startSearch(); });
+    registry.add(command::find, [this](QObject *) { startSearch(); });
+    // The Edit menu's item and the panel's button run it under their handler names too.
+    shell::nameHandlers(registry, controls());
     registry.add(command::FindNextClick, [this](QObject *) { findAgain(false); });
     registry.add(command::FindPreviousClick, [this](QObject *) { findAgain(true); });
 }

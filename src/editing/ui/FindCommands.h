@@ -24,8 +24,8 @@ namespace qf::editing {
 
 class FindCommands {
 public:
-    // Registers the document module's search commands (RechercherClick and btnRechercherClick, which the
-    // Edition menu and the search button run) and FindNextClick and FindPreviousClick. `dialogs` shows the
+    // Registers the find dialog's command (edit.find, which the Edition menu and the search button run)
+    // and FindNextClick and FindPreviousClick. `dialogs` shows the
     // find dialog and its boxes; `notices` tells in the bottom strip that Find next found nothing.
     FindCommands(shell::CommandRegistry &registry, docs::Workspace &workspace, shell::Dialogs &dialogs,
                  shell::Notices &notices, SearchState &state);
