@@ -2,6 +2,7 @@
 // turn them on and off for open and later documents, and the Edit and View commands act on the active one.
 
 #include "editing/ui/HtmlEditing.h"
+#include "FrenchWindow.h"
 #include "WindowFixture.h"
 #include "completion/ui/ContextCompletion.h"
 #include "markup/Folding.h"
@@ -201,20 +202,8 @@ private slots:
     // Both notices of the HTML helpers come out in the window's language.
     void noticesAreInTheWindowsLanguage()
     {
-        QTemporaryDir programDir;
-        QVERIFY(QDir(programDir.path()).mkpath(QStringLiteral("languages")));
-        QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
-                            programDir.filePath(QStringLiteral("languages/quillforge.fr.po"))));
-        const qf::shell::TranslationResult result = qf::shell::installTranslation(
-            *qApp, {QStringLiteral("quillforge"), QStringLiteral("--lang"), QStringLiteral("fr")}, programDir.path(),
-            QStringLiteral("quillforge"), QStringLiteral("de_DE"));
-        QVERIFY(!result.file.isEmpty());
-        const auto removeTranslators = qScopeGuard([] {
-            for (auto *translator : qApp->findChildren<qf::shell::CatalogTranslator *>()) {
-                QCoreApplication::removeTranslator(translator);
-                delete translator;
-            }
-        });
+        FrenchWindow french;
+        QVERIFY(french.install());
 
         QTemporaryDir dir;
         const QString large = largePage(dir);

@@ -8,6 +8,7 @@
 
 #include "Document.h"
 #include "ExternalChanges.h"
+#include "FrenchWindow.h"
 #include "Mnemonics.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
@@ -131,24 +132,14 @@ private slots:
     // The French captions have French access keys, again one per item within each level.
     void frenchCaptionsKeepTheirOwnKeys()
     {
-        QTemporaryDir programDir;
-        QVERIFY(QDir(programDir.path()).mkpath(QStringLiteral("languages")));
-        QVERIFY(QFile::copy(QStringLiteral(QF_SOURCE_DIR "/languages/quillforge.fr.po"),
-                            programDir.filePath(QStringLiteral("languages/quillforge.fr.po"))));
-        const qf::shell::TranslationResult result = qf::shell::installTranslation(
-            *qApp, {QStringLiteral("quillforge"), QStringLiteral("--lang"), QStringLiteral("fr")}, programDir.path(),
-            QStringLiteral("quillforge"), QStringLiteral("de_DE"));
-        QVERIFY(!result.file.isEmpty());
+        FrenchWindow french;
+        QVERIFY(french.install());
         stop();
         QVERIFY(start());
         QMenu *fileMenu = window->parts().menus.value(QStringLiteral("Fichier"));
         auto *menu = window->findChild<QMenu *>(QStringLiteral("ReopenCharset"));
         QCOMPARE(menu->title(), QString::fromUtf8("Rouvrir &avec un jeu de caractères"));
         const QStringList problems = qf::test::mnemonicProblems(fileMenu->actions(), QStringLiteral("Fichier"));
-        for (auto *translator : qApp->findChildren<qf::shell::CatalogTranslator *>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
