@@ -2,7 +2,7 @@
 
 #include "DesignRowLayout.h"
 #include "Pictures.h"
-#include "WindowTables.h"
+#include "WindowComposition.h"
 
 #include <Qsci/qsciscintilla.h>
 

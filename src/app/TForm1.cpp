@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include "WindowComposition.h"
+
 #include "DocumentEditor.h"
 #include "EditCommands.h"
 #include "ExternalChanges.h"
@@ -141,6 +143,8 @@ TForm1::TForm1(const WindowContext &context, QWidget *parent)
     connect(m_workspace, &docs::Workspace::editorCreated, m_view,
             [this](editor::DocumentEditor *editor) { m_view->attach(*editor); });
     // A control wired to nothing fails here, at start, rather than doing nothing when clicked.
+    // The features that install themselves, once the window's own modules are wired.
+    installFeatures({*m_commands, *m_workspace, *m_dialogs, notices(), *m_settings, *this});
     nameHandlers(*m_commands);
     describeCommands(*m_commands);
     std::vector<shell::CommandId> wired = tableCommands();

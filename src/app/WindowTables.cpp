@@ -2,19 +2,9 @@
 
 #include "AppCommandIds.h"
 #include "ViewCommandIds.h"
-#include "ViewControls.h"
-#include "charsets/core/CharsetControls.h"
 #include "documents/core/DocumentCommandIds.h"
-#include "documents/core/DocumentControls.h"
-#include "editing/core/EditingControls.h"
-#include "editing/core/HtmlEditingControls.h"
-#include "preview/core/PreviewControls.h"
-#include "shell/core/CommandRegistry.h"
-#include "snippets/core/SnippetControls.h"
 
 #include <QtGlobal>
-
-#include <string_view>
 
 namespace qf::app {
 namespace {
@@ -23,7 +13,7 @@ namespace {
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
 // The menus of the bar and the groups each is made of, in order; a line separates two groups. Every
-// module puts its items in these groups (see moduleControls()).
+// module puts its items in these groups (WindowComposition.h).
 constexpr const char *kFileGroups[] = {"file.new", "file.open", "file.save", "file.close", "file.session", "file.quit"};
 constexpr const char *kEditGroups[] = {"edit.undo", "edit.search",    "edit.clipboard", "edit.select",
                                        "edit.find", "edit.documents", "edit.markup"};
@@ -33,20 +23,11 @@ constexpr const char *kCommonGroups[] = {"common.blocks", "common.break", "commo
 constexpr const char *kToolsGroups[] = {"tools.open", "tools.convert"};
 constexpr const char *kHelpGroups[] = {"help.help", "help.about"};
 
-struct MenuFrame {
-    const char *name;
-    const char *title;
-    std::span<const char *const> groups;
-};
-
 constexpr MenuFrame kMenuFrames[] = {
     {"Fichier", TR("&File"), kFileGroups},   {"Edition", TR("&Edition"), kEditGroups},
     {"Affichage", TR("&View"), kViewGroups}, {"Commun", TR("&Common"), kCommonGroups},
     {"Outils", TR("&Tools"), kToolsGroups},  {"AideMenu", TR("&Help"), kHelpGroups},
 };
-
-// The panels the window gives the modules' buttons, in the order they are built.
-constexpr const char *kPanels[] = {"Panel3"};
 
 // The window's own commands.
 constexpr MenuItemRow kSession[] = {
@@ -160,136 +141,23 @@ constexpr WelcomeRow kWelcome[] = {
 
 }  // namespace
 
-std::span<const shell::ModuleControls *const> moduleControls()
-{
-    static const shell::ModuleControls *const modules[] = {
-        &docs::controls(), &editing::controls(),        &editing::htmlEditingControls(), &viewControls(),
-        &kWindowControls,  &preview::previewControls(), &snippets::controls(),           &charsets::controls(),
-    };
-    return modules;
-}
-
-namespace {
-
-// The modules' controls placed in the window's menus and panels, composed once.
-struct Composed {
-    std::vector<ButtonRow> fileButtons;
-    std::vector<CommandTab> tabs;
-    std::vector<AccessibleNote> notes;
-    std::vector<std::vector<MenuItemRow>> menuItems;
-    std::vector<MenuEntry> menus;
-
-    Composed()
-    {
-        constexpr MenuItemRow separator{nullptr, nullptr, nullptr, {}, false};
-        for (const shell::ModuleControls *module : moduleControls()) {
-            for (const shell::PanelButtons &panel : module->panelButtons) {
-                Q_ASSERT_X(std::string_view(panel.panel) == kPanels[0], "moduleControls", panel.panel);
-                fileButtons.insert(fileButtons.end(), panel.buttons.begin(), panel.buttons.end());
-            }
-            tabs.insert(tabs.end(), module->tabs.begin(), module->tabs.end());
-            notes.insert(notes.end(), module->accessibleNotes.begin(), module->accessibleNotes.end());
-        }
-        for (const MenuFrame &frame : kMenuFrames) {
-            std::vector<MenuItemRow> &items = menuItems.emplace_back();
-            for (const char *group : frame.groups) {
-                const std::size_t before = items.size();
-                for (const shell::ModuleControls *module : moduleControls()) {
-                    for (const shell::MenuGroup &contribution : module->menuItems) {
-                        if (std::string_view(contribution.menu) == frame.name &&
-                            std::string_view(contribution.group) == group) {
-                            if (items.size() == before && before > 0)
-                                items.push_back(separator);
-                            items.insert(items.end(), contribution.items.begin(), contribution.items.end());
-                        }
-                    }
-                }
-            }
-        }
-        for (std::size_t i = 0; i < std::size(kMenuFrames); ++i)
-            menus.push_back({kMenuFrames[i].name, kMenuFrames[i].title, menuItems[i]});
-    }
-};
-
-const Composed &composed()
-{
-    static const Composed instance;
-    return instance;
-}
-
-}  // namespace
-
-std::span<const ButtonRow> fileCommandButtons()
-{
-    return composed().fileButtons;
-}
-std::span<const CommandTab> commandTabs()
-{
-    return composed().tabs;
-}
-std::span<const MenuEntry> menus()
-{
-    return composed().menus;
-}
 std::span<const PictureRow> pictures()
 {
     return kPictures;
 }
-std::span<const AccessibleNote> accessibleNotes()
-{
-    return composed().notes;
-}
-
 std::span<const WelcomeRow> welcomeButtons()
 {
     return kWelcome;
 }
 
-void describeCommands(shell::CommandRegistry &registry)
+std::span<const MenuFrame> menuFrames()
 {
-    const auto describe = [&registry](shell::CommandId id, const char *text, const char *keys) {
-        registry.describe(id, {text, keys, kTranslationContext});
-    };
-    for (const MenuEntry &menu : menus()) {
-        for (const MenuItemRow &item : menu.items) {
-            if (item.name)
-                describe(item.command, item.caption, item.shortcut);
-        }
-    }
-    for (const ButtonRow &button : fileCommandButtons())
-        describe(button.command, button.hint, "");
-    for (const CommandTab &tab : commandTabs()) {
-        for (const ButtonRow &button : tab.buttons)
-            describe(button.command, button.hint, "");
-    }
-    for (const WelcomeRow &row : kWelcome)
-        describe(row.command, row.caption, "");
+    return kMenuFrames;
 }
 
-void nameHandlers(shell::CommandRegistry &registry)
+const shell::ModuleControls &windowControls()
 {
-    for (const shell::ModuleControls *module : moduleControls())
-        shell::nameHandlers(registry, *module);
-}
-
-std::vector<shell::CommandId> tableCommands()
-{
-    std::vector<shell::CommandId> commands;
-    for (const WelcomeRow &row : kWelcome)
-        commands.push_back(row.command);
-    for (const ButtonRow &button : fileCommandButtons())
-        commands.push_back(button.command);
-    for (const CommandTab &tab : commandTabs()) {
-        for (const ButtonRow &button : tab.buttons)
-            commands.push_back(button.command);
-    }
-    for (const MenuEntry &menu : menus()) {
-        for (const MenuItemRow &item : menu.items) {
-            if (item.name)
-                commands.push_back(item.command);
-        }
-    }
-    return commands;
+    return kWindowControls;
 }
 
 }  // namespace qf::app

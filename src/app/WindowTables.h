@@ -14,10 +14,6 @@
 #include <span>
 #include <vector>
 
-namespace qf::shell {
-class CommandRegistry;
-}
-
 namespace qf::app {
 
 // The context every window text is translated in.
@@ -90,28 +86,22 @@ inline constexpr int kReshowTimeoutMinimum = 0;
 inline constexpr int kReshowTimeoutMaximum = 2000;
 inline constexpr int kReshowTimeoutPosition = 1000;
 
-std::span<const ButtonRow> fileCommandButtons();
-std::span<const CommandTab> commandTabs();
-std::span<const MenuEntry> menus();
+// The menus of the bar, each with the groups its items come in, in order.
+struct MenuFrame {
+    const char *name;
+    const char *title;
+    std::span<const char *const> groups;
+};
+std::span<const MenuFrame> menuFrames();
+
+// The panel the modules' file-command buttons go on.
+inline constexpr const char *kFileCommandPanel = "Panel3";
+
+// The window's own commands (session switch, quit, back to the text, help, about).
+const shell::ModuleControls &windowControls();
+
 std::span<const PictureRow> pictures();
 std::span<const WelcomeRow> welcomeButtons();
-std::span<const AccessibleNote> accessibleNotes();
-
-// Every module whose controls the window places, in the order they are placed within a group or panel. A
-// new feature module adds its table here.
-std::span<const shell::ModuleControls *const> moduleControls();
-
-// Gives `registry` the text and keys of every command the window's controls run: a menu item's caption and
-// shortcut, otherwise a button's hint.
-void describeCommands(shell::CommandRegistry &registry);
-
-// Gives `registry` the handler names the controls carry as other names of their commands, so that a
-// control's handler name runs its command.
-void nameHandlers(shell::CommandRegistry &registry);
-
-// Every command the buttons and menu items run, in table order: each must be registered before the
-// window is used.
-std::vector<shell::CommandId> tableCommands();
 
 // The hint as shown: the first line, and the fixed second line after a line feed when there is one.
 // `translate` maps each line (a no-op when untranslated).

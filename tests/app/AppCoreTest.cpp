@@ -4,7 +4,7 @@
 #include "ClockText.h"
 #include "PictureDrawing.h"
 #include "TextFile.h"
-#include "WindowTables.h"
+#include "WindowComposition.h"
 #include "shell/core/DebugLog.h"
 #include "shell/core/MessageCatalog.h"
 #include "shell/core/Translation.h"

@@ -7,7 +7,7 @@
 #include "MainWindowBuilder.h"
 #include "Mnemonics.h"
 #include "Pictures.h"
-#include "WindowTables.h"
+#include "WindowComposition.h"
 #include "editor/KeyBindings.h"
 
 #include <Qsci/qscicommandset.h>

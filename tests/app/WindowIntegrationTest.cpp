@@ -1,8 +1,8 @@
 // The whole window wired together: every control reaches a registered command, and the modules' commands
 // act on the active document when driven through the window's own controls and keys.
 
+#include "WindowComposition.h"
 #include "WindowFixture.h"
-#include "WindowTables.h"
 #include "completion/ui/EditorCompletion.h"
 #include "completion/ui/Provider.h"
 #include "snippets/core/Palette.h"
