@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(textOf("btnNouveauHtmlClick"), QStringLiteral("New HTML file"));
         QCOMPARE(textOf("insert.heading"), QStringLiteral("&Title <h1>"));
         QCOMPARE(keysOf("insert.heading"), QStringLiteral("Ctrl+H"));
-        QCOMPARE(keysOf("NextDocumentClick"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));
+        QCOMPARE(keysOf("documents.next"), QStringLiteral("Ctrl+PgDown; Ctrl+Tab"));
         QStringList undescribed;
         for (const auto &menu : qf::app::menus())
             for (const auto &item : menu.items)

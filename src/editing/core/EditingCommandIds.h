@@ -1,5 +1,6 @@
 #pragma once
-// The daily-editing commands the window's controls run, one constant each.
+// The daily-editing commands the window's controls run, one constant each, named for what they do; the
+// controls keep their handler names (EditingControls.cpp), which the module gives the registry.
 
 #include "shell/core/CommandId.h"
 
@@ -10,14 +11,14 @@ namespace qf::editing::command {
 QF_ACTION_ID(find, "edit.find")
 
 // Repeat the last search from the caret, without the dialog.
-QF_COMMAND_ID(FindNextClick)
-QF_COMMAND_ID(FindPreviousClick)
+QF_ACTION_ID(findNext, "edit.findNext")
+QF_ACTION_ID(findPrevious, "edit.findPrevious")
 // Bring the next or the previous document tab to the front.
-QF_COMMAND_ID(NextDocumentClick)
-QF_COMMAND_ID(PreviousDocumentClick)
+QF_ACTION_ID(nextDocument, "documents.next")
+QF_ACTION_ID(previousDocument, "documents.previous")
 // The replace dialog, the hits of a search in every open document, go to a line (and column).
-QF_COMMAND_ID(ReplaceClick)
-QF_COMMAND_ID(FindInDocumentsClick)
-QF_COMMAND_ID(GoToLineClick)
+QF_ACTION_ID(replace, "edit.replace")
+QF_ACTION_ID(findInDocuments, "edit.findInDocuments")
+QF_ACTION_ID(goToLine, "edit.goToLine")
 
 }  // namespace qf::editing::command

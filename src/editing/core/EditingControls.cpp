@@ -26,15 +26,17 @@ constexpr MenuItemRow kSearch[] = {
 // Repeating the last search, replacing, finding in every document, going to a line and moving between
 // documents from the keyboard.
 constexpr MenuItemRow kFind[] = {
-    {"FindNext", TR("Find &next"), "F3", command::FindNextClick, false},
-    {"FindPrevious", TR("Find pre&vious"), "Shift+F3", command::FindPreviousClick, false},
-    {"Replace", TR("Rep&lace"), "Ctrl+Shift+H", command::ReplaceClick, false},
-    {"FindInDocuments", TR("F&ind in all documents"), "Ctrl+Shift+F", command::FindInDocumentsClick, false},
-    {"GoToLine", TR("G&o to line"), "Ctrl+Alt+G", command::GoToLineClick, false},
+    {"FindNext", TR("Find &next"), "F3", command::findNext, false, "FindNextClick"},
+    {"FindPrevious", TR("Find pre&vious"), "Shift+F3", command::findPrevious, false, "FindPreviousClick"},
+    {"Replace", TR("Rep&lace"), "Ctrl+Shift+H", command::replace, false, "ReplaceClick"},
+    {"FindInDocuments", TR("F&ind in all documents"), "Ctrl+Shift+F", command::findInDocuments, false,
+     "FindInDocumentsClick"},
+    {"GoToLine", TR("G&o to line"), "Ctrl+Alt+G", command::goToLine, false, "GoToLineClick"},
 };
 constexpr MenuItemRow kDocuments[] = {
-    {"NextDocument", TR("Ne&xt document"), "Ctrl+PgDown; Ctrl+Tab", command::NextDocumentClick, false},
-    {"PreviousDocument", TR("Previous docu&ment"), "Ctrl+PgUp; Ctrl+Shift+Tab", command::PreviousDocumentClick, false},
+    {"NextDocument", TR("Ne&xt document"), "Ctrl+PgDown; Ctrl+Tab", command::nextDocument, false, "NextDocumentClick"},
+    {"PreviousDocument", TR("Previous docu&ment"), "Ctrl+PgUp; Ctrl+Shift+Tab", command::previousDocument, false,
+     "PreviousDocumentClick"},
 };
 
 #undef TR

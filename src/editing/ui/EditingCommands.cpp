@@ -2,6 +2,7 @@
 
 #include "Workspace.h"
 #include "editing/core/EditingCommandIds.h"
+#include "editing/core/EditingControls.h"
 
 #include <QTabWidget>
 
@@ -9,8 +10,10 @@ namespace qf::editing {
 
 EditingCommands::EditingCommands(shell::CommandRegistry &registry, docs::Workspace &workspace) : m_workspace(workspace)
 {
-    registry.add(command::NextDocumentClick, [this](QObject *) { switchDocument(1); });
-    registry.add(command::PreviousDocumentClick, [this](QObject *) { switchDocument(-1); });
+    registry.add(command::nextDocument, [this](QObject *) { switchDocument(1); });
+    registry.add(command::previousDocument, [this](QObject *) { switchDocument(-1); });
+    // The Edit menu's items run them under their handler names too.
+    shell::nameHandlers(registry, controls());
 }
 
 void EditingCommands::switchDocument(int step)

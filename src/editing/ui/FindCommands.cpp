@@ -23,8 +23,8 @@ FindCommands::FindCommands(shell::CommandRegistry &registry, docs::Workspace &wo
     registry.add(command::find, [this](QObject *) { startSearch(); });
     // The Edit menu's item and the panel's button run it under their handler names too.
     shell::nameHandlers(registry, controls());
-    registry.add(command::FindNextClick, [this](QObject *) { findAgain(false); });
-    registry.add(command::FindPreviousClick, [this](QObject *) { findAgain(true); });
+    registry.add(command::findNext, [this](QObject *) { findAgain(false); });
+    registry.add(command::findPrevious, [this](QObject *) { findAgain(true); });
 }
 
 void FindCommands::resetSearch()

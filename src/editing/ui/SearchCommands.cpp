@@ -52,9 +52,9 @@ SearchCommands::SearchCommands(shell::CommandRegistry &registry, docs::Workspace
       m_settings(settings),
       m_find(registry, workspace, dialogs, notices, m_state)
 {
-    registry.add(command::ReplaceClick, [this](QObject *) { showReplace(); });
-    registry.add(command::FindInDocumentsClick, [this](QObject *) { showFindAll(); });
-    registry.add(command::GoToLineClick, [this](QObject *) { showGoToLine(); });
+    registry.add(command::replace, [this](QObject *) { showReplace(); });
+    registry.add(command::findInDocuments, [this](QObject *) { showFindAll(); });
+    registry.add(command::goToLine, [this](QObject *) { showGoToLine(); });
     registry.addBeforeEach(QString::fromLatin1(kFinishReplacing), [this] { finishReplacing(); });
 }
 
