@@ -5,14 +5,14 @@
 
 namespace qf::editing::command {
 
-QF_COMMAND_ID(FermerBalisesClick)
-QF_COMMAND_ID(SurlignerBalisesClick)
-QF_COMMAND_ID(MargePliageClick)
-QF_COMMAND_ID(CompletionAutoClick)
-QF_COMMAND_ID(BaliseAssocieeClick)
-QF_COMMAND_ID(ContenuElementClick)
-QF_COMMAND_ID(PlierToutClick)
-QF_COMMAND_ID(DeplierToutClick)
-QF_COMMAND_ID(CompleterIciClick)
+QF_ACTION_ID(closeTags, "markup.closeTags")
+QF_ACTION_ID(highlightTags, "markup.highlightTags")
+QF_ACTION_ID(foldMargin, "view.foldMargin")
+QF_ACTION_ID(completeAutomatically, "markup.completeAutomatically")
+QF_ACTION_ID(goToMatchingTag, "markup.goToMatchingTag")
+QF_ACTION_ID(selectElementContent, "markup.selectElementContent")
+QF_ACTION_ID(foldAll, "view.foldAll")
+QF_ACTION_ID(unfoldAll, "view.unfoldAll")
+QF_ACTION_ID(completeHere, "markup.completeHere")
 
 }  // namespace qf::editing::command

@@ -14,20 +14,22 @@ using shell::MenuItemRow;
 #define TR(text) QT_TRANSLATE_NOOP("TForm1", text)
 
 constexpr MenuItemRow kMarkup[] = {
-    {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::BaliseAssocieeClick, false},
-    {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::ContenuElementClick, false},
-    {"CompleterIci", TR("Complete &here"), "Ctrl+Shift+Space", command::CompleterIciClick, false},
+    {"BaliseAssociee", TR("&Go to matching tag"), "Ctrl+Shift+K", command::goToMatchingTag, false,
+     "BaliseAssocieeClick"},
+    {"ContenuElement", TR("Select &element content"), "Ctrl+Shift+E", command::selectElementContent, false,
+     "ContenuElementClick"},
+    {"CompleterIci", TR("Complete &here"), "Ctrl+Shift+Space", command::completeHere, false, "CompleterIciClick"},
 };
 // Switches: their items carry a check mark.
 constexpr MenuItemRow kSwitches[] = {
-    {"FermerBalises", TR("&Close tags automatically"), "", command::FermerBalisesClick, false},
-    {"SurlignerBalises", TR("&Highlight matching tags"), "", command::SurlignerBalisesClick, false},
-    {"MargePliage", TR("Fold &margin"), "", command::MargePliageClick, false},
-    {"CompletionAuto", TR("Complete &automatically"), "", command::CompletionAutoClick, false},
+    {"FermerBalises", TR("&Close tags automatically"), "", command::closeTags, false, "FermerBalisesClick"},
+    {"SurlignerBalises", TR("&Highlight matching tags"), "", command::highlightTags, false, "SurlignerBalisesClick"},
+    {"MargePliage", TR("Fold &margin"), "", command::foldMargin, false, "MargePliageClick"},
+    {"CompletionAuto", TR("Complete &automatically"), "", command::completeAutomatically, false, "CompletionAutoClick"},
 };
 constexpr MenuItemRow kFolding[] = {
-    {"PlierTout", TR("&Fold all"), "Ctrl+Alt+F", command::PlierToutClick, false},
-    {"DeplierTout", TR("&Unfold all"), "Ctrl+Alt+U", command::DeplierToutClick, false},
+    {"PlierTout", TR("&Fold all"), "Ctrl+Alt+F", command::foldAll, false, "PlierToutClick"},
+    {"DeplierTout", TR("&Unfold all"), "Ctrl+Alt+U", command::unfoldAll, false, "DeplierToutClick"},
 };
 
 #undef TR

@@ -5,6 +5,7 @@
 #include "completion/core/WebVocabulary.h"
 #include "completion/ui/ContextCompletion.h"
 #include "editing/core/HtmlEditingCommandIds.h"
+#include "editing/core/HtmlEditingControls.h"
 #include "markup/EmbeddedColouring.h"
 #include "markup/Folding.h"
 #include "markup/TagAutoClose.h"
@@ -19,10 +20,10 @@ namespace qf::editing {
 std::span<const HtmlEditing::SwitchRow> HtmlEditing::switchRows()
 {
     static constexpr SwitchRow rows[] = {
-        {"FermerBalises", command::FermerBalisesClick, &HtmlEditing::m_closeTags},
-        {"SurlignerBalises", command::SurlignerBalisesClick, &HtmlEditing::m_highlightTags},
-        {"MargePliage", command::MargePliageClick, &HtmlEditing::m_foldMargin},
-        {"CompletionAuto", command::CompletionAutoClick, &HtmlEditing::m_autoComplete},
+        {"FermerBalises", command::closeTags, &HtmlEditing::m_closeTags},
+        {"SurlignerBalises", command::highlightTags, &HtmlEditing::m_highlightTags},
+        {"MargePliage", command::foldMargin, &HtmlEditing::m_foldMargin},
+        {"CompletionAuto", command::completeAutomatically, &HtmlEditing::m_autoComplete},
     };
     return rows;
 }
@@ -51,11 +52,13 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
             setSwitch(row.state, on);
         });
     }
-    commands.add(command::BaliseAssocieeClick, [this](QObject *) {
+    // The Edit and View menus' items run these under their handler names too.
+    shell::nameHandlers(commands, htmlEditingControls());
+    commands.add(command::goToMatchingTag, [this](QObject *) {
         if (editor::DocumentEditor *editor = active())
             markup::TagMatcher::of(*editor).jumpToPartner();
     });
-    commands.add(command::ContenuElementClick, [this](QObject *) {
+    commands.add(command::selectElementContent, [this](QObject *) {
         if (editor::DocumentEditor *editor = active())
             markup::TagMatcher::of(*editor).selectContent();
     });
@@ -64,9 +67,9 @@ void HtmlEditing::registerCommands(shell::CommandRegistry &commands)
         if (editor && m_foldMargin && markup::setFolding(*editor, true) == markup::FoldingState::On)
             markup::foldAll(*editor, fold);
     };
-    commands.add(command::PlierToutClick, [foldAll](QObject *) { foldAll(true); });
-    commands.add(command::DeplierToutClick, [foldAll](QObject *) { foldAll(false); });
-    commands.add(command::CompleterIciClick, [this](QObject *) {
+    commands.add(command::foldAll, [foldAll](QObject *) { foldAll(true); });
+    commands.add(command::unfoldAll, [foldAll](QObject *) { foldAll(false); });
+    commands.add(command::completeHere, [this](QObject *) {
         editor::DocumentEditor *editor = active();
         if (!editor)
             return;
